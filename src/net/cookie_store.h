@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace velkado {
+
+// The run's one cookie store: every request sends the cookies it holds for the host and stores
+// those the reply sets. Safe across threads. Persisted as a Netscape cookie file when a path is given.
+class CookieStore {
+public:
+  // `filePath` empty: memory only. An existing file is loaded.
+  explicit CookieStore(std::string filePath);
+  ~CookieStore();
+  CookieStore(const CookieStore&) = delete;
+  CookieStore& operator=(const CookieStore&) = delete;
+
+  // A cookie from outside (the login browser): a "Set-Cookie:" header line or a Netscape cookie file line.
+  // `Set-Cookie:` lines need the host they came from: "Set-Cookie: a=b; domain=.jd.com".
+  bool AddCookie(const std::string& line);
+  // Writes the file now (atomically: a temporary file renamed over the old one).
+  bool Save();
+  // The cookies held, as Netscape cookie file lines.
+  std::string Lines();
+
+  const std::string& FilePath() const { return filePath_; }
+
+  // For the HTTP client: attach an easy handle to the shared store; note that a reply set cookies.
+  void Attach(void* curlEasy);
+  void MarkChanged();
+
+private:
+  struct Impl;
+  std::string filePath_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velkado
