@@ -1,0 +1,94 @@
+#include "net/cookie_store.h"
+
+#include <curl/curl.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/atomic_file.h"
+
+namespace velkado {
+
+struct CookieStore::Impl {
+  CURLSH* share = nullptr;
+  std::mutex locks[CURL_LOCK_DATA_LAST];
+  std::mutex saveLock;  // one writer of the file at a time
+
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<Impl*>(self)->locks[data].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) { static_cast<Impl*>(self)->locks[data].unlock(); }
+
+  // A short-lived easy handle that sees the shared cookies, for store operations.
+  CURL* Handle() {
+    CURL* easy = curl_easy_init();
+    if (!easy) return nullptr;
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    return easy;
+  }
+};
+
+CookieStore::CookieStore(std::string filePath) : filePath_(std::move(filePath)), impl_(std::make_unique<Impl>()) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);  // thread-safe and counted in libcurl 7.84 and later
+  impl_->share = curl_share_init();
+  curl_share_setopt(impl_->share, CURLSHOPT_LOCKFUNC, &Impl::Lock);
+  curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::Unlock);
+  curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  if (!filePath_.empty()) {
+    if (CURL* easy = impl_->Handle()) {
+      curl_easy_setopt(easy, CURLOPT_COOKIEFILE, filePath_.c_str());
+      curl_easy_setopt(easy, CURLOPT_COOKIELIST, "RELOAD");
+      curl_easy_cleanup(easy);
+    }
+  }
+}
+
+CookieStore::~CookieStore() {
+  curl_share_cleanup(impl_->share);
+  curl_global_cleanup();
+}
+
+void CookieStore::Attach(void* curlEasy) {
+  curl_easy_setopt(static_cast<CURL*>(curlEasy), CURLOPT_SHARE, impl_->share);
+  curl_easy_setopt(static_cast<CURL*>(curlEasy), CURLOPT_COOKIEFILE, "");  // turns the cookie engine on
+}
+
+bool CookieStore::AddCookie(const std::string& line) {
+  if (line.empty() || line.find_first_of("\r\n") != std::string::npos) return false;
+  CURL* easy = impl_->Handle();
+  if (!easy) return false;
+  const bool ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK;
+  curl_easy_cleanup(easy);
+  if (ok) Save();
+  return ok;
+}
+
+std::string CookieStore::Lines() {
+  std::string text;
+  CURL* easy = impl_->Handle();
+  if (!easy) return text;
+  curl_slist* cookies = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
+    for (curl_slist* c = cookies; c; c = c->next) {
+      text += c->data;
+      text += '\n';
+    }
+  }
+  curl_slist_free_all(cookies);
+  curl_easy_cleanup(easy);
+  return text;
+}
+
+void CookieStore::MarkChanged() { Save(); }
+
+bool CookieStore::Save() {
+  if (filePath_.empty()) return true;
+  std::lock_guard guard(impl_->saveLock);
+  // Login cookies are secrets: the file is the user's alone.
+  return WriteFileAtomically(filePath_, "# Netscape HTTP Cookie File\n" + Lines(), 0600);
+}
+
+}  // namespace velkado

@@ -1,0 +1,362 @@
+#include "net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "net/cookie_store.h"
+#include "net/gzip.h"
+#include "text/code_page.h"
+
+namespace velkado {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* USER_AGENT =
+    "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36";
+constexpr long READ_BUFFER = 102400;
+constexpr std::size_t ADDRESS_PART_LIMIT = 2084;
+constexpr auto PAUSE_AFTER_READ = std::chrono::milliseconds(10);
+// How often the wait loop looks at the clock: time-outs are exact to this.
+constexpr int POLL_SLICE_MS = 20;
+
+// State of one attempt, seen by libcurl's callbacks.
+struct Attempt {
+  Attempt(const ST_URLREQUEST& r, ST_URLRESPONSE& s) : request(r), response(s) {}
+  const ST_URLREQUEST& request;
+  ST_URLRESPONSE& response;
+  bool trimming = false;
+  uint64_t minBytes = 0;
+  uint64_t maxBytes = 0;  // 0: no upper limit
+
+  std::string headerBlock;  // header lines of the reply being received
+  bool haveHeaders = false;
+  bool inBody = false;      // the reply's header block is complete: reads are timed by readTimeoutMs
+  bool checkedLength = false;
+  bool failed = false;
+  bool endMarkerSeen = false;
+  bool setsCookies = false;
+  curl_off_t uploaded = 0;
+  Clock::time_point lastActivity = Clock::now();
+
+  // Refuses a reply by its announced length before any of its body is read.
+  bool AnnouncedLengthFits() {
+    checkedLength = true;
+    static constexpr std::string_view key = "Content-Length:";
+    const auto p = headerBlock.find(key);
+    if (p == std::string::npos) return true;
+    std::size_t i = p + key.size();
+    while (i < headerBlock.size() && (headerBlock[i] == ' ' || headerBlock[i] == '\t')) ++i;
+    uint64_t length = 0;
+    for (; i < headerBlock.size() && headerBlock[i] >= '0' && headerBlock[i] <= '9'; ++i) {
+      length = std::min<uint64_t>(length * 10 + static_cast<uint64_t>(headerBlock[i] - '0'), uint64_t{1} << 62);
+    }
+    return length >= minBytes && (maxBytes == 0 || length <= maxBytes);
+  }
+};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Attempt*>(user);
+  const std::string_view line(data, size * count);
+  a.lastActivity = Clock::now();
+  if (line.starts_with("HTTP/")) {  // a new reply (after a redirect or an interim reply) starts afresh
+    a.headerBlock.clear();
+    a.inBody = false;
+  }
+  a.headerBlock.append(line);
+  a.haveHeaders = true;
+  if (line == "\r\n" || line == "\n") a.inBody = true;
+  if (StartsWithNoCase(line, "set-cookie:")) a.setsCookies = true;
+  return line.size();
+}
+
+void TrimWhileReading(std::string& body, const std::string& startMarker, const std::string& endMarker,
+                      bool& endSeen) {
+  if (!startMarker.empty()) {
+    for (auto p = body.find(startMarker); p != std::string::npos; p = body.find(startMarker))
+      body.erase(0, p + startMarker.size());
+  }
+  if (!endMarker.empty()) {
+    if (auto p = body.find(endMarker); p != std::string::npos) {
+      body.erase(p);
+      endSeen = true;
+    }
+  }
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto& a = *static_cast<Attempt*>(user);
+  const std::size_t n = size * count;
+  a.lastActivity = Clock::now();
+  if (!a.checkedLength) {
+    if (!a.AnnouncedLengthFits()) {
+      a.failed = true;
+      return 0;
+    }
+    // Compressed bytes cannot be searched for markers, and a saved file keeps the whole reply.
+    a.trimming = a.request.savePath.empty() && a.headerBlock.find("gzip") == std::string::npos;
+  }
+  a.response.body.append(data, n);
+  if (a.trimming) {
+    TrimWhileReading(a.response.body, a.response.startMarker, a.response.endMarker, a.endMarkerSeen);
+    if (a.endMarkerSeen) return 0;  // the rest of the reply is not read
+  }
+  // Checked as bytes arrive: libcurl's own size limit misses replies without a length.
+  if (a.maxBytes != 0 && a.response.body.size() > a.maxBytes) {
+    a.failed = true;
+    return 0;
+  }
+  return n;
+}
+
+int OnConnected(void* user, char*, char*, int, int) {
+  auto& a = *static_cast<Attempt*>(user);
+  a.lastActivity = Clock::now();  // from here on the request and its reply are timed
+  a.inBody = false;
+  return CURL_PREREQFUNC_OK;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+  auto& a = *static_cast<Attempt*>(user);
+  if (ulnow > a.uploaded) {  // each piece of the request body sent restarts the wait
+    a.uploaded = ulnow;
+    a.lastActivity = Clock::now();
+  }
+  return 0;
+}
+
+// Browsers send spaces and non-ASCII characters of an address percent-encoded.
+std::string EncodeAddress(const std::u16string& url) {
+  const std::string utf8 = ToUtf8(url);
+  std::string out;
+  out.reserve(utf8.size());
+  static constexpr char hex[] = "0123456789ABCDEF";
+  for (const unsigned char c : utf8) {
+    if (c <= 0x20 || c >= 0x7F) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// Splits and checks the address; empty when it cannot be used.
+std::string CheckedAddress(const std::u16string& url) {
+  std::string result;
+  CURLU* u = curl_url();
+  if (!u) return result;
+  const std::string address = EncodeAddress(url);
+  if (curl_url_set(u, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* path = nullptr;
+    char* query = nullptr;
+    curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(u, CURLUPART_HOST, &host, 0);
+    curl_url_get(u, CURLUPART_PATH, &path, 0);
+    curl_url_get(u, CURLUPART_QUERY, &query, 0);
+    const std::string_view s = scheme ? scheme : "";
+    const std::size_t objectLength = (path ? std::strlen(path) : 0) + (query ? std::strlen(query) + 1 : 0);
+    if ((s == "http" || s == "https") && host && std::strlen(host) <= ADDRESS_PART_LIMIT &&
+        objectLength <= ADDRESS_PART_LIMIT) {
+      char* full = nullptr;
+      if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) result = full;
+      curl_free(full);
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(path);
+    curl_free(query);
+  }
+  curl_url_cleanup(u);
+  return result;
+}
+
+curl_slist* RequestHeaders(const ST_URLREQUEST& request, unsigned fetchFlags) {
+  curl_slist* list = nullptr;
+  bool hasContentType = false;
+  const std::string extra = ToUtf8(request.extraHeaders);
+  std::size_t start = 0;
+  while (start < extra.size()) {
+    std::size_t end = extra.find("\r\n", start);
+    if (end == std::string::npos) end = extra.size();
+    const std::string line = extra.substr(start, end - start);
+    if (!line.empty()) {
+      list = curl_slist_append(list, line.c_str());
+      if (StartsWithNoCase(line, "content-type:")) hasContentType = true;
+    }
+    start = end + 2;
+  }
+  if (!(fetchFlags & FETCH_NO_RELOAD)) {  // always from the origin, never from a cache on the way
+    list = curl_slist_append(list, "Cache-Control: no-cache");
+    list = curl_slist_append(list, "Pragma: no-cache");
+  }
+  list = curl_slist_append(list, "Expect:");  // the body goes at once, as it always did
+  if (!request.body.empty() && !hasContentType) list = curl_slist_append(list, "Content-Type:");
+  return list;
+}
+
+void SetVerbAndBody(CURL* easy, const ST_URLREQUEST& request) {
+  const std::string verb = ToUtf8(request.verb);
+  if (!request.body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  } else if (verb == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else if (verb == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+  } else if (verb != "GET") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  }
+}
+
+// Runs the transfer with the time-outs measured by us: libcurl's own checks are too coarse.
+CURLcode Drive(CURL* easy, Attempt& a) {
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  curl_multi_add_handle(multi, easy);
+  CURLcode result = CURLE_OK;
+  int running = 1;
+  while (running) {
+    const std::size_t before = a.response.body.size() + a.headerBlock.size();
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (!running) break;
+    // Pause after each read, as a well-behaved client that does not hammer the server.
+    if (a.response.body.size() + a.headerBlock.size() != before && a.inBody) std::this_thread::sleep_for(PAUSE_AFTER_READ);
+    const auto limit = std::chrono::milliseconds(a.inBody ? a.request.readTimeoutMs : a.request.waitTimeoutMs);
+    const auto idle = Clock::now() - a.lastActivity;
+    if (idle >= limit) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - idle).count();
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(std::min<long long>(left + 1, POLL_SLICE_MS)), nullptr);
+  }
+  if (running == 0) {
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  curl_multi_cleanup(multi);
+  return result;
+}
+
+bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
+  const std::string path = ToUtf8(savePath);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(body.data(), 1, body.size(), file) == body.size();
+  ok = (std::fclose(file) == 0) && ok;
+  if (!ok) std::remove(path.c_str());  // no half-written picture stays behind
+  return ok;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(CookieStore& cookies) : cookies_(cookies) {}
+
+bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& request, unsigned fetchFlags) const {
+  response.body.clear();
+  response.startMarker = request.startMarker;
+  response.endMarker = request.endMarker;
+  response.gzipped = false;
+
+  const std::string address = CheckedAddress(request.url);
+  if (address.empty()) return false;
+
+  CURL* easy = curl_easy_init();
+  if (!easy) return false;
+
+  Attempt a{request, response};
+  a.minBytes = uint64_t{request.minSizeKB} * 1024;
+  a.maxBytes = uint64_t{request.maxSizeKB} * 1024;
+
+  curl_slist* headers = RequestHeaders(request, fetchFlags);
+  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 20L);
+  curl_easy_setopt(easy, CURLOPT_AUTOREFERER, 1L);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, READ_BUFFER);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<uint32_t>(request.waitTimeoutMs, 1)));
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &a);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &a);
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &OnConnected);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, &a);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &a);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  SetVerbAndBody(easy, request);
+  cookies_.Attach(easy);
+
+  CURLcode result = Drive(easy, a);
+  curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
+
+  if (a.haveHeaders) {
+    response.rawHeaders = FromCodePage(a.headerBlock, CP_LOCAL);
+    response.gzipped = a.headerBlock.find("gzip") != std::string::npos;
+  }
+  if (a.setsCookies) cookies_.MarkChanged();
+
+  bool ok = !a.failed && (result == CURLE_OK || (result == CURLE_WRITE_ERROR && a.endMarkerSeen));
+  if (ok && !a.checkedLength && a.haveHeaders) ok = a.AnnouncedLengthFits();
+  if (ok) {
+    const uint64_t size = response.body.size();
+    ok = size >= a.minBytes && (a.maxBytes == 0 || size <= a.maxBytes);
+  }
+  if (ok && !request.savePath.empty()) ok = WriteBodyFile(request.savePath, response.body);
+  return ok;
+}
+
+bool HttpClient::FetchUrl(const ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fetchFlags) const {
+  for (unsigned attempt = 1; attempt <= request.attempts; ++attempt) {
+    if (SendRequestOnce(response, request, fetchFlags)) {
+      if (request.minTextLength == 0 && request.rejectText.empty()) return true;
+      const std::string copy = (fetchFlags & FETCH_CACHE_WRITE) && response.gzipped
+                                   ? InflateGzip(response.body.data(), response.body.size())
+                                   : response.body;
+      if (copy.size() > request.minTextLength &&
+          (request.rejectText.empty() || copy.find(request.rejectText) == std::string::npos))
+        return true;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(request.retryDelaySec));
+  }
+  return false;
+}
+
+}  // namespace velkado

@@ -1,0 +1,99 @@
+// The run's cookie store: what one reply sets, the next request sends, from any thread; and it persists.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "support/loopback_server.h"
+
+namespace velkado {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+class CookieStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("velkado_cookies_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    server.Route("/login", HttpReply(200, "OK", "hi", "Set-Cookie: sid=abc123; Path=/; Max-Age=3600\r\n"));
+    server.Route("/page", HttpReply(200, "OK", "page"));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  bool Fetch(const HttpClient& client, const std::string& path) {
+    ST_URLRESPONSE response;
+    return client.SendRequestOnce(response, ST_URLREQUEST(U16(server.Url(path)), u"", 5000), 0);
+  }
+
+  fs::path dir;
+  LoopbackServer server;
+};
+
+TEST_F(CookieStoreTest, SetByOneReplySentByTheNextFromAnotherThread) {
+  CookieStore cookies((dir / "cookies.txt").string());
+  HttpClient client(cookies);
+  ASSERT_TRUE(Fetch(client, "/login"));
+  bool ok = false;
+  std::thread other([&] { ok = Fetch(client, "/page"); });
+  other.join();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(server.Requests().at(0).Header("Cookie"), "");
+  EXPECT_EQ(server.Requests().at(1).Header("Cookie"), "sid=abc123");
+}
+
+TEST_F(CookieStoreTest, PersistsPrivatelyAndLoadsInTheNextRun) {
+  const fs::path file = dir / "cookies.txt";
+  {
+    CookieStore cookies(file.string());
+    HttpClient client(cookies);
+    ASSERT_TRUE(Fetch(client, "/login"));
+  }
+  ASSERT_TRUE(fs::exists(file));
+  struct stat st{};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // login cookies are the user's secrets
+
+  CookieStore next(file.string());
+  HttpClient client(next);
+  ASSERT_TRUE(Fetch(client, "/page"));
+  EXPECT_EQ(server.Requests().back().Header("Cookie"), "sid=abc123");
+}
+
+TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
+  CookieStore cookies((dir / "cookies.txt").string());
+  // As the login browser hands them over: Netscape lines.
+  ASSERT_TRUE(cookies.AddCookie("127.0.0.1\tFALSE\t/\tFALSE\t0\tpin\tjd_user"));
+  EXPECT_FALSE(cookies.AddCookie("a=b\r\nX-Injected: 1"));
+  HttpClient client(cookies);
+  ASSERT_TRUE(Fetch(client, "/page"));
+  EXPECT_EQ(server.Requests().at(0).Header("Cookie"), "pin=jd_user");
+  EXPECT_NE(cookies.Lines().find("jd_user"), std::string::npos);
+}
+
+TEST_F(CookieStoreTest, ManyThreadsAtOnce) {
+  CookieStore cookies((dir / "cookies.txt").string());
+  HttpClient client(cookies);
+  ASSERT_TRUE(Fetch(client, "/login"));
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (int i = 0; i < 15; ++i)
+    threads.emplace_back([&] {
+      for (int j = 0; j < 4; ++j) good += Fetch(client, j % 2 ? "/login" : "/page");
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good.load(), 60);
+  for (const auto& r : server.Requests())
+    if (r.connectionId != server.Requests().front().connectionId) EXPECT_EQ(r.Header("Cookie"), "sid=abc123");
+}
+
+}  // namespace
+}  // namespace velkado

@@ -1,0 +1,304 @@
+// The HTTP client against the loopback server: limits, markers, retries, time-outs, files.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "net/response_text.h"
+#include "support/gzip_bytes.h"
+#include "support/loopback_server.h"
+
+namespace velkado {
+namespace {
+
+using namespace test;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+  ST_URLREQUEST Request(const std::string& path, std::u16string savePath = u"") {
+    return ST_URLREQUEST(U16(server.Url(path)), std::move(savePath), 5000);
+  }
+  fs::path TempDir() {
+    const fs::path dir = fs::temp_directory_path() / ("velkado_http_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+  }
+  void TearDown() override { fs::remove_all(fs::temp_directory_path() / ("velkado_http_" + std::to_string(getpid()))); }
+
+  LoopbackServer server;
+  CookieStore cookies{""};
+  HttpClient client{cookies};
+  ST_URLRESPONSE response;
+};
+
+TEST_F(HttpClientTest, AnnouncedLengthIsCheckedBeforeTheBody) {
+  server.Route("/5000", HttpReply(200, "OK", std::string(5000, 'a')));
+  struct Case { uint32_t minKB, maxKB; bool ok; };
+  const Case cases[] = {{4, 0, true}, {5, 0, false}, {0, 5, true}, {0, 4, false}};
+  for (const auto& c : cases) {
+    ST_URLREQUEST request = Request("/5000");
+    request.minSizeKB = c.minKB;
+    request.maxSizeKB = c.maxKB;
+    EXPECT_EQ(client.SendRequestOnce(response, request, 0), c.ok) << c.minKB << "/" << c.maxKB;
+    // A refused reply is refused before any of its body is kept.
+    EXPECT_EQ(response.body.size(), c.ok ? 5000u : 0u);
+  }
+}
+
+TEST_F(HttpClientTest, ErrorPageIsAReplyAndHeadersComeBack) {
+  server.Route("/missing", HttpReply(404, "Not Found", "<html>gone</html>", "Content-Type: text/html; charset=GBK\r\n"));
+  EXPECT_TRUE(client.SendRequestOnce(response, Request("/missing"), 0));
+  EXPECT_EQ(response.body, "<html>gone</html>");
+  EXPECT_EQ(response.rawHeaders.rfind(u"HTTP/1.1 404 Not Found\r\n", 0), 0u);
+  EXPECT_NE(response.rawHeaders.find(u"charset=GBK"), std::u16string::npos);
+  EXPECT_FALSE(response.gzipped);
+}
+
+TEST_F(HttpClientTest, SizeLimitsWithoutAnnouncedLength) {
+  // No Content-Length, chunked: the limits apply while reading and after it.
+  server.Route("/chunked", ScriptedReply{{{ReplyHead(200, "OK", "Transfer-Encoding: chunked\r\n", std::nullopt) +
+                                              ChunkedBytes({std::string(3000, 'x'), std::string(3000, 'y')})}}});
+  ST_URLREQUEST request = Request("/chunked");
+  request.maxSizeKB = 5;
+  EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
+  request.maxSizeKB = 6;
+  EXPECT_TRUE(client.SendRequestOnce(response, request, 0));
+  EXPECT_EQ(response.body.size(), 6000u);
+  request.minSizeKB = 6;
+  EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
+}
+
+TEST_F(HttpClientTest, MarkersCutWhileReadingAndStopTheRead) {
+  // The rest of the reply would come only after a long pause: it must never be waited for.
+  server.Route("/page", ScriptedReply{{{ReplyHead(200, "OK", "", std::nullopt) + "xxABabcAByyEND", 8000},
+                                       {"more text that is never read", 0}}});
+  ST_URLREQUEST request = Request("/page");
+  request.startMarker = "AB";
+  request.endMarker = "END";
+  const auto start = Clock::now();
+  EXPECT_TRUE(client.SendRequestOnce(response, request, 0));
+  EXPECT_EQ(response.body, "yy");
+  EXPECT_LT(SecondsSince(start), 4.0);
+  EXPECT_EQ(response.startMarker, "AB");
+  EXPECT_EQ(response.endMarker, "END");
+}
+
+TEST_F(HttpClientTest, NoTrimmingWhenGzippedOrSaving) {
+  const std::string page = "xxABabcAByyEND tail";
+  const std::string gz = GzipBytes(page);
+  server.Route("/gz", HttpReply(200, "OK", gz, "Content-Encoding: gzip\r\n"));
+  server.Route("/plain", HttpReply(200, "OK", page));
+
+  ST_URLREQUEST request = Request("/gz");
+  request.startMarker = "AB";
+  request.endMarker = "END";
+  ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
+  EXPECT_TRUE(response.gzipped);
+  EXPECT_EQ(response.body, gz);
+  EXPECT_EQ(GetResponseText(response, TEXT_GUNZIP), u"yy");  // trimmed after inflation instead
+
+  const fs::path file = TempDir() / "saved.html";
+  ST_URLREQUEST save = Request("/plain", file.u16string());
+  save.startMarker = "AB";
+  save.endMarker = "END";
+  ASSERT_TRUE(client.SendRequestOnce(response, save, 0));
+  EXPECT_EQ(response.body, page);
+  EXPECT_EQ(ReadFile(file), page);
+
+  // A gzipped body is saved as it came, compressed.
+  ASSERT_TRUE(client.SendRequestOnce(response, Request("/gz", file.u16string()), 3));
+  EXPECT_EQ(ReadFile(file), gz);
+}
+
+TEST_F(HttpClientTest, GzipAnywhereInHeadersMarksTheReply) {
+  server.Route("/x", HttpReply(200, "OK", "abc", "Content-Type: application/x-gzip\r\n"));
+  ASSERT_TRUE(client.SendRequestOnce(response, Request("/x"), 0));
+  EXPECT_TRUE(response.gzipped);
+}
+
+TEST_F(HttpClientTest, SaveIntoMissingFolderFails) {
+  server.Route("/pic", HttpReply(200, "OK", "picture"));
+  const fs::path file = TempDir() / "no" / "such" / "folder" / "a.jpg";
+  EXPECT_FALSE(client.SendRequestOnce(response, Request("/pic", file.u16string()), 3));
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(HttpClientTest, RejectTextRetriesWithPauses) {
+  server.RouteSequence("/busy", {HttpReply(200, "OK", "server BUSY"), HttpReply(200, "OK", "the page")});
+  ST_URLREQUEST request = Request("/busy");
+  request.rejectText = "BUSY";
+  request.attempts = 3;
+  auto start = Clock::now();
+  EXPECT_TRUE(client.FetchUrl(request, response, 0));
+  EXPECT_EQ(response.body, "the page");
+  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_GE(SecondsSince(start), 1.0);
+
+  // One attempt: it pauses once, then gives up with the rejected reply in hand.
+  server.Route("/always", HttpReply(200, "OK", "BUSY"));
+  request = Request("/always");
+  request.rejectText = "BUSY";
+  start = Clock::now();
+  EXPECT_FALSE(client.FetchUrl(request, response, 0));
+  EXPECT_GE(SecondsSince(start), 1.0);
+  EXPECT_EQ(response.body, "BUSY");
+}
+
+TEST_F(HttpClientTest, AcceptanceByTextLength) {
+  server.Route("/ten", HttpReply(200, "OK", "0123456789"));
+  server.Route("/empty", HttpReply(200, "OK", ""));
+  struct Case { const char* path; uint32_t minText; const char* reject; bool ok; };
+  const Case cases[] = {
+      {"/ten", 10, "", false},   // exactly the minimum is not enough
+      {"/ten", 9, "", true},
+      {"/empty", 0, "x", false},  // with a reject text set, an empty reply is refused
+      {"/empty", 0, "", true},
+  };
+  for (const auto& c : cases) {
+    ST_URLREQUEST request = Request(c.path);
+    request.minTextLength = c.minText;
+    request.rejectText = c.reject;
+    request.retryDelaySec = 0;
+    EXPECT_EQ(client.FetchUrl(request, response, 0), c.ok) << c.path << " " << c.minText;
+  }
+}
+
+TEST_F(HttpClientTest, MinTextLengthCountsTheInflatedBodyForPictures) {
+  const std::string text(100, 'z');
+  server.Route("/gz", HttpReply(200, "OK", GzipBytes(text), "Content-Encoding: gzip\r\n"));
+  ST_URLREQUEST request = Request("/gz");
+  request.minTextLength = 60;  // the compressed body is shorter than this, the text is not
+  request.retryDelaySec = 0;
+  EXPECT_TRUE(client.FetchUrl(request, response, FETCH_CACHE_WRITE | FETCH_NO_RELOAD));
+  EXPECT_FALSE(client.FetchUrl(request, response, 0));
+}
+
+TEST_F(HttpClientTest, ZeroAttemptsSendNothing) {
+  ST_URLREQUEST request = Request("/any");
+  request.attempts = 0;
+  EXPECT_FALSE(client.FetchUrl(request, response, 0));
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, StalledBodyFailsAfterTheReadTimeOut) {
+  server.Route("/stall", ScriptedReply{{{ReplyHead(200, "OK", "", 1000) + std::string(100, 'a'), 0}}, 0, 20000});
+  ST_URLREQUEST request = Request("/stall");
+  request.readTimeoutMs = 400;
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
+  const double took = SecondsSince(start);
+  EXPECT_GE(took, 0.4);
+  EXPECT_LT(took, 2.0);
+}
+
+TEST_F(HttpClientTest, SilentServerFailsAfterTheWaitTimeOut) {
+  // Connected, but no reply head ever comes: the wait time-out, not the read one, applies.
+  server.Route("/silent", ScriptedReply{{{"", 0}}, 20000});
+  ST_URLREQUEST request = Request("/silent");
+  request.waitTimeoutMs = 300;
+  request.readTimeoutMs = 60000;
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
+  EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+TEST_F(HttpClientTest, ClosedPortFailsFast) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);  // nothing listens there now
+  ST_URLREQUEST request(U16("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"), u"", 20000);
+  const auto start = Clock::now();
+  EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
+  EXPECT_LT(SecondsSince(start), 1.0);
+}
+
+TEST_F(HttpClientTest, BadAddressesFailWithoutTraffic) {
+  for (const char16_t* url : {u"", u"item.jd.com/100.html", u"ftp://127.0.0.1/x", u"http://"}) {
+    ST_URLREQUEST request(url, u"", 1000);
+    EXPECT_FALSE(client.SendRequestOnce(response, request, 0)) << std::string(url, url + std::char_traits<char16_t>::length(url));
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalHeadersKept) {
+  server.Route("/old", Redirect(302, "/new"));
+  server.Route("/new", HttpReply(200, "OK", "moved here", "X-Final: yes\r\n"));
+  ASSERT_TRUE(client.SendRequestOnce(response, Request("/old"), 0));
+  EXPECT_EQ(response.body, "moved here");
+  EXPECT_EQ(response.rawHeaders.rfind(u"HTTP/1.1 200 OK", 0), 0u);
+  EXPECT_NE(response.rawHeaders.find(u"X-Final: yes"), std::u16string::npos);
+  EXPECT_EQ(response.rawHeaders.find(u"302"), std::u16string::npos);
+}
+
+TEST_F(HttpClientTest, WhatTheRequestCarries) {
+  server.Route("/post", HttpReply(200, "OK", "done"));
+  server.Route("/pic", HttpReply(200, "OK", "img"));
+  ST_URLREQUEST request = Request("/post");
+  request.verb = u"POST";
+  request.extraHeaders = u"Accept-Encoding: gzip, deflate\r\nReferer: http://item.jd.com/\r\n";
+  request.body = std::string(2500, 'b');
+  ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
+  ASSERT_TRUE(client.SendRequestOnce(response, Request("/pic"), FETCH_CACHE_WRITE | FETCH_NO_RELOAD));
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const auto& post = requests[0];
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.body, std::string(2500, 'b'));
+  EXPECT_EQ(post.Header("Accept-Encoding"), "gzip, deflate");
+  EXPECT_EQ(post.Header("Referer"), "http://item.jd.com/");
+  EXPECT_EQ(post.Header("User-Agent"),
+            "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36");
+  EXPECT_EQ(post.Header("Cache-Control"), "no-cache");  // pages are always fetched fresh
+  EXPECT_EQ(post.Header("Expect"), "");
+  EXPECT_EQ(requests[1].method, "GET");
+  EXPECT_EQ(requests[1].Header("Cache-Control"), "");   // pictures may come from a cache
+  EXPECT_NE(requests[0].connectionId, requests[1].connectionId);  // a fresh connection per attempt
+}
+
+TEST_F(HttpClientTest, SystemProxyFromTheEnvironment) {
+  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", "through the proxy"));
+  setenv("http_proxy", server.Url("").c_str(), 1);
+  ST_URLREQUEST request(u"http://item.jd.com/100.html", u"", 5000);
+  const bool ok = client.SendRequestOnce(response, request, 0);
+  unsetenv("http_proxy");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(response.body, "through the proxy");
+  EXPECT_EQ(server.Requests().at(0).target, "http://item.jd.com/100.html");
+}
+
+TEST_F(HttpClientTest, AddressWithSpacesAndChineseIsEncoded) {
+  server.Route("/a%20b/%E4%B8%AD.jpg", HttpReply(200, "OK", "ok"));
+  ST_URLREQUEST request(U16(server.Url("/a b/")) + u"中.jpg", u"", 5000);
+  ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
+  EXPECT_EQ(response.body, "ok");
+}
+
+}  // namespace
+}  // namespace velkado
