@@ -91,8 +91,8 @@ TEST_F(CookieStoreTest, ManyThreadsAtOnce) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(good.load(), 60);
-  for (const auto& r : server.Requests())
-    if (r.connectionId != server.Requests().front().connectionId) EXPECT_EQ(r.Header("Cookie"), "sid=abc123");
+  const auto requests = server.Requests();
+  for (std::size_t i = 1; i < requests.size(); ++i) EXPECT_EQ(requests[i].Header("Cookie"), "sid=abc123");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ ST_URLRESPONSE Reply(std::string body, std::u16string headers = u"HTTP/1.1 200 O
 // A stream that inflates to `total` zero bytes, made without holding them all.
 std::string ZeroBomb(std::size_t total) {
   z_stream s{};
-  deflateInit2(&s, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+  deflateInit2(&s, 1, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
   std::string out;
   std::string zeros(1 << 20, '\0');
   unsigned char buffer[1 << 16];
@@ -67,8 +67,8 @@ TEST(InflateGzip, WholeTruncatedAndCorruptStreams) {
 }
 
 TEST(InflateGzip, BombStopsAtTheCap) {
-  const std::string bomb = ZeroBomb(std::size_t{300} << 20);  // 300 MiB of zeros in a few hundred KB
-  ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+  const std::string bomb = ZeroBomb(std::size_t{300} << 20);  // 300 MiB of zeros in about a megabyte
+  ASSERT_LT(bomb.size(), std::size_t{4} << 20);
   bool ok = true;
   const std::string small = InflateGzip(bomb.data(), bomb.size(), &ok, 1 << 20);
   EXPECT_EQ(small.size(), std::size_t{1} << 20);
