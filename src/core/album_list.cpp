@@ -1,0 +1,64 @@
+#include "core/album_list.h"
+
+#include <cassert>
+
+#include "text/file_name.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+bool NameTaken(const std::vector<std::unique_ptr<ST_PERLISTRECORD>>& records, const std::u16string& name) {
+  for (const auto& record : records) {
+    if (record->name == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::int32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& record) {
+  // An allocation failure throws here and ends the program; there is no "内存分配失败" path to take.
+  auto added = std::make_unique<ST_PERLISTRECORD>(record);
+  added->thumbIndex = -1;
+  CleanFileName(added->name, true);
+
+  std::lock_guard lock(list.mutex_);
+  added->listIndex = static_cast<std::int32_t>(list.records_.size());
+  std::u16string candidate = added->name;
+  for (unsigned n = 1; NameTaken(list.records_, candidate); ++n) {
+    candidate = added->name + u" (" + NumberText(n) + u")";
+  }
+  added->name = std::move(candidate);
+  list.records_.push_back(std::move(added));
+  return static_cast<std::int32_t>(list.records_.size());
+}
+
+void ClearAlbums(ST_ALBUMLIST& list) {
+  std::lock_guard lock(list.mutex_);
+  while (!list.records_.empty()) list.records_.pop_back();
+}
+
+ST_PERLISTRECORD& AlbumAt(ST_ALBUMLIST& list, std::int32_t index) {
+  std::lock_guard lock(list.mutex_);
+  assert(index >= 0 && static_cast<std::size_t>(index) < list.records_.size());
+  return *list.records_[static_cast<std::size_t>(index)];
+}
+
+const ST_PERLISTRECORD& AlbumAt(const ST_ALBUMLIST& list, std::int32_t index) {
+  std::lock_guard lock(list.mutex_);
+  assert(index >= 0 && static_cast<std::size_t>(index) < list.records_.size());
+  return *list.records_[static_cast<std::size_t>(index)];
+}
+
+std::int32_t AlbumCount(const ST_ALBUMLIST& list) {
+  std::lock_guard lock(list.mutex_);
+  return static_cast<std::int32_t>(list.records_.size());
+}
+
+bool AlbumNameExists(const ST_ALBUMLIST& list, const std::u16string& name) {
+  std::lock_guard lock(list.mutex_);
+  return NameTaken(list.records_, name);
+}
+
+}  // namespace velkado

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace velkado {
+
+// One listed album; for JD one product page.
+struct ST_PERLISTRECORD {
+  std::u16string name;              // cleaned and unique within the list once added
+  std::u16string pageUrl;           // as the user typed it
+  std::u16string coverUrl;          // empty when the album has no cover picture
+  std::int32_t pictureCount = -1;   // -1 when not known in advance
+  std::uint32_t accessFlags = 0;
+  std::int32_t reviewValue = 0;     // file-name escape ?4
+  std::int32_t spareValue = 0;      // file-name escape ?5
+  std::int32_t listIndex = 0;       // position in the list when added
+  std::int32_t thumbIndex = 0;      // -1 while the album has no thumbnail; AddAlbum sets -1
+};
+
+}  // namespace velkado

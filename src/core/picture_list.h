@@ -1,0 +1,32 @@
+#pragma once
+// The pictures of the album being downloaded. Only the download job writes it, and only while no
+// worker runs; the workers read it during a batch. So it has no lock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velkado {
+
+class WindowOps;
+
+// The progress line, the control the workers write their counts to.
+inline constexpr std::uint32_t kProgressLineId = 1006;
+
+struct ST_PICTURELIST {
+  // Entry i of the three lists belongs to picture i; they always have the same length.
+  std::vector<std::u16string> pictureUrls;     // an address, or an address, CR LF and a fallback
+  std::vector<std::u16string> fileNames;       // relative to albumFolder, or absolute ("/" first)
+  std::vector<std::u16string> requestHeaders;  // extra headers per picture; empty texts for JD
+  std::u16string albumFolder;                  // ends with "/"
+  WindowOps* notifyWindow = nullptr;           // set once the main window is set up
+  std::uint32_t statusControlId = 0;           // kProgressLineId, set with notifyWindow
+};
+
+void ResetPictures(ST_PICTURELIST& pictures);
+void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const std::u16string& fileName,
+                   const std::u16string& headers);
+std::int32_t PictureCount(const ST_PICTURELIST& pictures);
+// Index of the first file name equal to `name` with only A-Z folded, or -1.
+std::int32_t FindFileName(const ST_PICTURELIST& pictures, const std::u16string& name);
+
+}  // namespace velkado

@@ -1,0 +1,76 @@
+#pragma once
+// The persistent settings record. Texts stay fixed-width UTF-16 arrays, NUL-terminated inside
+// their width, exactly as the file holds them, so a load and a save carry every code unit through.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/site_index.h"
+
+namespace velkado {
+
+// Option bits of ST_SAVESET::saveFlags. Bits 9 to 15 mean nothing but are kept as read.
+inline constexpr std::uint16_t FLAG_FIX_FORMAT = 0x0001;
+inline constexpr std::uint16_t FLAG_FIX_ORDER = 0x0002;
+inline constexpr std::uint16_t FLAG_NAMES_FILE = 0x0004;
+inline constexpr std::uint16_t FLAG_THUNDER_ONLY = 0x0008;
+inline constexpr std::uint16_t FLAG_OPEN_FOLDER = 0x0010;
+inline constexpr std::uint16_t FLAG_TAOBAO_MAIN = 0x0020;
+inline constexpr std::uint16_t FLAG_SKIP_DOWNLOADED = 0x0040;
+inline constexpr std::uint16_t FLAG_YUPOO_LARGE = 0x0080;
+inline constexpr std::uint16_t FLAG_DESC_ONLY = 0x0100;
+
+inline constexpr std::size_t kSaveSetTextUnits = 40;   // per text of ST_SAVESET, terminator included
+inline constexpr std::size_t kHistoryCount = 5;        // entries per history list, newest first
+inline constexpr std::size_t kHistoryTextUnits = 400;  // per history entry, terminator included
+
+using SaveSetText = std::array<char16_t, kSaveSetTextUnits>;
+using HistoryText = std::array<char16_t, kHistoryTextUnits>;
+using HistoryList = std::array<HistoryText, kHistoryCount>;
+
+struct ST_DOWNPARAM {
+  std::uint16_t minSizeKB = 0;    // 0: no lower limit
+  std::uint16_t maxSizeKB = 0;    // 0: no upper limit
+  std::uint16_t threadCount = 0;  // 1 to 15 after a load
+  std::uint16_t timeoutSec = 0;   // 10 or more after a load
+};
+
+struct ST_SAVESET {
+  SaveSetText namePrefix{};
+  SaveSetText nameSuffix{};
+  SaveSetText replaceFrom{};
+  SaveSetText replaceTo{};
+  SaveSetText folderPrefix{};
+  SaveSetText folderSuffix{};
+  std::uint16_t saveFlags = 0;
+  std::uint8_t nameBase = 0;    // 0 description, 1 sequence number, 2 picture address
+  std::uint8_t folderMode = 0;  // 0 folder named after the album, 1 no album folder
+};
+
+struct ST_SOFTSETTING {
+  std::array<ST_DOWNPARAM, kSiteCount> downParams{};
+  std::array<ST_SAVESET, kSiteCount> saveSets{};
+  HistoryList urlHistory{};
+  HistoryList folderHistory{};
+};
+
+// The text of a fixed-width field, up to its first NUL.
+template <std::size_t N>
+std::u16string FixedText(const std::array<char16_t, N>& field) {
+  std::size_t length = 0;
+  while (length < N && field[length] != u'\0') ++length;
+  return std::u16string(field.data(), length);
+}
+
+// Stores at most N - 1 code units and zeroes the rest, so the field always ends in a NUL.
+template <std::size_t N>
+void SetFixedText(std::array<char16_t, N>& field, std::u16string_view text) {
+  static_assert(N > 0);
+  field.fill(u'\0');
+  const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+  for (std::size_t i = 0; i < length; ++i) field[i] = text[i];
+}
+
+}  // namespace velkado

@@ -1,0 +1,60 @@
+#pragma once
+// What the logic threads may do to the window. Any thread may call any operation. An operation
+// that changes the screen is done on the window's thread while the caller waits; only
+// ConfigLoaded returns at once. The GUI implements this with Qt, the CLI on a terminal, the tests
+// with a recording fake.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velkado {
+
+class WindowOps {
+public:
+  virtual ~WindowOps() = default;
+
+  // Retrieving state: also sets retrievalState to 1, and back to 0 on the way out.
+  virtual void BeginRetrievalUi() = 0;
+  virtual void EndRetrievalUi() = 0;
+  // Downloading state: also sets downloadState to 1, and back to 0 on the way out;
+  // EndDownloadUi leaves the status line at "下载完毕" and the progress line empty.
+  virtual void BeginDownloadUi() = 0;
+  virtual void EndDownloadUi() = 0;
+  // The download button's behaviour; front ends run RunContext::StartDownload.
+  virtual void StartDownload() = 0;
+
+  // Shows album `index` of the album list in the grid.
+  virtual void AddAlbumRow(std::int32_t index) = 0;
+  // Fits the row heights to their contents and redraws the grid.
+  virtual void RefreshGrid() = 0;
+  // Selects every album row; the "全选" box is left as it is.
+  virtual void SelectAllAlbums() = 0;
+  // The selected albums in grid order, each once; empty when nothing is selected.
+  virtual std::vector<std::int32_t> ChosenAlbums() = 0;
+
+  virtual std::u16string AddressText() = 0;
+  virtual std::u16string SaveFolderText() = 0;
+  virtual void SetAlbumListCaption(const std::u16string& text) = 0;
+  virtual void SetStatusLine(const std::u16string& text) = 0;
+  virtual void SetProgressLine(const std::u16string& text) = 0;
+  virtual void AddAddressSuggestion(const std::u16string& text) = 0;
+  // Modal box with one OK button, captioned "Velkado"; returns when the user closes it.
+  virtual void ShowMessage(const std::u16string& text) = 0;
+
+  // A batch of the worker pool has ended; the caller waits until the window has taken note.
+  virtual void BatchEnded(std::uint32_t seconds, std::uint32_t count) = 0;
+  // The start-up exchange is over: the splash goes, the window shows and becomes ready. Does not wait.
+  virtual void ConfigLoaded() = 0;
+  // Fills the site selector, selects entry 16 and runs the address and site handlers.
+  virtual void SetSiteList(const std::vector<std::u16string>& names) = 0;
+  virtual void ShowUpdateLink() = 0;
+  virtual void SetServiceNotice(const std::u16string& text) = 0;
+
+  // The desktop's file browser on a folder (the download job with FLAG_OPEN_FOLDER, the "打开"
+  // button), and its web browser on an http or https address (the update page). Neither waits
+  // for the program it starts, and neither reports a failure.
+  virtual void OpenFolder(const std::u16string& path) = 0;
+  virtual void OpenAddress(const std::u16string& url) = 0;
+};
+
+}  // namespace velkado

@@ -1,0 +1,277 @@
+// "soft.dat": its layout on disk, what a load repairs and defaults, and saves from several threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings_file.h"
+#include "core/settings_store.h"
+#include "temp_folder.h"
+
+namespace velkado {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFileSize = 19808;
+
+std::uint16_t U16At(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
+                                    static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+}
+
+void PutU16At(std::string& bytes, std::size_t at, std::uint16_t value) {
+  bytes.at(at) = static_cast<char>(value & 0xFF);
+  bytes.at(at + 1) = static_cast<char>(value >> 8);
+}
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+// Offsets written out by hand, not taken from the code under test.
+std::size_t ThreadCountAt(int slot) { return static_cast<std::size_t>(slot) * 8 + 4; }
+std::size_t TimeoutAt(int slot) { return static_cast<std::size_t>(slot) * 8 + 6; }
+std::size_t SaveFlagsAt(int slot) { return 192 + static_cast<std::size_t>(slot) * 484 + 480; }
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+  fs::path File() const { return folder.Path() / "soft.dat"; }
+  std::string Load() {
+    store.LoadSettings(folder.Folder());
+    return ReadBytes(File());
+  }
+
+  TempFolder folder;
+  SettingsStore store;
+};
+
+TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
+  const std::string disk = Load();
+  ASSERT_EQ(disk.size(), kFileSize);
+
+  for (int slot = 0; slot < 24; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(U16At(disk, static_cast<std::size_t>(slot) * 8), 0);
+    EXPECT_EQ(U16At(disk, static_cast<std::size_t>(slot) * 8 + 2), 0);
+    EXPECT_EQ(U16At(disk, ThreadCountAt(slot)), 5);
+    EXPECT_EQ(U16At(disk, TimeoutAt(slot)), 30);
+  }
+  const std::uint16_t expectedFlags[24] = {0, 0, 0, 0, 0, 0, 0, 0x0082, 0, 0, 0, 0x0002,
+                                           0, 0, 0, 0, 0x0002, 0, 0, 0, 0, 0, 0, 0};
+  for (int slot = 0; slot < 24; ++slot) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(U16At(disk, SaveFlagsAt(slot)), expectedFlags[slot]);
+    EXPECT_EQ(disk.at(SaveFlagsAt(slot) + 2), slot == 8 ? 1 : 0) << "nameBase";
+    EXPECT_EQ(disk.at(SaveFlagsAt(slot) + 3), 0) << "folderMode";
+  }
+  // Everything but those fields is zero: texts and histories are empty.
+  std::string rest = disk;
+  for (int slot = 0; slot < 24; ++slot) {
+    PutU16At(rest, ThreadCountAt(slot), 0);
+    PutU16At(rest, TimeoutAt(slot), 0);
+    PutU16At(rest, SaveFlagsAt(slot), 0);
+    rest.at(SaveFlagsAt(slot) + 2) = 0;
+  }
+  EXPECT_EQ(rest, std::string(kFileSize, '\0'));
+
+  const ST_DOWNPARAM jdDown = store.DownParam(16);
+  const ST_SAVESET jdSave = store.SaveSet(16);
+  EXPECT_EQ(jdDown.threadCount, 5);
+  EXPECT_EQ(jdDown.timeoutSec, 30);
+  EXPECT_EQ(jdSave.saveFlags, FLAG_FIX_ORDER);
+  EXPECT_EQ(store.SaveSet(7).saveFlags, FLAG_FIX_ORDER | FLAG_YUPOO_LARGE);
+}
+
+TEST_F(SettingsFileTest, LoadRepairsThreadsAndTimeoutsAndWritesThemBack) {
+  struct Case {
+    std::uint16_t threads, timeout, wantThreads, wantTimeout;
+  };
+  const Case cases[] = {{0, 9, 5, 30}, {16, 10, 5, 10}, {15, 0, 15, 30}, {1, 65535, 1, 65535}, {65535, 11, 5, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.threads << "/" << c.timeout);
+    std::string image(kFileSize, '\0');
+    for (int slot = 0; slot < 24; ++slot) {
+      PutU16At(image, ThreadCountAt(slot), c.threads);
+      PutU16At(image, TimeoutAt(slot), c.timeout);
+    }
+    WriteBytes(File(), image);
+
+    const std::string disk = Load();
+    ASSERT_EQ(disk.size(), kFileSize);
+    for (int slot : {0, 16, 23}) {
+      EXPECT_EQ(U16At(disk, ThreadCountAt(slot)), c.wantThreads);
+      EXPECT_EQ(U16At(disk, TimeoutAt(slot)), c.wantTimeout);
+    }
+    EXPECT_EQ(store.DownParam(16).threadCount, c.wantThreads);
+    EXPECT_EQ(store.DownParam(16).timeoutSec, c.wantTimeout);
+    // A file was there, so no first-run defaults.
+    EXPECT_EQ(store.SaveSet(16).saveFlags, 0);
+    EXPECT_EQ(store.SaveSet(8).nameBase, 0);
+  }
+}
+
+TEST_F(SettingsFileTest, ShortFileIsTakenAsFarAsItGoes) {
+  std::string head(100, '\0');
+  PutU16At(head, 0, 123);              // slot 0 minSizeKB
+  PutU16At(head, ThreadCountAt(0), 7);
+  PutU16At(head, TimeoutAt(0), 20);
+  PutU16At(head, 96, 456);             // slot 12 minSizeKB; its thread count lies beyond the file
+  WriteBytes(File(), head);
+
+  const std::string disk = Load();
+  ASSERT_EQ(disk.size(), kFileSize);
+  EXPECT_EQ(U16At(disk, 0), 123);
+  EXPECT_EQ(U16At(disk, ThreadCountAt(0)), 7);
+  EXPECT_EQ(U16At(disk, TimeoutAt(0)), 20);
+  EXPECT_EQ(U16At(disk, 96), 456);
+  EXPECT_EQ(U16At(disk, ThreadCountAt(12)), 5);
+  EXPECT_EQ(U16At(disk, TimeoutAt(12)), 30);
+  EXPECT_EQ(U16At(disk, ThreadCountAt(16)), 5);
+  EXPECT_EQ(U16At(disk, SaveFlagsAt(16)), 0) << "no first-run defaults for a short file";
+  EXPECT_EQ(U16At(disk, SaveFlagsAt(7)), 0);
+}
+
+TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
+  // Random bytes everywhere, including unknown flag bits, odd nameBase values and code units after
+  // the texts' terminators, with only the thread counts and time-outs made valid.
+  std::mt19937 random(20140513);
+  std::string image(20000, '\0');
+  for (char& byte : image) byte = static_cast<char>(random() & 0xFF);
+  for (int slot = 0; slot < 24; ++slot) {
+    PutU16At(image, ThreadCountAt(slot), static_cast<std::uint16_t>(1 + slot % 15));
+    PutU16At(image, TimeoutAt(slot), static_cast<std::uint16_t>(10 + slot * 1000));
+  }
+  PutU16At(image, SaveFlagsAt(16), 0xFE41);
+  WriteBytes(File(), image);
+
+  const std::string disk = Load();
+  EXPECT_EQ(disk.size(), kFileSize);
+  EXPECT_TRUE(disk == image.substr(0, kFileSize)) << "the saved image differs from the one read";
+  EXPECT_EQ(store.SaveSet(16).saveFlags, 0xFE41);
+}
+
+TEST_F(SettingsFileTest, FieldsSitAtTheirOffsets) {
+  Load();
+  store.Change([](ST_SOFTSETTING& s) {
+    s.downParams[16] = {100, 2048, 12, 45};
+    s.saveSets[16].saveFlags = FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | 0x8000;
+    s.saveSets[16].nameBase = 2;
+    s.saveSets[16].folderMode = 1;
+    SetFixedText(s.saveSets[16].namePrefix, u"前?1");
+    SetFixedText(s.saveSets[3].folderSuffix, u"_end");
+  });
+  ASSERT_TRUE(store.AddHistory(0, u"http://item.jd.com/100.html"));
+  for (const char16_t* f : {u"/a/", u"/b/", u"/c/", u"/d/", u"/pics/京东/"}) ASSERT_TRUE(store.AddHistory(1, f));
+  store.SaveSettings();
+
+  const std::string disk = ReadBytes(File());
+  ASSERT_EQ(disk.size(), kFileSize);
+  EXPECT_EQ(U16At(disk, 16 * 8 + 0), 100);
+  EXPECT_EQ(U16At(disk, 16 * 8 + 2), 2048);
+  EXPECT_EQ(U16At(disk, 16 * 8 + 4), 12);
+  EXPECT_EQ(U16At(disk, 16 * 8 + 6), 45);
+  EXPECT_EQ(U16At(disk, 192 + 16 * 484 + 480), 0x8011);
+  EXPECT_EQ(disk.at(192 + 16 * 484 + 482), 2);
+  EXPECT_EQ(disk.at(192 + 16 * 484 + 483), 1);
+  EXPECT_EQ(disk.substr(192 + 16 * 484, 8), Utf16Le(u"前?1") + std::string(2, '\0'));
+  EXPECT_EQ(disk.substr(192 + 3 * 484 + 400, 10), Utf16Le(u"_end") + std::string(2, '\0'));
+  const std::string url = Utf16Le(u"http://item.jd.com/100.html");
+  EXPECT_EQ(disk.substr(11808, url.size() + 2), url + std::string(2, '\0'));
+  EXPECT_EQ(disk.substr(11808 + 800, 800), std::string(800, '\0'));
+  // Newest first: the first folder added is entry 4.
+  EXPECT_EQ(disk.substr(15808 + 4 * 800, 8), Utf16Le(u"/a/") + std::string(2, '\0'));
+  const std::string newest = Utf16Le(u"/pics/京东/");
+  EXPECT_EQ(disk.substr(15808, newest.size()), newest);
+
+  // And the way back: a fresh store reads the same values.
+  SettingsStore again;
+  again.LoadSettings(folder.Folder());
+  const ST_SOFTSETTING read = again.Copy();
+  EXPECT_EQ(read.downParams[16].maxSizeKB, 2048);
+  EXPECT_EQ(FixedText(read.saveSets[16].namePrefix), u"前?1");
+  EXPECT_EQ(FixedText(read.saveSets[3].folderSuffix), u"_end");
+  EXPECT_EQ(again.History(1)[0], u"/pics/京东/");
+  EXPECT_EQ(again.History(1)[4], u"/a/");
+  EXPECT_EQ(again.History(0)[0], u"http://item.jd.com/100.html");
+  EXPECT_EQ(ReadBytes(File()), disk);
+}
+
+TEST_F(SettingsFileTest, SaveThatCannotBeWrittenIsSilent) {
+  // "soft.dat" is a folder: nothing to read, and no file can replace it.
+  fs::create_directory(File());
+  store.LoadSettings(folder.Folder());
+  EXPECT_EQ(store.DownParam(16).threadCount, 5);
+  EXPECT_EQ(store.SaveSet(16).saveFlags, FLAG_FIX_ORDER);
+
+  store.Change([](ST_SOFTSETTING& s) { s.downParams[16].threadCount = 9; });
+  store.SaveSettings();
+  EXPECT_EQ(store.DownParam(16).threadCount, 9) << "a failed save leaves the record alone";
+  EXPECT_TRUE(fs::is_directory(File()));
+  EXPECT_TRUE(fs::is_empty(File()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+      << "no temporary file is left behind";
+
+  // A program folder that does not exist.
+  SettingsStore elsewhere;
+  elsewhere.LoadSettings(folder.Folder() + u"missing/");
+  EXPECT_EQ(elsewhere.DownParam(16).timeoutSec, 30);
+  elsewhere.SaveSettings();
+  EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
+}
+
+TEST_F(SettingsFileTest, SavesFromSeveralThreadsNeverTearTheFile) {
+  Load();
+  // Each writer stores one number in two far-apart fields; a torn or half-written file shows as a
+  // short file or as two numbers that disagree.
+  constexpr int kWriters = 4;
+  constexpr int kSavesEach = 40;
+  std::atomic<bool> writing{true};
+  std::thread reader([&] {
+    do {
+      const std::string disk = ReadBytes(File());
+      ASSERT_EQ(disk.size(), kFileSize);
+      ASSERT_EQ(U16At(disk, 0), U16At(disk, 15808 + 4 * 800));
+    } while (writing);
+  });
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kSavesEach; ++i) {
+        const auto value = static_cast<std::uint16_t>(1 + w * 1000 + i);
+        store.Change([value](ST_SOFTSETTING& s) {
+          s.downParams[0].minSizeKB = value;
+          s.folderHistory[4][0] = static_cast<char16_t>(value);
+        });
+        store.SaveSettings();
+        // The download job's way of reading a slot while others write.
+        const ST_DOWNPARAM slot = store.DownParam(0);
+        EXPECT_NE(slot.minSizeKB, 0);
+      }
+    });
+  }
+  for (std::thread& t : writers) t.join();
+  writing = false;
+  reader.join();
+
+  // The last save carries the last change.
+  EXPECT_TRUE(ReadBytes(File()) == EncodeSettings(store.Copy()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+      << "no temporary file is left behind";
+}
+
+}  // namespace
+}  // namespace velkado

@@ -1,0 +1,180 @@
+#include "recording_window.h"
+
+#include <utility>
+
+#include "core/app_state.h"
+#include "core/run_context.h"
+#include "text/code_page.h"
+
+namespace velkado::test {
+
+void PrintTo(const WindowCall& call, std::ostream* out) {
+  *out << call.op << '(';
+  const char* separator = "";
+  for (const std::u16string& text : call.texts) {
+    *out << separator << '"' << ToUtf8(text) << '"';
+    separator = ", ";
+  }
+  for (long long number : call.numbers) {
+    *out << separator << number;
+    separator = ", ";
+  }
+  *out << ')';
+}
+
+RecordingWindow::RecordingWindow(RunContext* context) : context_(context) {}
+
+void RecordingWindow::SetAddressText(std::u16string text) {
+  std::lock_guard lock(mutex_);
+  addressText_ = std::move(text);
+}
+
+void RecordingWindow::SetSaveFolderText(std::u16string text) {
+  std::lock_guard lock(mutex_);
+  saveFolderText_ = std::move(text);
+}
+
+void RecordingWindow::SetChosenAlbums(std::vector<std::int32_t> albums) {
+  std::lock_guard lock(mutex_);
+  chosenAlbums_ = std::move(albums);
+}
+
+void RecordingWindow::SetOnCall(std::function<void(const WindowCall&)> onCall) {
+  std::lock_guard lock(mutex_);
+  onCall_ = std::move(onCall);
+}
+
+std::vector<WindowCall> RecordingWindow::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<std::string> RecordingWindow::OpNames() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const WindowCall& call : calls_) names.push_back(call.op);
+  return names;
+}
+
+std::vector<WindowCall> RecordingWindow::CallsOf(std::string_view op) const {
+  std::lock_guard lock(mutex_);
+  std::vector<WindowCall> found;
+  for (const WindowCall& call : calls_) {
+    if (call.op == op) found.push_back(call);
+  }
+  return found;
+}
+
+std::vector<std::u16string> RecordingWindow::TextsOf(std::string_view op) const {
+  std::vector<std::u16string> texts;
+  for (const WindowCall& call : CallsOf(op)) texts.push_back(call.texts.empty() ? std::u16string() : call.texts[0]);
+  return texts;
+}
+
+std::size_t RecordingWindow::CountOf(std::string_view op) const {
+  std::lock_guard lock(mutex_);
+  return CountLocked(op);
+}
+
+std::size_t RecordingWindow::CountLocked(std::string_view op) const {
+  std::size_t count = 0;
+  for (const WindowCall& call : calls_) count += call.op == op ? 1 : 0;
+  return count;
+}
+
+bool RecordingWindow::WaitForCall(std::string_view op, std::size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return recorded_.wait_for(lock, timeout, [&] { return CountLocked(op) >= count; });
+}
+
+void RecordingWindow::Record(WindowCall call) {
+  std::function<void(const WindowCall&)> onCall;
+  {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(call);
+    onCall = onCall_;
+  }
+  recorded_.notify_all();
+  if (onCall) onCall(call);
+}
+
+void RecordingWindow::BeginRetrievalUi() {
+  Record({"BeginRetrievalUi", {}, {}});
+  if (context_) context_->state.retrievalState = kRetrievalRunning;
+}
+
+void RecordingWindow::EndRetrievalUi() {
+  Record({"EndRetrievalUi", {}, {}});
+  if (context_) context_->state.retrievalState = kRetrievalIdle;
+}
+
+void RecordingWindow::BeginDownloadUi() {
+  Record({"BeginDownloadUi", {}, {}});
+  if (context_) context_->state.downloadState = kDownloadRunning;
+}
+
+void RecordingWindow::EndDownloadUi() {
+  Record({"EndDownloadUi", {}, {}});
+  if (context_) context_->state.downloadState = kDownloadIdle;
+}
+
+void RecordingWindow::StartDownload() {
+  Record({"StartDownload", {}, {}});
+  if (context_) context_->StartDownload();
+}
+
+void RecordingWindow::AddAlbumRow(std::int32_t index) { Record({"AddAlbumRow", {}, {index}}); }
+
+void RecordingWindow::RefreshGrid() { Record({"RefreshGrid", {}, {}}); }
+
+void RecordingWindow::SelectAllAlbums() { Record({"SelectAllAlbums", {}, {}}); }
+
+std::vector<std::int32_t> RecordingWindow::ChosenAlbums() {
+  Record({"ChosenAlbums", {}, {}});
+  std::lock_guard lock(mutex_);
+  return chosenAlbums_;
+}
+
+std::u16string RecordingWindow::AddressText() {
+  Record({"AddressText", {}, {}});
+  std::lock_guard lock(mutex_);
+  return addressText_;
+}
+
+std::u16string RecordingWindow::SaveFolderText() {
+  Record({"SaveFolderText", {}, {}});
+  std::lock_guard lock(mutex_);
+  return saveFolderText_;
+}
+
+void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {
+  Record({"SetAlbumListCaption", {text}, {}});
+}
+
+void RecordingWindow::SetStatusLine(const std::u16string& text) { Record({"SetStatusLine", {text}, {}}); }
+
+void RecordingWindow::SetProgressLine(const std::u16string& text) { Record({"SetProgressLine", {text}, {}}); }
+
+void RecordingWindow::AddAddressSuggestion(const std::u16string& text) {
+  Record({"AddAddressSuggestion", {text}, {}});
+}
+
+void RecordingWindow::ShowMessage(const std::u16string& text) { Record({"ShowMessage", {text}, {}}); }
+
+void RecordingWindow::BatchEnded(std::uint32_t seconds, std::uint32_t count) {
+  Record({"BatchEnded", {}, {seconds, count}});
+}
+
+void RecordingWindow::ConfigLoaded() { Record({"ConfigLoaded", {}, {}}); }
+
+void RecordingWindow::SetSiteList(const std::vector<std::u16string>& names) { Record({"SetSiteList", names, {}}); }
+
+void RecordingWindow::ShowUpdateLink() { Record({"ShowUpdateLink", {}, {}}); }
+
+void RecordingWindow::SetServiceNotice(const std::u16string& text) { Record({"SetServiceNotice", {text}, {}}); }
+
+void RecordingWindow::OpenFolder(const std::u16string& path) { Record({"OpenFolder", {path}, {}}); }
+
+void RecordingWindow::OpenAddress(const std::u16string& url) { Record({"OpenAddress", {url}, {}}); }
+
+}  // namespace velkado::test
