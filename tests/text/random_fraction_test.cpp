@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <regex>
 #include <string>
 
 namespace velkado {
 namespace {
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// "%0.16f\n" of a value from 0 to 1: one digit, a point, 16 digits, a line feed.
+bool HasFractionShape(const std::string& text) {
+    if (text.size() != 19 || (text[0] != '0' && text[0] != '1') || text[1] != '.' || text[18] != '\n') return false;
+    for (std::size_t i = 2; i < 18; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
 
 TEST(RandomFractionText, FirstDrawOfTheMsvcGenerator) {
     // First rand() after srand(1) and srand(0) on the original platform: 41 and 38.
@@ -18,13 +25,12 @@ TEST(RandomFractionText, FirstDrawOfTheMsvcGenerator) {
 }
 
 TEST(RandomFractionText, SameSecondSameText) {
-    const std::regex shape(R"([01]\.\d{16}\n)");
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::time_t before = std::time(nullptr);
         std::u16string first = RandomFractionText();
         std::u16string second = RandomFractionText();
         if (std::time(nullptr) != before) continue;  // a second boundary fell in between
-        EXPECT_TRUE(std::regex_match(Narrow(first), shape)) << Narrow(first);
+        EXPECT_TRUE(HasFractionShape(Narrow(first))) << Narrow(first);
         EXPECT_EQ(first, second);
         EXPECT_EQ(first, RandomFractionText(static_cast<unsigned>(before)));
         return;
