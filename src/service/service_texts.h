@@ -1,0 +1,22 @@
+#pragma once
+// The exchange's built-in texts. All are kept protected in the program and revealed with the
+// program's key when used.
+#include <string>
+#include <vector>
+
+namespace velkado {
+
+// This build's version as the service's version field is compared with it.
+inline constexpr char16_t kLocalVersionText[] = u"版本号：14.05.13.01";
+
+// The maker's three service addresses, in the order they are tried.
+std::vector<std::u16string> BuiltInServiceAddresses();
+// The product code sent in place of the listed addresses' placeholder: name "_" site index.
+std::u16string ProductCode();
+// Shown before the update page opens and the program ends.
+std::u16string UpdateNoticeText();
+// The service notice's caption after a complete exchange, and after one that brought nothing.
+std::u16string UpToDateCaption();
+std::u16string NoConfigCaption();
+
+}  // namespace velkado
