@@ -9,8 +9,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "core/run_context.h"
@@ -63,6 +63,15 @@ protected:
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// "%0.16f\n" of a fraction, its line feed percent-encoded: 0.1234567890123456%0A.
+bool IsSentT(std::string_view t) {
+  if (t.size() != 21 || (t[0] != '0' && t[0] != '1') || t[1] != '.' || !t.ends_with("%0A")) return false;
+  for (std::size_t i = 2; i < 18; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+  }
+  return true;
 }
 
 void WriteLines(const fs::path& path, const std::vector<std::u16string>& lines) {
@@ -120,12 +129,15 @@ TEST_F(StartupExchangeTest, RefusedServiceThenTwoListedDocumentsOfWhichTheSecond
   // The requests: the query keys, ".htm?" sent as ".php?", the product code in the path.
   const std::vector<std::string> stageOne = stub.TargetsOf("/cfg.htm");
   ASSERT_EQ(stageOne.size(), 1u);
-  EXPECT_TRUE(std::regex_match(stageOne[0], std::regex(R"(/cfg\.htm\?f=T&t=[01]\.\d{16}%0A)"))) << stageOne[0];
-  const std::regex stageTwo(R"(\?f=T&t=[01]\.\d{16}%0A&m=&s=16)");
+  const std::string t = QueryValue(stageOne[0], "t");
+  EXPECT_TRUE(IsSentT(t)) << t;
+  EXPECT_EQ(stageOne[0], "/cfg.htm?f=T&t=" + t);
   for (const char* path : {"/velkado_16/short.php", "/velkado_16/list.php"}) {
     const std::vector<std::string> targets = stub.TargetsOf(path);
     ASSERT_EQ(targets.size(), 1u) << path;
-    EXPECT_TRUE(std::regex_match(targets[0].substr(targets[0].find('?')), stageTwo)) << targets[0];
+    const std::string sent = QueryValue(targets[0], "t");
+    EXPECT_TRUE(IsSentT(sent)) << sent;
+    EXPECT_EQ(targets[0], path + ("?f=T&t=" + sent + "&m=&s=16"));
   }
   for (const ReceivedRequest& request : stub.Requests()) {
     EXPECT_EQ(request.Header("Referer"), ".");
