@@ -1,10 +1,43 @@
 #include "core/run_context.h"
 
 #include <cassert>
+#include <system_error>
+#include <utility>
 
 #include "core/window_ops.h"
 
 namespace velkado {
+
+bool StartSystemThread(std::thread& thread, std::function<void()> body) {
+  try {
+    thread = std::thread(std::move(body));
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had (resource limits); the caller reports it
+  }
+  return true;
+}
+
+void LiveWorkers::Enter() {
+  std::lock_guard lock(mutex_);
+  ++count_;
+}
+
+void LiveWorkers::Leave() {
+  // Notified under the lock: a waiter may end the run the moment it sees zero.
+  std::lock_guard lock(mutex_);
+  --count_;
+  changed_.notify_all();
+}
+
+int LiveWorkers::Count() const {
+  std::lock_guard lock(mutex_);
+  return count_;
+}
+
+bool LiveWorkers::WaitNone(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return count_ == 0; });
+}
 
 void RunContext::AttachWindow(WindowOps& window) {
   window_ = &window;

@@ -1,0 +1,30 @@
+#pragma once
+// Corrections after an album's batch: each file's extension by its first bytes, and file times in
+// list order so that sorting by time gives the album's order.
+#include <ctime>
+#include <string>
+
+namespace velkado {
+
+struct ST_PICTURELIST;
+
+// The extension the first bytes of a file show (".jpg", ".png", ".gif", ".bmp", ".tga", ".ico",
+// ".cur", ".tiff"), or empty. Bytes beyond the end of `head` count as 0.
+std::u16string SignatureExtension(const std::string& head);
+
+// Renames the file at `path` to carry the extension its content shows, and puts the new path into
+// `path` whether or not the renaming worked. False when there is no such file, it cannot be read,
+// or a file of the new name is already there (it is never replaced).
+bool DetectPictureType(std::u16string& path);
+
+// DetectPictureType on every picture of the list; each entry then holds the name as it now is.
+void FixPictureFormats(ST_PICTURELIST& pictures);
+
+// Access and modification times: the first picture now, each later one a minute older.
+void FixPictureOrder(const ST_PICTURELIST& pictures);
+
+// Both times of an existing file to `seconds` since 1970 (nothing when it is not above 0). A file
+// that cannot be opened for reading and writing is left alone.
+void SetFileTimes(const std::u16string& path, std::time_t seconds);
+
+}  // namespace velkado

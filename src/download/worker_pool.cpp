@@ -1,0 +1,157 @@
+#include "download/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "core/window_ops.h"
+#include "download/job_messages.h"
+#include "net/http_client.h"
+#include "net/url_request.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+// Every worker's own connect time-out; the read time-out comes from the settings.
+constexpr std::uint32_t kWorkerWaitMs = 20000;
+
+// One batch's state, shared by the batch thread and its workers and alive until the last of them
+// lets go of it.
+struct BatchState {
+  explicit BatchState(PictureBatch batch) : pictures(std::move(batch)) {}
+
+  const PictureBatch pictures;
+  std::atomic<std::uint32_t> downCompleted{0};  // workers finished, successful or not
+  std::mutex mutex;
+  std::condition_variable workerEnded;
+  std::vector<std::size_t> endedSlots;  // slots whose worker has ended, oldest first
+};
+
+void RunWorker(RunContext& context, const std::shared_ptr<BatchState>& state, std::size_t slot, std::size_t index) {
+  DownPicWorker(*context.http, state->pictures, index);
+  state->downCompleted.fetch_add(1);
+  {
+    std::lock_guard lock(state->mutex);
+    state->endedSlots.push_back(slot);
+  }
+  state->workerEnded.notify_one();
+  context.liveWorkers.Leave();
+}
+
+}  // namespace
+
+std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName) {
+  if (!fileName.empty() && fileName[0] == u'/') return fileName;
+  return albumFolder + fileName;
+}
+
+std::u16string DownloadedText(std::size_t done, std::size_t total) {
+  return kDownloadedBegin + NumberText(static_cast<long long>(done)) + u"/" +
+         NumberText(static_cast<long long>(total)) + kDownloadedEnd;
+}
+
+bool StartDownPic(RunContext& context, std::thread& batch) {
+  context.downloadStopFlag = 0;
+  return context.startPoolThread(batch, [&context] { DownPicFunc(context); });
+}
+
+void DownPicFunc(RunContext& context) {
+  const ST_PICTURELIST& list = context.pictures;
+  auto state = std::make_shared<BatchState>(
+      PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.albumFolder, context.poolParams});
+  const std::size_t total = state->pictures.pictureUrls.size();
+  const std::size_t workers = std::min<std::size_t>(context.poolParams.threadCount, total);
+  if (workers == 0) return;
+  WindowOps* const window = list.notifyWindow;
+
+  context.downloadRunningFlag = 1;
+  const auto started = std::chrono::steady_clock::now();
+
+  std::vector<std::thread> slots(workers);
+  std::size_t next = 0;     // the next picture to start
+  std::size_t running = 0;  // slots with a live worker
+  // Starts the next waiting picture in `slot`. A picture whose worker cannot be started counts as
+  // finished, so the batch never waits for it; the slot then takes the picture after it.
+  auto fillSlot = [&](std::size_t slot) {
+    while (next < total) {
+      const std::size_t index = next++;
+      context.liveWorkers.Enter();
+      if (context.startPoolThread(slots[slot], [&context, state, slot, index] { RunWorker(context, state, slot, index); })) {
+        ++running;
+        return;
+      }
+      context.liveWorkers.Leave();
+      state->downCompleted.fetch_add(1);
+    }
+  };
+  for (std::size_t slot = 0; slot < workers; ++slot) fillSlot(slot);
+
+  std::size_t lastShown = total + 1;  // so the first pass always shows a count
+  for (;;) {
+    if (running > 0) {
+      std::size_t slot = 0;
+      {
+        std::unique_lock lock(state->mutex);
+        state->workerEnded.wait(lock, [&] { return !state->endedSlots.empty(); });
+        slot = state->endedSlots.front();
+        state->endedSlots.erase(state->endedSlots.begin());
+      }
+      if (context.downloadStopFlag == 1) break;
+      slots[slot].join();
+      --running;
+      fillSlot(slot);
+    }
+    const std::size_t done = state->downCompleted.load();
+    const bool last = done >= total || running == 0;
+    if (window && (done != lastShown || last)) {
+      window->SetProgressLine(DownloadedText(done, total));
+      lastShown = done;
+    }
+    if (last) break;
+  }
+  // After a stop the workers still running finish on their own.
+  for (std::thread& thread : slots) {
+    if (thread.joinable()) thread.detach();
+  }
+
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+  if (window) window->BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
+  context.downloadRunningFlag = 0;
+}
+
+void DownPicWorker(const HttpClient& http, const PictureBatch& batch, std::size_t index) {
+  ST_URLREQUEST request(u"", u"", kWorkerWaitMs);
+  ST_URLRESPONSE response;
+
+  const std::u16string& entry = batch.pictureUrls[index];
+  std::u16string fallback;
+  const std::size_t split = entry.find(u"\r\n");
+  if (split == std::u16string::npos) {
+    request.url = entry;
+  } else {
+    request.url = entry.substr(0, split);
+    fallback = entry.substr(split + 2);
+  }
+  request.readTimeoutMs = batch.params.timeoutSec * 1000;
+  if (index < batch.requestHeaders.size()) request.extraHeaders = batch.requestHeaders[index];
+  request.minSizeKB = batch.params.minSizeKB;
+  request.maxSizeKB = batch.params.maxSizeKB;
+  request.savePath = PicturePath(batch.albumFolder, batch.fileNames[index]);
+
+  constexpr unsigned kPictureFlags = FETCH_CACHE_WRITE | FETCH_NO_RELOAD;
+  http.FetchUrl(request, response, kPictureFlags);
+  // Only a reply that left nothing behind sends us to the fallback; one read and then refused
+  // by a size limit does not.
+  if (response.body.empty()) {
+    request.url = fallback;
+    http.FetchUrl(request, response, kPictureFlags);
+  }
+}
+
+}  // namespace velkado

@@ -1,0 +1,44 @@
+#pragma once
+// The worker pool: one batch fetches every picture of the picture list into its file, with at
+// most threadCount downloads at a time, a new one the moment one ends, in list order.
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/run_context.h"
+
+namespace velkado {
+
+class HttpClient;
+
+// What the workers of one batch read, copied from the picture list when the batch begins. A
+// stopped batch leaves its workers running; with their own copy (and their own counter) they never
+// see the list or the counts of a later batch.
+struct PictureBatch {
+  std::vector<std::u16string> pictureUrls;
+  std::vector<std::u16string> fileNames;
+  std::vector<std::u16string> requestHeaders;
+  std::u16string albumFolder;
+  PoolParams params;
+};
+
+// Where picture `fileName` is saved: an absolute name as it is, else under the album folder.
+std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName);
+
+// "已下载%d/%d......"
+std::u16string DownloadedText(std::size_t done, std::size_t total);
+
+// Clears downloadStopFlag and starts DownPicFunc on `batch`; false when no thread could be made.
+bool StartDownPic(RunContext& context, std::thread& batch);
+
+// One batch over the whole picture list. Returns after every picture has been dealt with, or
+// after the first worker that ends once a stop was requested; workers still running then finish
+// their pictures on their own.
+void DownPicFunc(RunContext& context);
+
+// Fetches picture `index` into its file. The fallback address after CR LF is tried only when the
+// first exchange left no body at all.
+void DownPicWorker(const HttpClient& http, const PictureBatch& batch, std::size_t index);
+
+}  // namespace velkado

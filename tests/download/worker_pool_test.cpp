@@ -1,0 +1,361 @@
+// The worker pool against the loopback server: how many pictures are fetched at once, in which
+// order they start, what a stop leaves behind, the fallback address and workers that never start.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/run_context.h"
+#include "download/worker_pool.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "support/loopback_server.h"
+#include "support/recording_window.h"
+#include "text/code_page.h"
+
+namespace velkado {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpReply;
+using test::LoopbackServer;
+using test::ReceivedRequest;
+using test::RecordingWindow;
+using test::ScriptedReply;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Body(int i) { return "picture " + std::to_string(i) + std::string(100, static_cast<char>('a' + i % 26)); }
+
+// A door that handlers wait at until the test opens it.
+class Gate {
+public:
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 20s, [this] { return open_; });
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+// Requests being answered right now, and the most there ever were.
+struct InFlight {
+  std::atomic<int> now{0};
+  std::atomic<int> peak{0};
+  void Enter() {
+    const int n = ++now;
+    int seen = peak.load();
+    while (n > seen && !peak.compare_exchange_weak(seen, n)) {
+    }
+  }
+  void Leave() { --now; }
+};
+
+class WorkerPoolTest : public ::testing::Test {
+protected:
+  WorkerPoolTest() : window(&context) {
+    context.AttachWindow(window);
+    char pattern[] = "/tmp/velkado_pool_XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~WorkerPoolTest() override {
+    // Workers left running by a stop must be gone before the context is.
+    EXPECT_TRUE(context.liveWorkers.WaitNone(30s));
+    fs::remove_all(dir);
+  }
+
+  // Pictures /p/0 ... /p/(count-1) into `folder`, named 0.jpg ...
+  void QueuePictures(int count, const fs::path& folder) {
+    ResetPictures(context.pictures);
+    context.pictures.albumFolder = FromUtf8(folder.string() + "/");
+    for (int i = 0; i < count; ++i) {
+      AppendPicture(context.pictures, FromUtf8(server.Url("/p/" + std::to_string(i))),
+                    FromUtf8(std::to_string(i) + ".jpg"), u"");
+    }
+  }
+
+  // Answers /p/i with Body(i) after `holdMs`, counting the requests in flight.
+  void ServePictures(int count, int holdMs) {
+    for (int i = 0; i < count; ++i) {
+      server.RouteHandler("/p/" + std::to_string(i), [this, i, holdMs](const ReceivedRequest&) {
+        inFlight.Enter();
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        inFlight.Leave();
+        return HttpReply(200, "OK", Body(i), "Content-Type: image/jpeg\r\n");
+      });
+    }
+  }
+
+  std::vector<std::string> PictureTargets() const {
+    std::vector<std::string> targets;
+    for (const ReceivedRequest& request : server.Requests()) targets.push_back(request.target);
+    return targets;
+  }
+
+  LoopbackServer server;
+  CookieStore cookies{""};
+  HttpClient client{cookies};
+  RunContext context{&client};
+  RecordingWindow window;
+  fs::path dir;
+  InFlight inFlight;
+};
+
+TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd) {
+  ServePictures(10, 150);
+  QueuePictures(10, dir);
+  context.poolParams.threadCount = 3;
+
+  DownPicFunc(context);
+
+  EXPECT_EQ(inFlight.peak, 3);
+  EXPECT_EQ(server.RequestCount(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(ReadFile(dir / (std::to_string(i) + ".jpg")), Body(i)) << i;
+  // The first three requests are the first three pictures; the others only start as slots free.
+  const std::vector<std::string> targets = PictureTargets();
+  ASSERT_EQ(targets.size(), 10u);
+  EXPECT_EQ(std::set<std::string>(targets.begin(), targets.begin() + 3),
+            (std::set<std::string>{"/p/0", "/p/1", "/p/2"}));
+
+  const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), u"已下载10/10......");
+  for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]) << "a count shown twice";
+  const auto ended = window.CallsOf("BatchEnded");
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].numbers[1], 10);
+  EXPECT_EQ(window.OpNames().back(), "BatchEnded");
+  EXPECT_EQ(context.downloadRunningFlag, 0);
+}
+
+TEST_F(WorkerPoolTest, OneThreadFetchesInListOrder) {
+  ServePictures(5, 0);
+  QueuePictures(5, dir);
+  context.poolParams.threadCount = 1;
+
+  DownPicFunc(context);
+
+  EXPECT_EQ(PictureTargets(), (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/p/3", "/p/4"}));
+  EXPECT_EQ(window.TextsOf("SetProgressLine"),
+            (std::vector<std::u16string>{u"已下载1/5......", u"已下载2/5......", u"已下载3/5......", u"已下载4/5......",
+                                         u"已下载5/5......"}));
+}
+
+TEST_F(WorkerPoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
+  ServePictures(4, 100);
+  QueuePictures(4, dir);
+  context.poolParams.threadCount = 15;
+  std::atomic<int> started{0};
+  context.startPoolThread = [&started](std::thread& thread, std::function<void()> body) {
+    ++started;
+    return StartSystemThread(thread, std::move(body));
+  };
+
+  DownPicFunc(context);
+
+  EXPECT_EQ(started, 4);
+  EXPECT_EQ(inFlight.peak, 4);
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载4/4......");
+}
+
+TEST_F(WorkerPoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
+  QueuePictures(0, dir);
+  DownPicFunc(context);
+  EXPECT_TRUE(window.Calls().empty());
+  EXPECT_EQ(context.downloadRunningFlag, 0);
+}
+
+TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNextBatch) {
+  // Batch one: picture 0 asks for the stop before it answers; 1 and 2 are held at the gate.
+  Gate oldWorkers;
+  for (int i = 0; i < 10; ++i) {
+    server.RouteHandler("/p/" + std::to_string(i), [&, i](const ReceivedRequest&) {
+      if (i == 0) {
+        context.downloadStopFlag = 1;
+      } else {
+        oldWorkers.Wait();
+      }
+      return HttpReply(200, "OK", Body(i));
+    });
+  }
+  const fs::path first = dir / "first", second = dir / "second";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  QueuePictures(10, first);
+  context.poolParams.threadCount = 3;
+
+  DownPicFunc(context);
+
+  EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
+  // Pictures 1 and 2 were not waited for (picture 0's worker may take a moment to let go).
+  for (int i = 0; i < 500 && context.liveWorkers.Count() != 2; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(context.liveWorkers.Count(), 2);
+  EXPECT_EQ(context.downloadRunningFlag, 0);
+
+  // Batch two, at once, while the old workers still run: they end in the middle of it.
+  server.RouteHandler("/q/0", [&](const ReceivedRequest&) {
+    oldWorkers.Open();
+    std::this_thread::sleep_for(300ms);  // the old workers end while this batch still runs
+    return HttpReply(200, "OK", "new 0");
+  });
+  server.RouteHandler("/q/1", [&](const ReceivedRequest&) { return HttpReply(200, "OK", "new 1"); });
+  const std::size_t callsBefore = window.Calls().size();
+  ResetPictures(context.pictures);
+  context.pictures.albumFolder = FromUtf8(second.string() + "/");
+  AppendPicture(context.pictures, FromUtf8(server.Url("/q/0")), u"0.jpg", u"");
+  AppendPicture(context.pictures, FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
+  std::thread batch;
+  ASSERT_TRUE(StartDownPic(context, batch));
+  EXPECT_EQ(context.downloadStopFlag, 0);
+  batch.join();
+  ASSERT_TRUE(context.liveWorkers.WaitNone(10s));
+
+  // No request beyond the three started before the stop, and the old pictures went to the old folder.
+  std::vector<std::string> targets = PictureTargets();
+  std::sort(targets.begin(), targets.end());
+  EXPECT_EQ(targets, (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/q/0", "/q/1"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(first / (std::to_string(i) + ".jpg")), Body(i)) << i;
+  EXPECT_FALSE(fs::exists(first / "3.jpg"));
+  EXPECT_EQ(ReadFile(second / "0.jpg"), "new 0");
+  EXPECT_EQ(ReadFile(second / "1.jpg"), "new 1");
+  EXPECT_EQ(std::distance(fs::directory_iterator(second), fs::directory_iterator()), 2);
+
+  // The second batch counted its own two pictures and nothing else.
+  const auto calls = window.Calls();
+  std::vector<std::u16string> secondProgress;
+  for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+    if (calls[i].op == "SetProgressLine") secondProgress.push_back(calls[i].texts[0]);
+  }
+  ASSERT_FALSE(secondProgress.empty());
+  for (const std::u16string& text : secondProgress) {
+    EXPECT_TRUE(text == u"已下载1/2......" || text == u"已下载2/2......") << ToUtf8(text);
+  }
+  EXPECT_EQ(secondProgress.back(), u"已下载2/2......");
+  EXPECT_EQ(calls.back(), (test::WindowCall{"BatchEnded", {}, {calls.back().numbers[0], 2}}));
+}
+
+TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
+  // Limit 4 KB: an announced 5000 bytes is refused before the body; 5000 bytes without a length
+  // are read and then refused, which leaves a body behind.
+  const std::string big(5000, 'x');
+  server.Route("/refused", HttpReply(200, "OK", big));
+  server.Route("/read-too-big", HttpReply(200, "OK", big, "", false));
+  server.Route("/empty", HttpReply(200, "OK", ""));
+  server.Route("/small", HttpReply(200, "OK", "small"));
+  for (int i = 0; i < 4; ++i) server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "fb" + std::to_string(i)));
+
+  struct Case {
+    std::string first;
+    std::u16string fileName;
+    std::string file;  // "" when no file may be there
+    bool fallbackTried;
+  };
+  const fs::path absolute = dir / "elsewhere" / "abs.jpg";
+  fs::create_directories(absolute.parent_path());
+  const std::vector<Case> cases = {
+      {"/refused", u"0.jpg", "fb0", true},
+      {"/read-too-big", u"1.jpg", "", false},
+      {"/empty", u"2.jpg", "fb2", true},
+      {"/small", FromUtf8(absolute.string()), "small", false},  // an absolute name is saved where it says
+  };
+  ResetPictures(context.pictures);
+  context.pictures.albumFolder = FromUtf8(dir.string() + "/");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    AppendPicture(context.pictures,
+                  FromUtf8(server.Url(cases[i].first) + "\r\n" + server.Url("/fallback/" + std::to_string(i))),
+                  cases[i].fileName, u"Referer: http://item.jd.com/");
+  }
+  context.poolParams = {4, 30, 0, 4};
+
+  DownPicFunc(context);
+
+  std::set<std::string> targets;
+  for (const ReceivedRequest& request : server.Requests()) {
+    targets.insert(request.target);
+    EXPECT_EQ(request.Header("Referer"), "http://item.jd.com/") << request.target;
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    EXPECT_EQ(targets.count("/fallback/" + std::to_string(i)), cases[i].fallbackTried ? 1u : 0u);
+    const fs::path file = cases[i].fileName[0] == u'/' ? fs::path(ToUtf8(cases[i].fileName))
+                                                       : dir / ToUtf8(cases[i].fileName);
+    if (cases[i].file.empty()) {
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(ReadFile(file), cases[i].file);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir / "abs.jpg"));
+  // The picture that failed counts as finished all the same.
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载4/4......");
+}
+
+TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
+  struct Case {
+    std::string name;
+    std::set<int> failingStarts;  // 1 for the first start asked for
+    std::set<std::string> fetched;
+  };
+  const std::vector<Case> cases = {
+      {"some", {2, 3}, {"/p/0", "/p/3", "/p/4"}},
+      {"all", {1, 2, 3, 4, 5}, {}},
+  };
+  ServePictures(5, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.ResetCounters();
+    const fs::path folder = dir / c.name;
+    fs::create_directories(folder);
+    QueuePictures(5, folder);
+    context.poolParams.threadCount = 2;
+    std::atomic<int> starts{0};
+    context.startPoolThread = [&](std::thread& thread, std::function<void()> body) {
+      return c.failingStarts.count(++starts) ? false : StartSystemThread(thread, std::move(body));
+    };
+    RecordingWindow batchWindow;
+    context.pictures.notifyWindow = &batchWindow;
+
+    DownPicFunc(context);
+
+    const std::vector<std::string> targets = PictureTargets();
+    EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
+    EXPECT_EQ(batchWindow.TextsOf("SetProgressLine").back(), u"已下载5/5......");
+    EXPECT_EQ(batchWindow.CountOf("BatchEnded"), 1u);
+    context.pictures.notifyWindow = &window;
+  }
+}
+
+TEST_F(WorkerPoolTest, ABatchThreadThatCannotStartIsReported) {
+  context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
+  context.downloadStopFlag = 1;
+  std::thread batch;
+  EXPECT_FALSE(StartDownPic(context, batch));
+  EXPECT_FALSE(batch.joinable());
+  EXPECT_EQ(context.downloadStopFlag, 0);
+}
+
+}  // namespace
+}  // namespace velkado
