@@ -1,0 +1,115 @@
+#include "download/download_job.h"
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "analysis/product_picture_listing.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/site_index.h"
+#include "core/soft_setting.h"
+#include "core/window_ops.h"
+#include "download/download_history.h"
+#include "download/download_lists.h"
+#include "download/job_messages.h"
+#include "download/make_dir_tree.h"
+#include "download/picture_checks.h"
+#include "download/worker_pool.h"
+#include "text/program_key.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+// Everything the job does once the root folder is there, between BeginDownloadUi and
+// EndDownloadUi. Returns how many pictures were queued over all albums.
+std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
+  WindowOps& window = context.Window();
+  AppState& state = context.state;
+  ST_PICTURELIST& pictures = context.pictures;
+  const int site = state.siteIndex;
+
+  pictures.albumFolder = root;
+  const ST_DOWNPARAM param = state.settings.DownParam(site);
+  context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
+
+  const std::vector<std::int32_t> chosen = window.ChosenAlbums();
+  state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
+  if (chosen.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
+
+  std::uint32_t queued = 0;
+  for (std::size_t i = 0; i < chosen.size() && state.downloadState != kDownloadStopRequested; ++i) {
+    ResetPictures(pictures);
+    pictures.albumFolder = root;
+    // Back from "list complete" to running; a stop asked for meanwhile stays.
+    std::uint8_t complete = kDownloadListComplete;
+    state.downloadState.compare_exchange_strong(complete, kDownloadRunning);
+    window.SetStatusLine(AlbumStatusText(i + 1, chosen.size()));
+    window.SetProgressLine(kAlbumBegins);
+
+    if (site == SITE_JD) {
+      ListProductPictures(context, chosen[i]);
+    } else if (site > SITE_JD) {
+      window.ShowMessage(kBadListType);
+    }
+    if (PictureCount(pictures) == 0 || state.downloadState == kDownloadStopRequested) continue;
+    queued += static_cast<std::uint32_t>(PictureCount(pictures));
+
+    const std::uint16_t flags = state.settings.SaveSet(site).saveFlags;
+    if (flags & FLAG_THUNDER_ONLY) {
+      WriteThunderList(pictures, pictures.albumFolder + AlbumAt(state.albumList, chosen[i]).name + u".lst");
+      continue;
+    }
+    window.SetProgressLine(kBatchBegins);
+    std::thread batch;
+    if (!StartDownPic(context, batch)) {
+      window.ShowMessage(kBatchThreadFailed);
+      continue;
+    }
+    // StartDownPic clears the stop flag; a stop asked for just before must not be lost.
+    if (state.downloadState == kDownloadStopRequested) context.downloadStopFlag = 1;
+    batch.join();
+    if (state.downloadState != kDownloadStopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+    // Also after a stop, on the pictures saved so far.
+    if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
+    if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
+  }
+  return queued;
+}
+
+}  // namespace
+
+std::u16string AlbumStatusText(std::size_t position, std::size_t count) {
+  return u"正在下载第" + NumberText(static_cast<long long>(position)) + u"/" +
+         NumberText(static_cast<long long>(count)) + u"个图集";
+}
+
+void DownJobFunc(RunContext& context) {
+  WindowOps& window = context.Window();
+  AppState& state = context.state;
+
+  std::u16string savePath = TrimWhiteSpace(window.SaveFolderText());
+  if (savePath.empty()) {
+    window.ShowMessage(kNoSavePath);
+    state.downloadState = kDownloadIdle;
+    return;
+  }
+  if (savePath.back() != u'/') savePath += u'/';
+  savePath += state.siteFolder + state.subFolder;
+  if (!MakeDirTree(savePath, window)) {
+    window.ShowMessage(kBadSavePath);
+    state.downloadState = kDownloadIdle;
+    return;
+  }
+
+  window.BeginDownloadUi();
+  const std::uint32_t queued = DownloadAlbums(context, savePath);
+  window.EndDownloadUi();
+
+  if (queued > 0 && (state.settings.SaveSet(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
+    window.OpenFolder(context.pictures.albumFolder);
+  }
+}
+
+}  // namespace velkado

@@ -1,0 +1,320 @@
+// The download job over a real folder tree and the loopback server, with the recording window.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/site_index.h"
+#include "core/soft_setting.h"
+#include "download/download_job.h"
+#include "download/job_messages.h"
+#include "download/make_dir_tree.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "support/loopback_server.h"
+#include "support/recording_window.h"
+#include "text/code_page.h"
+#include "text/program_key.h"
+
+namespace velkado {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpReply;
+using test::LoopbackServer;
+using test::ReceivedRequest;
+using test::RecordingWindow;
+using test::WindowCall;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+const std::string kPng = "\x89PNG\r\n\x1a\n png picture";
+const std::string kJpeg = "\xFF\xD8\xFF\xE0 jpeg picture";
+
+class DownloadJobTest : public ::testing::Test {
+protected:
+  DownloadJobTest() : window(&context) {
+    context.AttachWindow(window);
+    char pattern[] = "/tmp/velkado_job_XXXXXX";
+    dir = mkdtemp(pattern);
+    context.state.siteIndex = SITE_JD;
+    context.state.siteFolder = u"京东/";
+    SetFlags(0);
+    context.state.downloadState = kDownloadRunning;  // as the download button leaves it
+  }
+  ~DownloadJobTest() override {
+    EXPECT_TRUE(context.liveWorkers.WaitNone(30s));
+    fs::remove_all(dir);
+  }
+
+  void SetFlags(std::uint16_t flags, std::uint16_t threads = 2) {
+    context.state.settings.Change([&](ST_SOFTSETTING& s) {
+      for (ST_DOWNPARAM& param : s.downParams) param = {0, 0, threads, 30};
+      for (ST_SAVESET& set : s.saveSets) set.saveFlags = flags;
+    });
+  }
+
+  // A kept product page whose gallery lists /n5/1.jpg ... as full addresses, with one piece
+  // without a scheme in the middle; the albums are chosen in list order.
+  void ListAlbums(const std::vector<std::u16string>& names, int pictures) {
+    std::string page = "<html><div id=\"product-intro\"><h1>x</h1><div class=\"spec-items\"><ul>";
+    for (int i = 1; i <= pictures; ++i) {
+      page += "<li><img src=\"" + server.Url("/n5/" + std::to_string(i) + ".jpg") + "\"></li>";
+      if (i == 1) page += "<li><img src=\"//no-scheme/n5/x.jpg\"></li>";
+    }
+    page += "</ul></div></html>";
+    context.state.lastPageText = FromUtf8(page);
+    std::vector<std::int32_t> chosen;
+    for (const std::u16string& name : names) {
+      ST_PERLISTRECORD record;
+      record.name = name;
+      record.pageUrl = u"http://item.jd.com/100.html";
+      chosen.push_back(AddAlbum(context.state.albumList, record) - 1);
+    }
+    window.SetChosenAlbums(chosen);
+  }
+
+  // /n0/i.jpg answers a PNG for odd i and a JPEG for even i.
+  void ServePictures(int pictures) {
+    for (int i = 1; i <= pictures; ++i) {
+      server.RouteHandler("/n0/" + std::to_string(i) + ".jpg", [this, i](const ReceivedRequest&) {
+        if (onRequest) onRequest(++requests);
+        return HttpReply(200, "OK", i % 2 ? kPng : kJpeg);
+      });
+    }
+  }
+
+  fs::path Root() const { return dir / "pics" / "京东"; }
+
+  LoopbackServer server;
+  CookieStore cookies{""};
+  HttpClient client{cookies};
+  RunContext context{&client};
+  RecordingWindow window;
+  fs::path dir;
+  std::atomic<int> requests{0};
+  std::function<void(int)> onRequest;
+};
+
+TEST_F(DownloadJobTest, ABlankSavePathIsRefusedBeforeAnythingElse) {
+  for (const std::u16string& text : {std::u16string(), std::u16string(u" \t\u3000 ")}) {
+    RecordingWindow blank(&context);
+    context.AttachWindow(blank);
+    blank.SetSaveFolderText(text);
+    context.state.downloadState = kDownloadRunning;
+
+    DownJobFunc(context);
+
+    EXPECT_EQ(blank.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}}, {"ShowMessage", {kNoSavePath}, {}}}));
+    EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  }
+}
+
+TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALaterJobWorks) {
+  std::ofstream(dir / "afile") << "not a folder";
+  window.SetSaveFolderText(FromUtf8(" " + (dir / "afile" / "pics").string() + " "));
+
+  DownJobFunc(context);
+
+  const std::u16string blocked = FromUtf8((dir / "afile" / "pics").string());
+  EXPECT_EQ(window.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}},
+                                                     {"ShowMessage", {blocked}, {}},
+                                                     {"ShowMessage", {kBadSavePath}, {}}}));
+  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+
+  // The next job, with a good path and nothing chosen, goes all the way.
+  RecordingWindow next(&context);
+  context.AttachWindow(next);
+  next.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  context.state.downloadState = kDownloadRunning;
+  SetFlags(FLAG_OPEN_FOLDER);
+
+  DownJobFunc(context);
+
+  EXPECT_TRUE(fs::is_directory(Root()));
+  EXPECT_EQ(context.pictures.albumFolder, FromUtf8(Root().string() + "/"));
+  EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"SaveFolderText", "BeginDownloadUi", "ChosenAlbums", "ShowMessage",
+                                                      "EndDownloadUi"}));
+  EXPECT_EQ(next.TextsOf("ShowMessage"), std::vector<std::u16string>{u"请先在相册列表中选择要下载的相册"});
+  EXPECT_EQ(RevealProgramText(MSG_NO_ALBUM_CHOSEN), u"请先在相册列表中选择要下载的相册");
+  EXPECT_EQ(context.state.albumList.checkedCount, 0);
+  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+}
+
+TEST_F(DownloadJobTest, MakeDirTreeCreatesEveryLevel) {
+  struct Case {
+    std::string given, result;
+    bool ok;
+  };
+  std::ofstream(dir / "file") << "x";
+  const std::string d = dir.string();
+  const std::vector<Case> cases = {
+      {" " + d + "/a/b\t", d + "/a/b/", true},
+      {d + "/c/", d + "/c/", true},
+      {d + "/a/b/c", d + "/a/b/c/", true},  // levels already there are fine
+      {"/", "/", true},
+      {d + "/file/x/y", d + "/file/x/y/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    RecordingWindow messages;
+    std::u16string path = FromUtf8(c.given);
+    EXPECT_EQ(MakeDirTree(path, messages), c.ok);
+    EXPECT_EQ(path, FromUtf8(c.result));
+    if (c.ok) {
+      EXPECT_TRUE(fs::is_directory(ToUtf8(path)));
+      EXPECT_EQ(messages.CountOf("ShowMessage"), 0u);
+    } else {
+      EXPECT_EQ(messages.TextsOf("ShowMessage"), std::vector<std::u16string>{FromUtf8(d + "/file/x")});
+    }
+  }
+}
+
+TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
+  struct Case {
+    int site;
+    bool listTypeMessage;
+  };
+  for (const Case& c : {Case{17, true}, Case{5, false}}) {
+    SCOPED_TRACE(c.site);
+    RecordingWindow other(&context);
+    context.AttachWindow(other);
+    ListAlbums({u"甲", u"乙"}, 2);
+    other.SetChosenAlbums({0, 1});
+    other.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+    context.state.siteIndex = c.site;
+    context.state.downloadState = kDownloadRunning;
+    SetFlags(FLAG_OPEN_FOLDER);
+
+    DownJobFunc(context);
+
+    std::vector<WindowCall> expected = {{"SaveFolderText", {}, {}}, {"BeginDownloadUi", {}, {}}, {"ChosenAlbums", {}, {}}};
+    for (int album = 1; album <= 2; ++album) {
+      expected.push_back({"SetStatusLine", {AlbumStatusText(static_cast<std::size_t>(album), 2)}, {}});
+      expected.push_back({"SetProgressLine", {u"......"}, {}});
+      if (c.listTypeMessage) expected.push_back({"ShowMessage", {u"Error ListType Code."}, {}});
+    }
+    expected.push_back({"EndDownloadUi", {}, {}});
+    EXPECT_EQ(other.Calls(), expected);
+    EXPECT_EQ(context.state.albumList.checkedCount, 2);
+    EXPECT_EQ(server.RequestCount(), 0u);
+  }
+}
+
+TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
+  ServePictures(4);
+  ListAlbums({u"手机"}, 4);
+  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  SetFlags(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER);
+
+  DownJobFunc(context);
+
+  const fs::path album = Root() / "手机";
+  EXPECT_EQ(ReadFile(album / "主图_1.png"), kPng);
+  EXPECT_EQ(ReadFile(album / "主图_3.jpg"), kJpeg);  // the skipped piece still takes its number
+  EXPECT_EQ(ReadFile(album / "主图_4.png"), kPng);
+  EXPECT_EQ(ReadFile(album / "主图_5.jpg"), kJpeg);
+  EXPECT_EQ(ReadFile(album / "pic.kvt"), Utf16Le(FromUtf8(server.Url("/n0/1.jpg"))));
+  EXPECT_GT(fs::last_write_time(album / "主图_1.png"), fs::last_write_time(album / "主图_3.jpg"));
+  EXPECT_GT(fs::last_write_time(album / "主图_4.png"), fs::last_write_time(album / "主图_5.jpg"));
+
+  const std::vector<std::string> ops = window.OpNames();
+  const auto at = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };
+  EXPECT_LT(at("BeginDownloadUi"), at("SetStatusLine"));
+  EXPECT_LT(at("BatchEnded"), at("EndDownloadUi"));
+  EXPECT_EQ(ops.back(), "OpenFolder");
+  EXPECT_EQ(window.TextsOf("OpenFolder"), std::vector<std::u16string>{FromUtf8(album.string() + "/")});
+  const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_EQ(progress.front(), u"......");
+  EXPECT_NE(std::find(progress.begin(), progress.end(), u"已开始下载图片"), progress.end());
+  EXPECT_EQ(progress.back(), u"已下载4/4......");
+  EXPECT_EQ(window.TextsOf("SetStatusLine"), std::vector<std::u16string>{u"正在下载第1/1个图集"});
+  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+}
+
+TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
+  ServePictures(3);
+  ListAlbums({u"一", u"二", u"三"}, 3);
+  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  SetFlags(FLAG_THUNDER_ONLY | FLAG_FIX_ORDER);
+
+  DownJobFunc(context);
+
+  std::string lines;
+  for (int i : {1, 2, 3}) lines += server.Url("/n0/" + std::to_string(i) + ".jpg") + "\r\n";
+  for (const char* name : {"一", "二", "三"}) {
+    SCOPED_TRACE(name);
+    const fs::path album = Root() / name;
+    EXPECT_EQ(ReadFile(album / (std::string(name) + ".lst")), lines);
+    EXPECT_FALSE(fs::exists(album / "pic.kvt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 1);
+  }
+  EXPECT_EQ(server.RequestCount(), 0u);
+  const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), u"已开始下载图片"), 0);
+  EXPECT_EQ(window.CountOf("BatchEnded"), 0u);
+  EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
+}
+
+TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
+  ServePictures(3);
+  ListAlbums({u"一", u"二", u"三"}, 3);
+  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  SetFlags(FLAG_FIX_FORMAT, 1);
+  onRequest = [this](int n) {
+    if (n == 4) context.StartDownload();  // the button, while the second album's first picture loads
+  };
+
+  DownJobFunc(context);
+
+  EXPECT_EQ(server.RequestCount(), 4u);  // nothing started after the stop
+  EXPECT_TRUE(fs::exists(Root() / "一" / "pic.kvt"));
+  EXPECT_FALSE(fs::exists(Root() / "二" / "pic.kvt"));
+  EXPECT_EQ(ReadFile(Root() / "二" / "主图_1.png"), kPng);  // corrected all the same
+  EXPECT_FALSE(fs::exists(Root() / "三"));
+  EXPECT_EQ(window.TextsOf("SetStatusLine"), (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
+  EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
+  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+}
+
+TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {
+  ServePictures(2);
+  ListAlbums({u"一", u"二"}, 2);
+  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
+
+  DownJobFunc(context);
+
+  const std::vector<std::u16string> messages = window.TextsOf("ShowMessage");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), u"Create thread:DownPicFunc failed."), 2);
+  EXPECT_EQ(window.TextsOf("SetStatusLine").size(), 2u);
+  EXPECT_FALSE(fs::exists(Root() / "一" / "pic.kvt"));
+  EXPECT_EQ(server.RequestCount(), 0u);
+  EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
+}
+
+}  // namespace
+}  // namespace velkado
