@@ -1,1 +1,92 @@
-// (being written)
+#include "analysis/album_list_retrieval.h"
+
+#include "analysis/page_messages.h"
+#include "analysis/product_page_reader.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/settings_history.h"
+#include "core/site_index.h"
+#include "core/window_ops.h"
+#include "text/file_name.h"
+#include "text/program_key.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+// The C white-space set and the ideographic space, which addresses copied from Chinese pages carry.
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u3000';
+}
+
+std::u16string Trimmed(const std::u16string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  return text.substr(begin, end - begin);
+}
+
+// A folder level as the download puts it into paths: a clean name followed by "/", or nothing.
+void TidyFolderLevel(std::u16string& folder) {
+  CleanFileName(folder, false);
+  if (!folder.empty()) folder += u"/";
+}
+
+}  // namespace
+
+int GetListFunc(RunContext& context) {
+  AppState& state = context.state;
+  WindowOps& window = context.Window();
+  state.siteIndex = SITE_JD;
+  state.siteFolder.clear();
+  state.subFolder.clear();
+
+  const std::u16string address = Trimmed(window.AddressText());
+  if (address.empty()) {
+    // The controls were never locked, so there is nothing to unlock.
+    window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
+    state.retrievalState = kRetrievalIdle;
+    return 0;
+  }
+
+  window.BeginRetrievalUi();
+  bool autoDownload = false;
+  if (address.find(u"http://") == std::u16string::npos) {
+    window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
+  } else if (state.siteIndex == SITE_JD) {
+    if (address.find(productHost) == std::u16string::npos) {
+      window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
+    } else {
+      ReadProductPage(context, address);
+      autoDownload = AlbumCount(state.albumList) == 1;
+    }
+  }
+
+  TidyFolderLevel(state.siteFolder);
+  TidyFolderLevel(state.subFolder);
+  window.RefreshGrid();
+  const std::int32_t count = AlbumCount(state.albumList);
+  window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
+  window.SetStatusLine(u"获取相册列表完成，共" + NumberText(count) + u"个");
+
+  // After a stop request the kept page is still the previous product's, so a download now would
+  // fill this album with another product's pictures; the album stays listed for a new retrieval.
+  const bool stopRequested = state.retrievalState == kRetrievalStopRequested;
+  window.EndRetrievalUi();
+
+  if (count > 0) {
+    const std::u16string listedAddress = Trimmed(window.AddressText());
+    if (state.settings.AddHistory(kUrlHistoryList, listedAddress)) {
+      window.AddAddressSuggestion(listedAddress);
+      state.settings.SaveSettings();
+    }
+    if (autoDownload && !stopRequested) {
+      window.SelectAllAlbums();
+      window.StartDownload();
+    }
+  }
+  return 0;
+}
+
+}  // namespace velkado

@@ -1,1 +1,216 @@
-// (being written)
+// The product page reader against pages served over loopback HTTP, with the recording window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/page_messages.h"
+#include "analysis/product_page_reader.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "support/gzip_bytes.h"
+#include "support/loopback_server.h"
+#include "support/recording_window.h"
+#include "text/code_page.h"
+#include "text/program_key.h"
+
+namespace velkado {
+namespace {
+
+using namespace test;
+
+// The wordings the stored messages must reveal.
+constexpr char16_t kNoTitleWording[] =
+    u"已读取该网页，但未能从中找到商品名称，无法获取相册。请确认这是京东商品详情页的网址，或稍后再试。";
+constexpr char16_t kAddressInvalidWording[] =
+    u"请输入完整的京东商品网址，网址须以 http:// 开头，例如：http://item.jd.com/100012345678.html";
+constexpr char16_t kNotProductPageWording[] =
+    u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 http://item.jd.com/100012345678.html "
+    u"的网址后重试。";
+
+constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
+constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(VELKADO_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Gbk(const std::string& utf8) { return ToCodePage(FromUtf8(utf8), CP_GBK); }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (auto p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size())) text.replace(p, from.size(), to);
+  return text;
+}
+
+WindowCall Row(long long index) { return {"AddAlbumRow", {}, {index}}; }
+WindowCall Message(std::u16string text) { return {"ShowMessage", {std::move(text)}, {}}; }
+
+// One retrieval's run state, as the retrieval thread finds it when it calls the reader.
+struct ReaderRun {
+  explicit ReaderRun(HttpClient& client) : context(&client), window(&context) {
+    context.AttachWindow(window);
+    context.state.readyFlag = 1;
+    context.state.retrievalState = kRetrievalRunning;
+    context.state.lastPageText = kPreviousPage;
+  }
+  RunContext context;
+  RecordingWindow window;
+};
+
+class ProductPageReaderTest : public ::testing::Test {
+protected:
+  std::u16string Serve(ScriptedReply reply) {
+    server.Route(kPagePath, std::move(reply));
+    return FromUtf8(server.Url(kPagePath));
+  }
+
+  CookieStore cookies{""};
+  HttpClient client{cookies};
+  LoopbackServer server;
+};
+
+TEST(PageMessages, RevealTheirWordings) {
+  EXPECT_EQ(RevealProgramText(MSG_NO_TITLE), kNoTitleWording);
+  EXPECT_EQ(RevealProgramText(MSG_ADDRESS_INVALID), kAddressInvalidWording);
+  EXPECT_EQ(RevealProgramText(MSG_NOT_PRODUCT_PAGE), kNotProductPageWording);
+}
+
+TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
+  const std::string gbkPage = Fixture("product_gbk.html");
+  const std::string entitiesPage = Fixture("product_entities.html");
+  const std::string badCharsPage = Fixture("product_bad_chars.html");
+  struct Case {
+    const char* label;
+    ScriptedReply reply;
+    std::u16string name;      // the album's name as listed
+    std::string keptPageUtf8;  // the whole page as it must be kept, entities decoded
+  };
+  const std::vector<Case> cases = {
+      // The logo's heading comes before the product box and must not be taken.
+      {"GBK page", HttpReply(200, "OK", Gbk(gbkPage), "Content-Type: text/html\r\n"),
+       u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升", gbkPage},
+      {"gzipped GBK page",
+       HttpReply(200, "OK", GzipBytes(Gbk(gbkPage)), "Content-Type: text/html; charset=gbk\r\nContent-Encoding: gzip\r\n"),
+       u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升", gbkPage},
+      {"UTF-8 page", HttpReply(200, "OK", Fixture("product_utf8.html"), "Content-Type: text/html; charset=utf-8\r\n"),
+       u"小米 Redmi K70 至尊版 12GB+256GB 晴雪白", Fixture("product_utf8.html")},
+      // Without the box the first heading of the page names the product.
+      {"page without product box", HttpReply(200, "OK", Gbk(Fixture("product_no_box.html"))),
+       u"罗技（Logitech）MX Master 3S 无线鼠标", Fixture("product_no_box.html")},
+      {"title with entities", HttpReply(200, "OK", Gbk(entitiesPage)), u"Tom & Jerry 猫和老鼠 经典 典藏版 DVD '全集'…",
+       Replaced(Replaced(Replaced(Replaced(Replaced(entitiesPage, "&amp;", "&"), "&quot;", "\""), "&nbsp;", " "),
+                         "&#39;", "'"),
+                "&hellip;", "…")},
+      {"title with characters no folder name may hold", HttpReply(200, "OK", Gbk(badCharsPage)),
+       u"美的Midea 空调 1.5匹变频 新一级能效 挂机  KFR-35GWN8",
+       Replaced(Replaced(badCharsPage, "&lt;", "<"), "&gt;", ">")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ReaderRun run(client);
+    const std::u16string address = Serve(c.reply);
+    ReadProductPage(run.context, address);
+
+    EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
+    ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
+    const ST_PERLISTRECORD& album = AlbumAt(run.context.state.albumList, 0);
+    EXPECT_EQ(ToUtf8(album.name), ToUtf8(c.name));
+    EXPECT_EQ(album.pageUrl, address);
+    EXPECT_EQ(album.coverUrl, u"");
+    EXPECT_EQ(album.pictureCount, -1);
+    EXPECT_EQ(album.accessFlags, 0u);
+    EXPECT_EQ(album.reviewValue, 0);
+    EXPECT_EQ(album.spareValue, 0);
+    EXPECT_EQ(run.context.state.siteFolder, u"京东");
+    // The whole page is kept, not the part after the product box.
+    EXPECT_EQ(ToUtf8(run.context.state.lastPageText), c.keptPageUtf8);
+
+    ASSERT_TRUE(server.WaitUntilIdle());
+    const std::vector<ReceivedRequest> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().method, "GET");
+    EXPECT_EQ(requests.back().target, kPagePath);
+    EXPECT_EQ(requests.back().Header("Accept-Encoding"), "gzip, deflate");
+  }
+}
+
+TEST_F(ProductPageReaderTest, PageWithoutTitleShowsTheMessageAndListsNothing) {
+  struct Case {
+    const char* label;
+    std::string page;
+  };
+  const std::vector<Case> cases = {
+      {"heading without end", Gbk(Fixture("product_unclosed_h1.html"))},
+      {"empty heading", "<div id=\"product-intro\"><h1></h1></div>"},
+      {"no heading at all", Gbk("<html><body><div id=\"product-intro\"><p>该商品已下柜</p></div></body></html>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ReaderRun run(client);
+    ReadProductPage(run.context, Serve(HttpReply(200, "OK", c.page)));
+
+    EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Message(kNoTitleWording)});
+    EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
+    EXPECT_EQ(run.context.state.siteFolder, u"");
+    EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+  }
+}
+
+TEST_F(ProductPageReaderTest, FailedFetchIsSilent) {
+  ScriptedReply nothing;  // the connection is reset before a byte of reply
+  nothing.resetOnClose = true;
+  ReaderRun run(client);
+  ReadProductPage(run.context, Serve(nothing));
+
+  EXPECT_TRUE(run.window.Calls().empty());
+  EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
+  EXPECT_EQ(run.context.state.siteFolder, u"");
+  EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(ProductPageReaderTest, StopRequestDuringTheFetchListsTheAlbumButKeepsThePreviousPage) {
+  ReaderRun run(client);
+  const std::string page = Gbk(Fixture("product_gbk.html"));
+  server.RouteHandler(kPagePath, [&](const ReceivedRequest&) {
+    run.context.state.retrievalState = kRetrievalStopRequested;  // the button pressed again
+    return HttpReply(200, "OK", page);
+  });
+  ReadProductPage(run.context, FromUtf8(server.Url(kPagePath)));
+
+  EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
+  ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
+  EXPECT_EQ(AlbumAt(run.context.state.albumList, 0).name, u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升");
+  EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+}
+
+TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStartUpEnds) {
+  const std::u16string address = Serve(HttpReply(200, "OK", Gbk(Fixture("product_no_box.html"))));
+
+  ReaderRun listed(client);
+  ST_PERLISTRECORD earlier;
+  earlier.name = u"已列出的商品";
+  AddAlbum(listed.context.state.albumList, earlier);
+  ReadProductPage(listed.context, address);
+  EXPECT_EQ(listed.window.Calls(), std::vector<WindowCall>{Row(1)});
+  ASSERT_EQ(AlbumCount(listed.context.state.albumList), 2);
+  EXPECT_EQ(AlbumAt(listed.context.state.albumList, 1).name, u"罗技（Logitech）MX Master 3S 无线鼠标");
+
+  // Before start-up has ended the page is still read and kept, but no album is listed.
+  ReaderRun early(client);
+  early.context.state.readyFlag = 0;
+  ReadProductPage(early.context, address);
+  EXPECT_TRUE(early.window.Calls().empty());
+  EXPECT_EQ(AlbumCount(early.context.state.albumList), 0);
+  EXPECT_EQ(early.context.state.siteFolder, u"京东");
+  EXPECT_EQ(ToUtf8(early.context.state.lastPageText), Fixture("product_no_box.html"));
+}
+
+}  // namespace
+}  // namespace velkado
