@@ -1,1 +1,77 @@
-// (being written)
+#include "download/add_picture.h"
+
+#include <sys/stat.h>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/window_ops.h"
+#include "download/download_history.h"
+#include "download/download_lists.h"
+#include "text/code_page.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+constexpr char16_t kNamesFileExt[] = u".txt";
+
+// A history match ends the album's listing, but a stop the user asked for stays a stop.
+void MarkListComplete(std::atomic<std::uint8_t>& downloadState) {
+  std::uint8_t seen = downloadState.load();
+  while (seen != kDownloadStopRequested && !downloadState.compare_exchange_weak(seen, kDownloadListComplete)) {
+  }
+}
+
+}  // namespace
+
+std::u16string PicturesFoundText(std::int32_t count) { return u"已获取到" + NumberText(count) + u"张图片信息"; }
+
+void AddPicture(RunContext& context, const std::u16string& address, const std::u16string& description,
+                const std::u16string& headerText, std::int32_t albumIndex) {
+  AddPicture(context, address, description, headerText, albumIndex, DescriptionOrigin::Page);
+}
+
+void AddPicture(RunContext& context, const std::u16string& address, const std::u16string& description,
+                const std::u16string& headerText, std::int32_t albumIndex, DescriptionOrigin origin) {
+  AppState& state = context.state;
+  ST_PICTURELIST& pictures = context.pictures;
+  const ST_SAVESET rules = state.settings.SaveSet(state.siteIndex.load());
+
+  PictureFacts facts;
+  facts.album = AlbumAt(state.albumList, albumIndex);
+  facts.description = description;
+  facts.address = address;
+  facts.pictureNumber = PictureCount(pictures) + 1;
+  facts.checkedCount = state.albumList.checkedCount;
+  facts.albumCount = AlbumCount(state.albumList);
+  facts.siteFolder = state.siteFolder;
+  facts.origin = origin;
+  const std::u16string name = BuildPictureName(facts, rules);
+
+  if (pictures.pictureUrls.empty()) {
+    const std::u16string folder = BuildAlbumFolder(facts.album, rules);
+    if (!folder.empty()) pictures.albumFolder += folder + u"/";
+    // One level: the job made the levels above. A failure shows later as missing pictures.
+    ::mkdir(ToUtf8(pictures.albumFolder).c_str(), 0777);
+    state.historyUrl = ReadHistory(pictures.albumFolder);
+  }
+
+  const std::u16string fileName = FinalFileName(name, pictures);
+
+  if ((rules.saveFlags & FLAG_SKIP_DOWNLOADED) != 0 && address == state.historyUrl) {
+    MarkListComplete(state.downloadState);
+    return;
+  }
+
+  AppendPicture(pictures, address, fileName, headerText);
+  const std::int32_t count = PictureCount(pictures);
+  context.Window().SetProgressLine(PicturesFoundText(count));
+
+  if ((rules.saveFlags & FLAG_NAMES_FILE) != 0) {
+    // The album name is a cleaned single component (AddAlbum); only its length needs care here.
+    const std::u16string path = pictures.albumFolder + FitNameBytes(facts.album.name, kNamesFileExt) + kNamesFileExt;
+    WritePictureNameLine(path, description, count == 1);
+  }
+}
+
+}  // namespace velkado

@@ -1,0 +1,62 @@
+#pragma once
+// File and folder names of the pictures an album saves: composed from the user's naming rules of
+// the current settings slot and from facts about the album and the picture.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/album_record.h"
+#include "core/picture_list.h"
+#include "core/soft_setting.h"
+
+namespace velkado {
+
+// Linux limits one name component to 255 bytes of its UTF-8 form.
+inline constexpr std::size_t kMaxNameBytes = 255;
+// The name part of a picture's file name, together with albumFolder, stays within this many
+// characters (before the extension and the counter).
+inline constexpr std::size_t kMaxFolderAndName = 250;
+
+// Who made a picture's description. Only the program's own descriptions may be a full path that
+// is used as the file name unchanged; a description taken from a page is always cleaned.
+enum class DescriptionOrigin { Page, Program };
+
+struct PictureFacts {
+  std::u16string description;      // the name the page gives the picture
+  std::u16string address;          // the address to fetch (may carry CR LF and a fallback)
+  std::int32_t pictureNumber = 1;  // pictures already queued for the album + 1
+  ST_PERLISTRECORD album;
+  std::int32_t checkedCount = 0;  // albums chosen for the job (?6)
+  std::int32_t albumCount = 0;    // albums in the list (?7)
+  std::u16string siteFolder;      // ?8
+  DescriptionOrigin origin = DescriptionOrigin::Page;
+};
+
+// A name that begins with "/" is a full path, not a name inside albumFolder.
+bool IsAbsoluteName(const std::u16string& name);
+
+// True when the part from the last "." on, with A-Z lower-cased, is .jpeg .jpg .bmp .gif .png or .tif.
+bool IsPictureExt(const std::u16string& name);
+
+// Prefix + base + suffix with the escapes ?1 to ?9 replaced, the user's replacement list applied
+// and the result cleaned (time stamp when nothing is left): one name component, never a path,
+// unless it is a full path the program itself made (DescriptionOrigin::Program).
+std::u16string BuildPictureName(const PictureFacts& facts, const ST_SAVESET& rules);
+
+// The album's folder component (?1, ?3 and ?9 replaced, cleaned, at most kMaxNameBytes bytes);
+// empty when the album gets no folder of its own.
+std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET& rules);
+
+// The file name `name` is saved under in the album whose queued pictures are `pictures`: cut to
+// the length limit against albumFolder, with its picture extension (".jpg" when it has none) and
+// a "(n)" counter when the album already queued the same name (A-Z folded). A name inside the
+// album folder is also kept within kMaxNameBytes bytes, extension and counter intact.
+std::u16string FinalFileName(const std::u16string& name, const ST_PICTURELIST& pictures);
+
+// `stem` cut at a character boundary so that stem + tail takes at most kMaxNameBytes bytes in UTF-8.
+std::u16string FitNameBytes(const std::u16string& stem, const std::u16string& tail);
+
+// Bytes of the UTF-8 form ToUtf8 gives (a lone surrogate becomes U+FFFD, three bytes).
+std::size_t Utf8Length(const std::u16string& text);
+
+}  // namespace velkado
