@@ -1,0 +1,32 @@
+#pragma once
+// Markers and texts of the product picture listing.
+#include <cstdint>
+#include <string_view>
+
+namespace velkado {
+
+// Page markers, plain case-sensitive substrings of the product page.
+inline constexpr char16_t MARK_GALLERY[] = u"class=\"spec-items";  // start of the gallery strip
+inline constexpr char16_t MARK_GALLERY_END[] = u"</ul>";           // its end
+inline constexpr char16_t MARK_SRC[] = u"src=\"";                  // an address follows, up to the next '"'
+
+// Only pieces whose address carries this scheme are pictures.
+inline constexpr char16_t kGalleryScheme[] = u"http://";
+// The path segment of the small gallery size, and the one of the full size that replaces it.
+inline constexpr char16_t kSmallSizeSegment[] = u"/n5/";
+inline constexpr char16_t kFullSizeSegment[] = u"/n0/";
+// The description of gallery picture i is this text followed by i.
+inline constexpr char16_t kGalleryPictureName[] = u"主图_";
+// Piece numbers are 16-bit: later pieces of a strip are not looked at.
+inline constexpr std::uint32_t kMaxGalleryPieces = 65535;
+
+// Shown when the strip held no picture and when every picture of it has been handed over, so the
+// wording says only that the reading is over. Revealed with the program's key.
+// "主图列表已读取完毕"
+inline constexpr std::u16string_view MSG_GALLERY_END = u"9DB285A489D8F7EF90838DF1829AE2B49BC2";
+
+// The page has no gallery strip: the page is dumped to this file in the program folder.
+inline constexpr char16_t kGalleryDumpFile[] = u"log.err";
+inline constexpr char16_t kGalleryMissing[] = u"获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改";
+
+}  // namespace velkado
