@@ -1,0 +1,54 @@
+#include "cli/cli_options.h"
+
+namespace velkado {
+
+CliOptions ParseCliOptions(const std::vector<std::string>& args) {
+  CliOptions options;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+      options.action = CliOptions::Action::Help;
+      return options;
+    }
+    if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+      options.action = CliOptions::Action::Version;
+      return options;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      options.error = "unknown option: " + arg;
+      return options;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) {
+    options.error = positional.empty() ? "missing ADDRESS" : "too many arguments";
+    return options;
+  }
+  options.action = CliOptions::Action::Run;
+  options.address = positional[0];
+  if (positional.size() == 2) options.saveFolder = positional[1];
+  return options;
+}
+
+std::string CliUsage() {
+  return "Usage: velkado-cli ADDRESS [SAVE_FOLDER]\n"
+         "用法: velkado-cli 商品地址 [保存路径]\n"
+         "\n"
+         "Downloads every gallery picture of a JD product page (an http:// address on item.jd.com)\n"
+         "into SAVE_FOLDER/京东/<product title>/, as the window does after \"获取相册\".\n"
+         "SAVE_FOLDER defaults to the newest saved folder of soft.dat, else the working folder.\n"
+         "Settings (threads, time-out, size limits, names, options) come from soft.dat in the\n"
+         "working folder, which is made with the defaults on the first run.\n"
+         "\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "Exit status: 0 when a download ran to its end, 1 when no album was listed or the\n"
+         "download could not start, 2 for a wrong command line.\n";
+}
+
+}  // namespace velkado

@@ -1,0 +1,83 @@
+#include "cli/cli_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "analysis/album_list_retrieval.h"
+#include "cli/cli_options.h"
+#include "cli/terminal_window.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/site_index.h"
+#include "download/download_job.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "platform/user_paths.h"
+#include "text/code_page.h"
+
+namespace velkado {
+namespace {
+
+// Runs what the window runs when the address is pasted and "获取相册" pressed: the retrieval, and
+// with one album listed the download it starts by itself.
+int Retrieve(const CliOptions& options, const std::u16string& workingFolder, std::FILE* out, std::FILE* err) {
+  CookieStore cookies(DefaultCookieFilePath());
+  HttpClient client(cookies);
+  RunContext context(&client);
+  AppState& state = context.state;
+  state.programFolder = workingFolder;
+  state.settings.LoadSettings(workingFolder);
+  state.siteIndex = SITE_JD;
+  state.readyFlag = 1;  // no start-up exchange here
+
+  std::u16string saveFolder = FromUtf8(options.saveFolder);
+  if (saveFolder.empty()) saveFolder = state.settings.History(1)[0];
+  if (saveFolder.empty()) saveFolder = workingFolder;
+
+  TerminalWindow window(context, FromUtf8(options.address), saveFolder, out, err, ::isatty(::fileno(out)) == 1);
+  context.AttachWindow(window);
+  std::thread job;
+  context.startDownloadJob = [&] { return StartSystemThread(job, [&context] { DownJobFunc(context); }); };
+
+  ClearAlbums(state.albumList);
+  state.retrievalState = kRetrievalRunning;
+  GetListFunc(context);
+  if (job.joinable()) job.join();
+  // No stop is asked for here, so no worker outlives its batch; this only makes sure of it.
+  context.liveWorkers.WaitNone(std::chrono::minutes(10));
+  return window.JobEnded() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  const CliOptions options = ParseCliOptions(args);
+  switch (options.action) {
+    case CliOptions::Action::Help:
+      std::fputs(CliUsage().c_str(), out);
+      return 0;
+    case CliOptions::Action::Version:
+      std::fprintf(out, "velkado-cli %s\n", kCliVersion);
+      return 0;
+    case CliOptions::Action::UsageError:
+      std::fprintf(err, "velkado-cli: %s\nTry 'velkado-cli --help'.\n", options.error.c_str());
+      return 2;
+    case CliOptions::Action::Run:
+      break;
+  }
+  std::error_code error;
+  const std::filesystem::path working = std::filesystem::current_path(error);
+  if (error) {
+    std::fprintf(err, "velkado-cli: no working folder: %s\n", error.message().c_str());
+    return 1;
+  }
+  std::string folder = working.string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return Retrieve(options, FromUtf8(folder), out, err);
+}
+
+}  // namespace velkado

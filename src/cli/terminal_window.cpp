@@ -1,0 +1,154 @@
+#include "cli/terminal_window.h"
+
+#include <utility>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "download/job_messages.h"
+#include "text/code_page.h"
+
+namespace velkado {
+namespace {
+
+constexpr char kEraseLine[] = "\r\033[K";
+constexpr int kBarWidth = 30;
+
+// Reads the decimal number at `pos`; false when there is none.
+bool ReadNumber(const std::u16string& text, std::size_t& pos, long long& value) {
+  const std::size_t start = pos;
+  value = 0;
+  while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9' && value < 1'000'000'000) {
+    value = value * 10 + (text[pos] - u'0');
+    ++pos;
+  }
+  return pos > start;
+}
+
+}  // namespace
+
+std::string ProgressBarLine(const std::u16string& text, int width) {
+  const std::u16string prefix = kDownloadedBegin;
+  long long done = 0, total = 0;
+  std::size_t pos = prefix.size();
+  const bool counted = text.compare(0, prefix.size(), prefix) == 0 && ReadNumber(text, pos, done) &&
+                       pos < text.size() && text[pos++] == u'/' && ReadNumber(text, pos, total) && total > 0;
+  if (!counted) return ToUtf8(text);
+  const long long filled = (done >= total ? total : done) * width / total;
+  std::string bar = "[";
+  for (int i = 0; i < width; ++i) bar += i < filled ? '#' : '-';
+  return bar + "] " + ToUtf8(text);
+}
+
+TerminalWindow::TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder,
+                               std::FILE* out, std::FILE* err, bool live)
+    : context_(context),
+      address_(std::move(address)),
+      saveFolder_(std::move(saveFolder)),
+      out_(out),
+      err_(err),
+      live_(live) {}
+
+bool TerminalWindow::JobEnded() const {
+  std::lock_guard lock(mutex_);
+  return jobEnded_;
+}
+
+void TerminalWindow::PrintLine(std::FILE* stream, const std::u16string& text) {
+  // Called with the lock held. A line drawn in place is taken off first and drawn again below.
+  if (live_ && !progress_.empty()) {
+    std::fputs(kEraseLine, out_);
+    std::fflush(out_);
+  }
+  std::fprintf(stream, "%s\n", ToUtf8(text).c_str());
+  std::fflush(stream);
+  if (live_ && !progress_.empty()) DrawProgress();
+}
+
+void TerminalWindow::DrawProgress() {
+  std::fprintf(out_, "%s%s", kEraseLine, ProgressBarLine(progress_, kBarWidth).c_str());
+  std::fflush(out_);
+}
+
+void TerminalWindow::BeginRetrievalUi() { context_.state.retrievalState = kRetrievalRunning; }
+
+void TerminalWindow::EndRetrievalUi() { context_.state.retrievalState = kRetrievalIdle; }
+
+void TerminalWindow::BeginDownloadUi() { context_.state.downloadState = kDownloadRunning; }
+
+void TerminalWindow::EndDownloadUi() {
+  context_.state.downloadState = kDownloadIdle;
+  SetProgressLine(u"");
+  SetStatusLine(kJobDone);
+  std::lock_guard lock(mutex_);
+  jobEnded_ = true;
+}
+
+void TerminalWindow::StartDownload() { context_.StartDownload(); }
+
+void TerminalWindow::AddAlbumRow(std::int32_t) {}
+
+void TerminalWindow::RefreshGrid() {}
+
+void TerminalWindow::SelectAllAlbums() {}
+
+std::vector<std::int32_t> TerminalWindow::ChosenAlbums() {
+  std::vector<std::int32_t> all;
+  const std::int32_t count = AlbumCount(context_.state.albumList);
+  for (std::int32_t i = 0; i < count; ++i) all.push_back(i);
+  return all;
+}
+
+std::u16string TerminalWindow::AddressText() { return address_; }
+
+std::u16string TerminalWindow::SaveFolderText() { return saveFolder_; }
+
+void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}
+
+void TerminalWindow::SetStatusLine(const std::u16string& text) {
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, text);
+}
+
+void TerminalWindow::SetProgressLine(const std::u16string& text) {
+  std::lock_guard lock(mutex_);
+  if (!live_) {
+    if (!text.empty()) PrintLine(out_, text);
+    return;
+  }
+  if (text.empty()) {
+    // The last count stays on the screen.
+    if (!progress_.empty()) std::fputs("\n", out_);
+    std::fflush(out_);
+    progress_.clear();
+    return;
+  }
+  progress_ = text;
+  DrawProgress();
+}
+
+void TerminalWindow::AddAddressSuggestion(const std::u16string&) {}
+
+void TerminalWindow::ShowMessage(const std::u16string& text) {
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, text);
+}
+
+void TerminalWindow::BatchEnded(std::uint32_t, std::uint32_t) {}
+
+void TerminalWindow::ConfigLoaded() {}
+
+void TerminalWindow::SetSiteList(const std::vector<std::u16string>&) {}
+
+void TerminalWindow::ShowUpdateLink() {}
+
+void TerminalWindow::SetServiceNotice(const std::u16string&) {}
+
+void TerminalWindow::OpenFolder(const std::u16string& path) {
+  // No file browser here: the folder is named instead.
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, path);
+}
+
+void TerminalWindow::OpenAddress(const std::u16string&) {}
+
+}  // namespace velkado

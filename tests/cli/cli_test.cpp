@@ -1,0 +1,312 @@
+// velkado-cli as a user runs it: a separate process in its own working folder, against the
+// loopback shop, checked by its exit status, its output and the files it leaves.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/settings_store.h"
+#include "core/site_index.h"
+#include "core/soft_setting.h"
+#include "support/loopback_server.h"
+#include "text/code_page.h"
+
+namespace velkado {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpReply;
+using test::LoopbackServer;
+using test::ReceivedRequest;
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Utf16Le(const std::string& ascii) {
+  std::string bytes;
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host).
+Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args) {
+  const std::string outPath = (folder / "cli.out").string(), errPath = (folder / "cli.err").string();
+  std::vector<std::string> argStore = {VELKADO_CLI_PATH};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
+                                       "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8"};
+  std::vector<char*> argv, envp;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  for (std::string& e : envStore) envp.push_back(e.data());
+  argv.push_back(nullptr);
+  envp.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  Outcome outcome;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+  outcome.out = ReadFile(outPath);
+  outcome.err = ReadFile(errPath);
+  fs::remove(outPath);
+  fs::remove(errPath);
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// One gallery picture: the fixture file and the name the shop serves it under (some lie).
+struct ShopPicture {
+  std::string fixture, served;
+};
+
+const std::vector<ShopPicture> kGallery = {
+    {"picture1.jpg", "picture1.jpg"},  {"picture2.png", "picture2.jpg"},   {"picture3.gif", "picture3.jpg"},
+    {"picture4.jpg", "picture4.png"},  {"picture5.png", "picture5.png"},   {"picture6.gif", "picture6.gif"},
+    {"picture7.jpg", "picture7.jpg"},  {"picture8.png", "picture8.gif"},   {"picture9.gif", "picture9.gif"},
+    {"picture10.jpg", "picture10.jpg"}, {"picture11.png", "picture11.png"}, {"picture12.gif", "picture12.gif"},
+};
+const std::vector<ShopPicture> kAddedLater = {{"picture13.png", "picture13.jpg"}, {"picture14.png", "picture14.png"}};
+
+class CliTest : public ::testing::Test {
+protected:
+  CliTest() {
+    char pattern[] = "/tmp/velkado_cli_XXXXXX";
+    work = mkdtemp(pattern);
+    for (const std::vector<ShopPicture>* list : {&kGallery, &kAddedLater}) {
+      for (const ShopPicture& picture : *list) {
+        const std::string bytes = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / picture.fixture);
+        server.RouteHandler(PicturePath(picture, "n0"), [this, bytes](const ReceivedRequest&) {
+          pictures.Enter();
+          std::this_thread::sleep_for(100ms);
+          pictures.Leave();
+          return HttpReply(200, "OK", bytes, "Content-Type: image/jpeg\r\n");
+        });
+      }
+    }
+  }
+  ~CliTest() override { fs::remove_all(work); }
+
+  static std::string PicturePath(const ShopPicture& picture, const std::string& size) {
+    return "/" + size + "/jfs/t1/" + picture.served;
+  }
+
+  // The product page, in GBK as the shop sends it, with its gallery strip.
+  void ServeProduct(const std::vector<ShopPicture>& gallery) {
+    std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\"></head><body>"
+                       "<div id=\"product-intro\"><h1>" + ToGbk(u"测试相机") + "</h1>"
+                       "<div class=\"spec-items\"><ul>";
+    for (const ShopPicture& picture : gallery) {
+      page += "<li><img alt=\"\" src=\"" + server.Url(PicturePath(picture, "n5")) + "\" width=\"50\"></li>";
+    }
+    page += "</ul></div></div></body></html>";
+    server.Route(kProductPath, HttpReply(200, "OK", page, "Content-Type: text/html; charset=gbk\r\n"));
+  }
+
+  void WriteSettings(std::uint16_t flags, std::uint8_t nameBase, const std::u16string& folderHistory = u"") {
+    SettingsStore settings;
+    settings.LoadSettings(FromUtf8(work.string() + "/"));
+    settings.Change([&](ST_SOFTSETTING& s) {
+      s.downParams[SITE_JD].threadCount = 3;
+      s.saveSets[SITE_JD].saveFlags = flags;
+      s.saveSets[SITE_JD].nameBase = nameBase;
+      SetFixedText(s.folderHistory[0], folderHistory);
+    });
+    settings.SaveSettings();
+  }
+
+  std::string Address() const { return server.Url(kProductPath); }
+
+  std::size_t PictureRequests() const {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.rfind("/n0/", 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+  // Requests being answered at the same moment, and the most there were.
+  struct InFlight {
+    std::atomic<int> now{0}, peak{0};
+    void Enter() {
+      const int n = ++now;
+      int seen = peak.load();
+      while (n > seen && !peak.compare_exchange_weak(seen, n)) {
+      }
+    }
+    void Leave() { --now; }
+  };
+
+  static constexpr char kProductPath[] = "/item.jd.com/100012043978.html";
+  fs::path work;
+  LoopbackServer server;
+  InFlight pictures;
+};
+
+TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
+  ServeProduct(kGallery);
+  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER, 2);
+  const fs::path album = work / "save" / "京东" / "测试相机";
+
+  const auto before = std::chrono::system_clock::now();
+  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_EQ(PictureRequests(), 12u);
+  EXPECT_EQ(pictures.peak, 3);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(album)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = {"pic.kvt"};
+  for (const ShopPicture& picture : kGallery) expected.push_back(picture.fixture);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  // The bytes as served, each under the extension its content shows, stamped a minute apart in gallery order.
+  struct stat newest {};
+  ASSERT_EQ(::stat((album / kGallery[0].fixture).c_str(), &newest), 0);
+  EXPECT_GE(newest.st_mtime, std::chrono::system_clock::to_time_t(before));
+  for (std::size_t i = 0; i < kGallery.size(); ++i) {
+    SCOPED_TRACE(kGallery[i].fixture);
+    EXPECT_EQ(ReadFile(album / kGallery[i].fixture), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / kGallery[i].fixture));
+    struct stat info {};
+    ASSERT_EQ(::stat((album / kGallery[i].fixture).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtime, newest.st_mtime - 60 * static_cast<long>(i));
+  }
+  EXPECT_EQ(ReadFile(album / "pic.kvt"), Utf16Le(server.Url(PicturePath(kGallery[0], "n0"))));
+  const std::vector<std::string> lines = Lines(first.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "下载完毕");
+  EXPECT_EQ(lines.back(), album.string() + "/");  // the folder it would open
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "已下载12/12......"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "获取相册列表完成，共1个"), lines.end());
+  EXPECT_EQ(ReadFile(work / "soft.dat").size(), 19808u);
+
+  // Two pictures are added in front of the gallery; with the skip option only they are fetched.
+  std::vector<ShopPicture> grown = kAddedLater;
+  grown.insert(grown.end(), kGallery.begin(), kGallery.end());
+  ServeProduct(grown);
+  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_SKIP_DOWNLOADED, 2);
+  server.ResetCounters();
+
+  const Outcome second = RunCli(work, {Address(), (work / "save").string()});
+
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_EQ(PictureRequests(), 2u);
+  EXPECT_EQ(ReadFile(album / "picture13.png"), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture13.png"));
+  EXPECT_EQ(ReadFile(album / "picture14.png"), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture14.png"));
+  EXPECT_FALSE(fs::exists(album / "picture13.jpg"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(album), fs::directory_iterator()), 15);
+  EXPECT_EQ(ReadFile(album / "pic.kvt"), Utf16Le(server.Url(PicturePath(kAddedLater[0], "n0"))));
+  EXPECT_NE(second.out.find("已下载2/2......"), std::string::npos);
+}
+
+TEST_F(CliTest, CommandLineAndHelp) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string outHas, errHas;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
+      {{"-h"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
+      {{"--version"}, 0, "velkado-cli 14.05.13.01\n", ""},
+      {{}, 2, "", "missing ADDRESS"},
+      {{"a", "b", "c"}, 2, "", "too many arguments"},
+      {{"--bogus", "http://item.jd.com/1.html"}, 2, "", "unknown option: --bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    const Outcome outcome = RunCli(work, c.args);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_NE(outcome.out.find(c.outHas), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
+    EXPECT_EQ(c.status == 2, outcome.out.empty());
+  }
+  EXPECT_FALSE(fs::exists(work / "soft.dat"));  // none of these is a run
+}
+
+TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
+  ServeProduct(kGallery);
+  std::ofstream(work / "afile") << "x";
+  server.Route("/item.jd.com/untitled.html", HttpReply(200, "OK", "<html><body>no title here</body></html>"));
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::string errHas;
+  };
+  const std::vector<Case> cases = {
+      {"another site", {server.Url("/www.example.com/a.html")}, ""},
+      {"a page without a title", {server.Url("/item.jd.com/untitled.html")}, ""},
+      {"save folder under a file", {Address(), (work / "afile" / "pics").string()}, "请检测设置的保存路径是否有误"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = RunCli(work, c.args);
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out.find("下载完毕"), std::string::npos);
+  }
+  EXPECT_EQ(PictureRequests(), 0u);
+  EXPECT_EQ(ReadFile(work / "soft.dat").size(), 19808u);  // made on the first run
+}
+
+TEST_F(CliTest, TheSaveFolderDefaultsToTheNewestHistoryEntryElseTheWorkingFolder) {
+  const std::vector<ShopPicture> one = {kGallery[0]};
+  ServeProduct(one);
+  struct Case {
+    std::u16string history;
+    fs::path album;
+  };
+  const std::vector<Case> cases = {
+      {u"", work / "京东" / "测试相机"},
+      {FromUtf8((work / "chosen").string()), work / "chosen" / "京东" / "测试相机"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.history));
+    WriteSettings(0, 0, c.history);
+    const Outcome outcome = RunCli(work, {Address()});
+    EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    EXPECT_EQ(ReadFile(c.album / "主图_1.jpg"), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg"));
+  }
+}
+
+}  // namespace
+}  // namespace velkado
