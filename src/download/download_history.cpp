@@ -28,8 +28,8 @@ std::u16string ReadHistory(const std::u16string& folder) {
   std::u16string text;
   char pair[2];
   while (in.read(pair, 2)) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(pair[0]) |
-                                            static_cast<unsigned char>(pair[1]) << 8);
+    const auto unit =
+        static_cast<char16_t>(static_cast<unsigned char>(pair[0]) | static_cast<unsigned char>(pair[1]) << 8);
     if (unit == u'\n') break;
     text.push_back(unit);
   }

@@ -34,7 +34,7 @@ const std::u16string kGalleryEnd = u"主图列表已读取完毕";
 const std::u16string kMissing = u"获取信息出错(2),请将程序目录下的log.err文件发给作者,以便修改";
 
 class ListingTest : public ::testing::Test {
-protected:
+ protected:
   ListingTest() {
     context.AttachWindow(window);
     context.state.siteIndex = SITE_JD;
@@ -63,9 +63,7 @@ protected:
   test::RecordingWindow window{&context};
 };
 
-TEST(GalleryMessages, TheEndMessageRevealsToItsWording) {
-  EXPECT_EQ(RevealProgramText(MSG_GALLERY_END), kGalleryEnd);
-}
+TEST(GalleryMessages, TheEndMessageRevealsToItsWording) { EXPECT_EQ(RevealProgramText(MSG_GALLERY_END), kGalleryEnd); }
 
 TEST_F(ListingTest, OnlyAddressesWithTheSchemeBecomeFullSizePictures) {
   context.state.lastPageText = FixturePage("gallery_two_pieces.html");
@@ -171,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"APieceWithoutClosingQuoteIsSkipped",
                   u"<div class=\"spec-items\"><img src=\"http://a/1.jpg\"><img src=\"http://a/2.jpg</ul>\"",
                   {u"http://a/1.jpg"}},
-        StripCase{"TheSchemeMayStandAnywhereInTheAddress", u"<b class=\"spec-items\"><img src=\"x?u=http://a/n5/1\">",
+        StripCase{"TheSchemeMayStandAnywhereInTheAddress",
+                  u"<b class=\"spec-items\"><img src=\"x?u=http://a/n5/1\">",
                   {u"x?u=http://a/n0/1"}}),
     [](const ::testing::TestParamInfo<StripCase>& param) { return std::string(param.param.label); });
 

@@ -25,7 +25,7 @@ using test::TempFolder;
 std::filesystem::path FsPath(const std::u16string& path) { return std::filesystem::path(ToUtf8(path)); }
 
 class AddPictureTest : public ::testing::Test {
-protected:
+ protected:
   AddPictureTest() {
     context.AttachWindow(window);
     context.state.siteIndex = SITE_JD;
@@ -146,8 +146,7 @@ TEST_F(AddPictureTest, NamesFileHoldsTheQueuedDescriptionsAndStartsAnewOnTheNext
   SetRules([](ST_SAVESET& rules) { rules.saveFlags = FLAG_NAMES_FILE | FLAG_SKIP_DOWNLOADED; });
   std::filesystem::create_directory(root.Path() / "abc");
   WriteHistory(root.Folder() + u"abc/", kFive[2]);  // pictures 1 and 2 are queued
-  const std::string expected =
-      "\xFF\xFE" + Utf16LeBytes(u"主图_1\r\n") + Utf16LeBytes(u"主图_2\r\n");
+  const std::string expected = "\xFF\xFE" + Utf16LeBytes(u"主图_1\r\n") + Utf16LeBytes(u"主图_2\r\n");
 
   List(kFive);
   EXPECT_EQ(ReadBytes(root.Path() / "abc" / "abc.txt"), expected);

@@ -41,7 +41,9 @@ TEST(DownloadHistory, WritesTheAddressAsBareUtf16LeAndReadsItBack) {
   WriteHistory(folder.Folder(), address);
 
   EXPECT_EQ(ReadBytes(folder.Path() / "pic.kvt"), Utf16LeBytes(address));  // no BOM, no line end
-  EXPECT_EQ(Utf16LeBytes(u"京A"), std::string("\xAC\x4E" "A\0", 4));
+  EXPECT_EQ(Utf16LeBytes(u"京A"), std::string("\xAC\x4E"
+                                              "A\0",
+                                              4));
   EXPECT_EQ(ReadHistory(folder.Folder()), address);
 }
 

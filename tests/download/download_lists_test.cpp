@@ -52,7 +52,11 @@ TEST(PictureNamesFile, BomThenEachDescriptionWithCrLfInUtf16Le) {
   const std::u16string path = PathIn(folder, u"abc.txt");
   ASSERT_TRUE(WritePictureNameLine(path, u"主图_1", true));
   ASSERT_TRUE(WritePictureNameLine(path, u"a?b", false));  // as given, not cleaned
-  const std::string expected = std::string("\xFF\xFE") + std::string("\x3B\x4E\xFE\x56_\0" "1\0\r\0\n\0", 12) +
+  const std::string expected = std::string("\xFF\xFE") +
+                               std::string(
+                                   "\x3B\x4E\xFE\x56_\0"
+                                   "1\0\r\0\n\0",
+                                   12) +
                                std::string("a\0?\0b\0\r\0\n\0", 10);
   EXPECT_EQ(ReadBytes(folder.Path() / "abc.txt"), expected);
 

@@ -94,6 +94,7 @@ TEST_P(PictureNaming, GivesTheExpectedFileName) {
 const std::u16string kFolder240 = u"/" + std::u16string(238, u'f') + u"/";
 const std::u16string kFolder250 = u"/" + std::u16string(248, u'f') + u"/";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureNaming,
     ::testing::Values(
@@ -149,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"CharacterLimitNeverSplitsASurrogatePair", {}, Repeat(u"😀", 3), u"", 1, Album(u"abc"), {},
                  u"/" + std::u16string(246, u'f') + u"/", u"😀.jpg"}),
     [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.label); });
+// clang-format on
 
 bool IsTimeStampName(const std::u16string& name, const std::u16string& ext) {
   if (name.size() != 14 + ext.size() || name.substr(14) != ext) return false;
@@ -181,8 +183,8 @@ TEST(PictureNaming, OnlyTheProgramsOwnFullPathSkipsTheRules) {
 
 // Names from hostile page and address texts, through every rule that brings outside text in.
 TEST(PictureNaming, NoNameFromPageOrAddressTextLeavesTheAlbumFolder) {
-  const std::vector<std::u16string> hostile = {u"..",     u"../../etc/passwd", u"/etc/passwd", u"..\\..\\x",
-                                               u"a/../b", u"/",                u"....",        u" .. "};
+  const std::vector<std::u16string> hostile = {
+      u"..", u"../../etc/passwd", u"/etc/passwd", u"..\\..\\x", u"a/../b", u"/", u"....", u" .. "};
   const std::vector<Rules> ruleSets = {
       Rules{},
       Rules{.nameBase = 2},
@@ -220,6 +222,7 @@ TEST_P(AlbumFolderNaming, GivesTheExpectedFolder) {
   EXPECT_EQ(ToUtf8(BuildAlbumFolder(c.album, c.rules.SaveSet())), ToUtf8(c.expected));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, AlbumFolderNaming,
     ::testing::Values(
@@ -233,13 +236,16 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"LongChineseNameFitsTheByteLimit", {}, Album(std::u16string(300, u'图')),
                    std::u16string(85, u'图')}),
     [](const ::testing::TestParamInfo<FolderCase>& param) { return std::string(param.param.label); });
+// clang-format on
 
 TEST(PictureExtension, KnownExtensionsIgnoringCase) {
+  // clang-format off
   const std::vector<std::pair<std::u16string, bool>> cases = {
       {u"a.jpeg", true}, {u"a.JPG", true},  {u"a.Bmp", true},    {u"a.gif", true},     {u"a.PNG", true},
       {u"a.tif", true},  {u".gif", true},   {u"a.tiff", false},  {u"a.jpg.txt", false}, {u"jpg", false},
       {u"a.jp", false},  {u"a.", false},    {u"a.ｊｐｇ", false},
   };
+  // clang-format on
   for (const auto& [name, known] : cases) EXPECT_EQ(IsPictureExt(name), known) << ToUtf8(name);
 }
 
