@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: a normal build, then the core tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# VELKADO_QUICK=1 skips the sanitizer build (for quick local loops).
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests (worker pool,
+# download job, velkado-cli) under ThreadSanitizer.
+# VELKADO_QUICK=1 skips the sanitizer builds (for quick local loops).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,14 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer: core tests"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   build_and_test build-asan "address;undefined"
+fi
+
+if [ "${VELKADO_QUICK:-0}" != 1 ]; then
+  echo "== ThreadSanitizer: worker pool, download job, velkado-cli"
+  # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j "$jobs" --target download_tests cli_tests
+  export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+  (cd build-tsan && ctest --output-on-failure -j "$jobs" \
+     -R '^(WorkerPoolTest|DownloadJobTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest)\.')
 fi

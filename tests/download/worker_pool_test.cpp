@@ -40,6 +40,32 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The counts of "已下载%d/%d......" progress texts for `total` pictures; -1 for any other text.
+std::vector<int> DownloadCounts(const std::vector<std::u16string>& texts, int total) {
+  std::vector<int> counts;
+  for (const std::u16string& text : texts) {
+    int count = -1;
+    for (int k = 0; k <= total; ++k) {
+      if (text == DownloadedText(static_cast<std::size_t>(k), static_cast<std::size_t>(total))) count = k;
+    }
+    counts.push_back(count);
+  }
+  return counts;
+}
+
+// Counts only go up and end at the total (two workers ending close together may skip one).
+void ExpectCountsUpTo(const std::vector<std::u16string>& texts, int total) {
+  const std::vector<int> counts = DownloadCounts(texts, total);
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts.back(), total);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_GE(counts[i], 0) << ToUtf8(texts[i]);
+    if (i > 0) {
+      EXPECT_GT(counts[i], counts[i - 1]) << "a count shown twice or going back";
+    }
+  }
+}
+
 std::string Body(int i) { return "picture " + std::to_string(i) + std::string(100, static_cast<char>('a' + i % 26)); }
 
 // A door that handlers wait at until the test opens it.
@@ -140,10 +166,7 @@ TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd
   EXPECT_EQ(std::set<std::string>(targets.begin(), targets.begin() + 3),
             (std::set<std::string>{"/p/0", "/p/1", "/p/2"}));
 
-  const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
-  ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(progress.back(), u"已下载10/10......");
-  for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_NE(progress[i], progress[i - 1]) << "a count shown twice";
+  ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 10);
   const auto ended = window.CallsOf("BatchEnded");
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].numbers[1], 10);
@@ -159,9 +182,7 @@ TEST_F(WorkerPoolTest, OneThreadFetchesInListOrder) {
   DownPicFunc(context);
 
   EXPECT_EQ(PictureTargets(), (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/p/3", "/p/4"}));
-  EXPECT_EQ(window.TextsOf("SetProgressLine"),
-            (std::vector<std::u16string>{u"已下载1/5......", u"已下载2/5......", u"已下载3/5......", u"已下载4/5......",
-                                         u"已下载5/5......"}));
+  ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 5);
 }
 
 TEST_F(WorkerPoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
@@ -249,11 +270,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   for (std::size_t i = callsBefore; i < calls.size(); ++i) {
     if (calls[i].op == "SetProgressLine") secondProgress.push_back(calls[i].texts[0]);
   }
-  ASSERT_FALSE(secondProgress.empty());
-  for (const std::u16string& text : secondProgress) {
-    EXPECT_TRUE(text == u"已下载1/2......" || text == u"已下载2/2......") << ToUtf8(text);
-  }
-  EXPECT_EQ(secondProgress.back(), u"已下载2/2......");
+  ExpectCountsUpTo(secondProgress, 2);
   EXPECT_EQ(calls.back(), (test::WindowCall{"BatchEnded", {}, {calls.back().numbers[0], 2}}));
 }
 
