@@ -112,11 +112,10 @@ int main(int argc, char** argv) {
     const auto b = bench::RunCommand({"aria2c", "-q", "-j" + std::to_string(threads), "-x1", "--file-allocation=none",
                                       "--allow-overwrite=true", "--auto-file-renaming=false", "-d",
                                       (dir / "aria2").string(), "-i", (dir / "aria2_list.txt").string()});
-    const auto c = bench::RunCommand({"sh", "-c",
-                                      "xargs -P" + std::to_string(threads) + " -n2 curl -s -o < " +
-                                          Quoted(dir / "curl_args.txt")});
-    const auto z = bench::RunCommand({"curl", "-s", "-Z", "--parallel-max", std::to_string(threads), "-K",
-                                      (dir / "curl_parallel.txt").string()});
+    const auto c = bench::RunCommand(
+        {"sh", "-c", "xargs -P" + std::to_string(threads) + " -n2 curl -s -o < " + Quoted(dir / "curl_args.txt")});
+    const auto z = bench::RunCommand(
+        {"curl", "-s", "-Z", "--parallel-max", std::to_string(threads), "-K", (dir / "curl_parallel.txt").string()});
     if (a.status != 0 || b.status != 0 || c.status != 0 || z.status != 0) {
       std::fprintf(stderr, "a run failed (velkado-cli %d, aria2c %d, curl %d, curl -Z %d)\n", a.status, b.status,
                    c.status, z.status);
@@ -125,8 +124,8 @@ int main(int argc, char** argv) {
     const std::size_t got[] = {CountFiles(dir / "ours", size), CountFiles(dir / "aria2", size),
                                CountFiles(dir / "curl", size), CountFiles(dir / "curlz", size)};
     if (got[0] != files || got[1] != files || got[2] != files || got[3] != files) {
-      std::fprintf(stderr, "missing files (velkado-cli %zu, aria2c %zu, curl %zu, curl -Z %zu of %d)\n", got[0],
-                   got[1], got[2], got[3], files);
+      std::fprintf(stderr, "missing files (velkado-cli %zu, aria2c %zu, curl %zu, curl -Z %zu of %d)\n", got[0], got[1],
+                   got[2], got[3], files);
       return 1;
     }
     ours.push_back(a.seconds);
@@ -134,14 +133,16 @@ int main(int argc, char** argv) {
     curl.push_back(c.seconds);
     curlZ.push_back(z.seconds);
     ourPeak = std::max(ourPeak, peakKB);
-    std::printf("run %d: velkado-cli %.3f s, aria2c %.3f s, xargs curl %.3f s, curl -Z %.3f s, velkado-cli peak %ld KB\n",
-                r + 1, a.seconds, b.seconds, c.seconds, z.seconds, peakKB);
+    std::printf(
+        "run %d: velkado-cli %.3f s, aria2c %.3f s, xargs curl %.3f s, curl -Z %.3f s, velkado-cli peak %ld KB\n",
+        r + 1, a.seconds, b.seconds, c.seconds, z.seconds, peakKB);
   }
   fs::remove_all(dir);
   const double o = bench::Median(ours), a = bench::Median(aria), c = bench::Median(curl), z = bench::Median(curlZ);
-  std::printf("median over %d runs, %d pictures of %zu KB on %d threads: velkado-cli %.3f s; aria2c -j%d %.3f s "
-              "(ratio %.2f, goal <= 1.3); xargs -P%d curl %.3f s (ratio %.2f); curl -Z %.3f s (ratio %.2f); "
-              "velkado-cli peak memory %ld KB (goal <= 65536)\n",
-              runs, files, size / 1024, threads, o, threads, a, o / a, threads, c, o / c, z, o / z, ourPeak);
+  std::printf(
+      "median over %d runs, %d pictures of %zu KB on %d threads: velkado-cli %.3f s; aria2c -j%d %.3f s "
+      "(ratio %.2f, goal <= 1.3); xargs -P%d curl %.3f s (ratio %.2f); curl -Z %.3f s (ratio %.2f); "
+      "velkado-cli peak memory %ld KB (goal <= 65536)\n",
+      runs, files, size / 1024, threads, o, threads, a, o / a, threads, c, o / c, z, o / z, ourPeak);
   return 0;
 }

@@ -39,8 +39,8 @@ std::string ProgressBarLine(const std::u16string& text, int width) {
   return bar + "] " + ToUtf8(text);
 }
 
-TerminalWindow::TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder,
-                               std::FILE* out, std::FILE* err, bool live)
+TerminalWindow::TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder, std::FILE* out,
+                               std::FILE* err, bool live)
     : context_(context),
       address_(std::move(address)),
       saveFolder_(std::move(saveFolder)),

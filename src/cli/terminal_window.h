@@ -15,9 +15,9 @@ namespace velkado {
 class RunContext;
 
 class TerminalWindow : public WindowOps {
-public:
-  TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder, std::FILE* out,
-                 std::FILE* err, bool live);
+ public:
+  TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder, std::FILE* out, std::FILE* err,
+                 bool live);
 
   // True once a download job has run to its end.
   bool JobEnded() const;
@@ -46,7 +46,7 @@ public:
   void OpenFolder(const std::u16string& path) override;
   void OpenAddress(const std::u16string& url) override;
 
-private:
+ private:
   void PrintLine(std::FILE* stream, const std::u16string& text);
   void DrawProgress();
 

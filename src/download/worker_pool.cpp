@@ -82,7 +82,8 @@ void DownPicFunc(RunContext& context) {
     while (next < total) {
       const std::size_t index = next++;
       context.liveWorkers.Enter();
-      if (context.startPoolThread(slots[slot], [&context, state, slot, index] { RunWorker(context, state, slot, index); })) {
+      if (context.startPoolThread(slots[slot],
+                                  [&context, state, slot, index] { RunWorker(context, state, slot, index); })) {
         ++running;
         return;
       }

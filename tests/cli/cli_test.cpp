@@ -1,8 +1,7 @@
 // velkado-cli as a user runs it: a separate process in its own working folder, against the
 // loopback shop, checked by its exit status, its output and the files it leaves.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,15 +100,15 @@ struct ShopPicture {
 };
 
 const std::vector<ShopPicture> kGallery = {
-    {"picture1.jpg", "picture1.jpg"},  {"picture2.png", "picture2.jpg"},   {"picture3.gif", "picture3.jpg"},
-    {"picture4.jpg", "picture4.png"},  {"picture5.png", "picture5.png"},   {"picture6.gif", "picture6.gif"},
-    {"picture7.jpg", "picture7.jpg"},  {"picture8.png", "picture8.gif"},   {"picture9.gif", "picture9.gif"},
+    {"picture1.jpg", "picture1.jpg"},   {"picture2.png", "picture2.jpg"},   {"picture3.gif", "picture3.jpg"},
+    {"picture4.jpg", "picture4.png"},   {"picture5.png", "picture5.png"},   {"picture6.gif", "picture6.gif"},
+    {"picture7.jpg", "picture7.jpg"},   {"picture8.png", "picture8.gif"},   {"picture9.gif", "picture9.gif"},
     {"picture10.jpg", "picture10.jpg"}, {"picture11.png", "picture11.png"}, {"picture12.gif", "picture12.gif"},
 };
 const std::vector<ShopPicture> kAddedLater = {{"picture13.png", "picture13.jpg"}, {"picture14.png", "picture14.png"}};
 
 class CliTest : public ::testing::Test {
-protected:
+ protected:
   CliTest() {
     char pattern[] = "/tmp/velkado_cli_XXXXXX";
     work = mkdtemp(pattern);
@@ -133,9 +132,12 @@ protected:
 
   // The product page, in GBK as the shop sends it, with its gallery strip.
   void ServeProduct(const std::vector<ShopPicture>& gallery) {
-    std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\"></head><body>"
-                       "<div id=\"product-intro\"><h1>" + ToGbk(u"测试相机") + "</h1>"
-                       "<div class=\"spec-items\"><ul>";
+    std::string page =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\"></head><body>"
+        "<div id=\"product-intro\"><h1>" +
+        ToGbk(u"测试相机") +
+        "</h1>"
+        "<div class=\"spec-items\"><ul>";
     for (const ShopPicture& picture : gallery) {
       page += "<li><img alt=\"\" src=\"" + server.Url(PicturePath(picture, "n5")) + "\" width=\"50\"></li>";
     }
@@ -205,7 +207,8 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   EXPECT_GE(newest.st_mtime, std::chrono::system_clock::to_time_t(before));
   for (std::size_t i = 0; i < kGallery.size(); ++i) {
     SCOPED_TRACE(kGallery[i].fixture);
-    EXPECT_EQ(ReadFile(album / kGallery[i].fixture), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / kGallery[i].fixture));
+    EXPECT_EQ(ReadFile(album / kGallery[i].fixture),
+              ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / kGallery[i].fixture));
     struct stat info {};
     ASSERT_EQ(::stat((album / kGallery[i].fixture).c_str(), &info), 0);
     EXPECT_EQ(info.st_mtime, newest.st_mtime - 60 * static_cast<long>(i));

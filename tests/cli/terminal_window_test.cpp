@@ -1,11 +1,12 @@
 // The terminal window's output, as a pipe or a file and as a terminal sees it.
+#include "cli/terminal_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "cli/terminal_window.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 
@@ -22,7 +23,7 @@ std::string Contents(std::FILE* file) {
 }
 
 class TerminalWindowTest : public ::testing::Test {
-protected:
+ protected:
   ~TerminalWindowTest() override {
     std::fclose(out);
     std::fclose(err);

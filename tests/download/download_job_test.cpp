@@ -1,6 +1,7 @@
 // The download job over a real folder tree and the loopback server, with the recording window.
-#include <gtest/gtest.h>
+#include "download/download_job.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "core/run_context.h"
 #include "core/site_index.h"
 #include "core/soft_setting.h"
-#include "download/download_job.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
@@ -54,7 +54,7 @@ const std::string kPng = "\x89PNG\r\n\x1a\n png picture";
 const std::string kJpeg = "\xFF\xD8\xFF\xE0 jpeg picture";
 
 class DownloadJobTest : public ::testing::Test {
-protected:
+ protected:
   DownloadJobTest() : window(&context) {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_job_XXXXXX";
@@ -139,9 +139,9 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   DownJobFunc(context);
 
   const std::u16string blocked = FromUtf8((dir / "afile" / "pics").string());
-  EXPECT_EQ(window.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}},
-                                                     {"ShowMessage", {blocked}, {}},
-                                                     {"ShowMessage", {kBadSavePath}, {}}}));
+  EXPECT_EQ(window.Calls(),
+            (std::vector<WindowCall>{
+                {"SaveFolderText", {}, {}}, {"ShowMessage", {blocked}, {}}, {"ShowMessage", {kBadSavePath}, {}}}));
   EXPECT_EQ(context.state.downloadState, kDownloadIdle);
 
   // The next job, with a good path and nothing chosen, goes all the way.
@@ -155,8 +155,8 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
 
   EXPECT_TRUE(fs::is_directory(Root()));
   EXPECT_EQ(context.pictures.albumFolder, FromUtf8(Root().string() + "/"));
-  EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"SaveFolderText", "BeginDownloadUi", "ChosenAlbums", "ShowMessage",
-                                                      "EndDownloadUi"}));
+  EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"SaveFolderText", "BeginDownloadUi", "ChosenAlbums",
+                                                      "ShowMessage", "EndDownloadUi"}));
   EXPECT_EQ(next.TextsOf("ShowMessage"), std::vector<std::u16string>{u"请先在相册列表中选择要下载的相册"});
   EXPECT_EQ(RevealProgramText(MSG_NO_ALBUM_CHOSEN), u"请先在相册列表中选择要下载的相册");
   EXPECT_EQ(context.state.albumList.checkedCount, 0);
@@ -210,7 +210,8 @@ TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
 
     DownJobFunc(context);
 
-    std::vector<WindowCall> expected = {{"SaveFolderText", {}, {}}, {"BeginDownloadUi", {}, {}}, {"ChosenAlbums", {}, {}}};
+    std::vector<WindowCall> expected = {
+        {"SaveFolderText", {}, {}}, {"BeginDownloadUi", {}, {}}, {"ChosenAlbums", {}, {}}};
     for (int album = 1; album <= 2; ++album) {
       expected.push_back({"SetStatusLine", {AlbumStatusText(static_cast<std::size_t>(album), 2)}, {}});
       expected.push_back({"SetProgressLine", {u"......"}, {}});
@@ -295,7 +296,8 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   EXPECT_FALSE(fs::exists(Root() / "二" / "pic.kvt"));
   EXPECT_EQ(ReadFile(Root() / "二" / "主图_1.png"), kPng);  // corrected all the same
   EXPECT_FALSE(fs::exists(Root() / "三"));
-  EXPECT_EQ(window.TextsOf("SetStatusLine"), (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
+  EXPECT_EQ(window.TextsOf("SetStatusLine"),
+            (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
   EXPECT_EQ(context.state.downloadState, kDownloadIdle);
 }

@@ -1,6 +1,7 @@
 // Extension and time corrections on real files in a temporary folder.
-#include <gtest/gtest.h>
+#include "download/picture_checks.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "core/picture_list.h"
-#include "download/picture_checks.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -24,12 +24,10 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class PictureChecksTest : public ::testing::Test {
-protected:
+ protected:
   PictureChecksTest() {
     char pattern[] = "/tmp/velkado_checks_XXXXXX";
     dir = mkdtemp(pattern);
@@ -138,7 +136,8 @@ TEST_F(PictureChecksTest, OrderFollowsTheCorrectedNames) {
   FixPictureFormats(pictures);
   FixPictureOrder(pictures);
 
-  struct stat png {}, gif {};
+  struct stat png {
+  }, gif{};
   ASSERT_EQ(::stat((dir / "5.png").c_str(), &png), 0);
   ASSERT_EQ(::stat((dir / "6.gif").c_str(), &gif), 0);
   EXPECT_EQ(gif.st_mtime, png.st_mtime - 60);

@@ -1,7 +1,8 @@
 // The worker pool against the loopback server: how many pictures are fetched at once, in which
 // order they start, what a stop leaves behind, the fallback address and workers that never start.
-#include <gtest/gtest.h>
+#include "download/worker_pool.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include "core/run_context.h"
-#include "download/worker_pool.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/loopback_server.h"
@@ -70,7 +70,7 @@ std::string Body(int i) { return "picture " + std::to_string(i) + std::string(10
 
 // A door that handlers wait at until the test opens it.
 class Gate {
-public:
+ public:
   void Open() {
     std::lock_guard lock(mutex_);
     open_ = true;
@@ -81,7 +81,7 @@ public:
     changed_.wait_for(lock, 20s, [this] { return open_; });
   }
 
-private:
+ private:
   std::mutex mutex_;
   std::condition_variable changed_;
   bool open_ = false;
@@ -101,7 +101,7 @@ struct InFlight {
 };
 
 class WorkerPoolTest : public ::testing::Test {
-protected:
+ protected:
   WorkerPoolTest() : window(&context) {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_pool_XXXXXX";
@@ -282,7 +282,8 @@ TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
   server.Route("/read-too-big", HttpReply(200, "OK", big, "", false));
   server.Route("/empty", HttpReply(200, "OK", ""));
   server.Route("/small", HttpReply(200, "OK", "small"));
-  for (int i = 0; i < 4; ++i) server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "fb" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i)
+    server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "fb" + std::to_string(i)));
 
   struct Case {
     std::string first;
@@ -317,8 +318,8 @@ TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].first);
     EXPECT_EQ(targets.count("/fallback/" + std::to_string(i)), cases[i].fallbackTried ? 1u : 0u);
-    const fs::path file = cases[i].fileName[0] == u'/' ? fs::path(ToUtf8(cases[i].fileName))
-                                                       : dir / ToUtf8(cases[i].fileName);
+    const fs::path file =
+        cases[i].fileName[0] == u'/' ? fs::path(ToUtf8(cases[i].fileName)) : dir / ToUtf8(cases[i].fileName);
     if (cases[i].file.empty()) {
       EXPECT_FALSE(fs::exists(file));
     } else {
