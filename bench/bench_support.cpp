@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 namespace velkado::bench {
 
@@ -32,6 +33,19 @@ RunResult RunCommand(const std::vector<std::string>& argv) {
   result.peakKB = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+int PeakOf(char** argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[3], argv + 3);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return 127;
+  std::ofstream(argv[2]) << usage.ru_maxrss << "\n";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
 
 double Median(std::vector<double> values) {

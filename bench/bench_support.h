@@ -15,4 +15,9 @@ struct RunResult {
 RunResult RunCommand(const std::vector<std::string>& argv);
 double Median(std::vector<double> values);
 
+// The `--peak-of FILE COMMAND...` mode of a benchmark: runs COMMAND and writes its peak resident
+// size in KB to FILE. A child forked straight from a benchmark that holds every reply body would
+// count those pages as its own until it execs; a fresh, small copy of the benchmark does not.
+int PeakOf(char** argv);
+
 }  // namespace velkado::bench

@@ -36,26 +36,10 @@ std::size_t CountFiles(const fs::path& dir, std::size_t size) {
   return count;
 }
 
-// download_bench --peak-of FILE COMMAND...: runs COMMAND and writes its peak resident size in KB
-// to FILE. A child forked straight from this process would count this process's own pages (the
-// server holds every reply body) as its own until it execs; a fresh, small process does not.
-int PeakOf(char** argv) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execvp(argv[3], argv + 3);
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (::wait4(pid, &status, 0, &usage) != pid) return 127;
-  std::ofstream(argv[2]) << usage.ru_maxrss << "\n";
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3 && std::string(argv[1]) == "--peak-of") return PeakOf(argv);
+  if (argc > 3 && std::string(argv[1]) == "--peak-of") return bench::PeakOf(argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   constexpr int files = 300;
   constexpr std::size_t size = 150 * 1024;

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using namespace velkado;
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::string(argv[1]) == "--peak-of") return bench::PeakOf(argv);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   constexpr int files = 200;
   constexpr std::size_t size = 200 * 1024;
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   theirs.close();
   config.close();
 
+  const std::string selfExe = fs::canonical("/proc/self/exe").string();
   const std::string self = fs::canonical("/proc/self/exe").parent_path().string();
   std::vector<double> ourTimes, curlTimes, parallelTimes;
   long ourPeak = 0;
@@ -48,8 +50,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dir / "curl");
     fs::remove_all(dir / "curlz");
     fs::create_directories(dir / "curlz");
-    const auto a = bench::RunCommand({self + "/fetch_client", (dir / "urls.txt").string(), (dir / "ours").string(),
-                                      std::to_string(threads)});
+    const auto a = bench::RunCommand({selfExe, "--peak-of", (dir / "peak.txt").string(), self + "/fetch_client",
+                                      (dir / "urls.txt").string(), (dir / "ours").string(), std::to_string(threads)});
+    long peakKB = 0;
+    std::ifstream(dir / "peak.txt") >> peakKB;
     const auto b = bench::RunCommand({"sh", "-c",
                                       "xargs -P" + std::to_string(threads) + " -n2 curl -s -o < " +
                                           (dir / "curl_args.txt").string()});
@@ -63,7 +67,7 @@ int main(int argc, char** argv) {
     ourTimes.push_back(a.seconds);
     curlTimes.push_back(b.seconds);
     parallelTimes.push_back(c.seconds);
-    ourPeak = std::max(ourPeak, a.peakKB);
+    ourPeak = std::max(ourPeak, peakKB);
     std::printf("run %d: FetchUrl %.3f s, xargs curl %.3f s, curl -Z %.3f s\n", r + 1, a.seconds, b.seconds, c.seconds);
   }
   for (int i = 0; i < files; ++i) {

@@ -12,6 +12,7 @@
 #include "core/window_ops.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
+#include "download/naming.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "download/picture_checks.h"
@@ -58,7 +59,8 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
 
     const std::uint16_t flags = state.settings.SaveSet(site).saveFlags;
     if (flags & FLAG_THUNDER_ONLY) {
-      WriteThunderList(pictures, pictures.albumFolder + AlbumAt(state.albumList, chosen[i]).name + u".lst");
+      // A long Chinese album name must still fit the file system's 255-byte name limit.
+      WriteThunderList(pictures, pictures.albumFolder + FitNameBytes(AlbumAt(state.albumList, chosen[i]).name, u".lst") + u".lst");
       continue;
     }
     window.SetProgressLine(kBatchBegins);

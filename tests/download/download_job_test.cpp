@@ -280,6 +280,23 @@ TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
 }
 
+TEST_F(DownloadJobTest, ThunderListOfALongChineseAlbumNameFitsTheNameLimit) {
+  ServePictures(1);
+  const std::u16string longName(90, u'长');  // 270 bytes in UTF-8: over the 255-byte limit of a name
+  ListAlbums({longName}, 1);
+  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  SetFlags(FLAG_THUNDER_ONLY);
+
+  DownJobFunc(context);
+
+  std::vector<fs::path> lists;
+  for (const auto& entry : fs::recursive_directory_iterator(Root()))
+    if (entry.path().extension() == ".lst") lists.push_back(entry.path());
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_LE(lists[0].filename().string().size(), 255u);
+  EXPECT_EQ(ReadFile(lists[0]), server.Url("/n0/1.jpg") + "\r\n");
+}
+
 TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   ServePictures(3);
   ListAlbums({u"一", u"二", u"三"}, 3);
