@@ -20,6 +20,7 @@
 #include "core/settings_store.h"
 #include "core/site_index.h"
 #include "core/soft_setting.h"
+#include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
 
@@ -32,10 +33,7 @@ using test::LoopbackServer;
 using test::ReceivedRequest;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 std::string Utf16Le(const std::string& ascii) {
   std::string bytes;

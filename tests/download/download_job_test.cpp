@@ -20,6 +20,7 @@
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/recording_window.h"
 #include "text/code_page.h"
@@ -36,19 +37,9 @@ using test::RecordingWindow;
 using test::WindowCall;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
-std::string Utf16Le(const std::u16string& text) {
-  std::string bytes;
-  for (char16_t c : text) {
-    bytes += static_cast<char>(c & 0xFF);
-    bytes += static_cast<char>(c >> 8);
-  }
-  return bytes;
-}
+using test::Utf16Le;
 
 const std::string kPng = "\x89PNG\r\n\x1a\n png picture";
 const std::string kJpeg = "\xFF\xD8\xFF\xE0 jpeg picture";

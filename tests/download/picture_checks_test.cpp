@@ -14,15 +14,14 @@
 #include "core/picture_list.h"
 #include "text/code_page.h"
 
+#include "support/file_bytes.h"
+
 namespace velkado {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

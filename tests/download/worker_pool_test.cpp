@@ -20,6 +20,7 @@
 #include "core/run_context.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/recording_window.h"
 #include "text/code_page.h"
@@ -35,10 +36,7 @@ using test::RecordingWindow;
 using test::ScriptedReply;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 // The counts of "已下载%d/%d......" progress texts for `total` pictures; -1 for any other text.
 std::vector<int> DownloadCounts(const std::vector<std::u16string>& texts, int total) {

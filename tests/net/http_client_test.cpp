@@ -13,6 +13,7 @@
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "net/response_text.h"
+#include "support/file_bytes.h"
 #include "support/gzip_bytes.h"
 #include "support/loopback_server.h"
 
@@ -29,10 +30,7 @@ double SecondsSince(Clock::time_point start) {
 
 std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 class HttpClientTest : public ::testing::Test {
 protected:
