@@ -7,6 +7,8 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev
   googletest libgtest-dev
   curl aria2 time          # the benchmarks compare against these
+  qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
+  fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
 )
 
 missing=()

@@ -24,13 +24,14 @@ namespace {
 
 // Runs what the window runs when the address is pasted and "获取相册" pressed: the retrieval, and
 // with one album listed the download it starts by itself.
-int Retrieve(const CliOptions& options, const std::u16string& workingFolder, std::FILE* out, std::FILE* err) {
+int Retrieve(const CliOptions& options, const std::u16string& programFolder, const std::u16string& workingFolder,
+             std::FILE* out, std::FILE* err) {
   CookieStore cookies(DefaultCookieFilePath());
   HttpClient client(cookies);
   RunContext context(&client);
   AppState& state = context.state;
-  state.programFolder = workingFolder;
-  state.settings.LoadSettings(workingFolder);
+  state.programFolder = programFolder;
+  state.settings.LoadSettings(programFolder);
   state.siteIndex = SITE_JD;
   state.readyFlag = 1;  // no start-up exchange here
 
@@ -77,7 +78,13 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   }
   std::string folder = working.string();
   if (folder.empty() || folder.back() != '/') folder += '/';
-  return Retrieve(options, FromUtf8(folder), out, err);
+  // The window's settings apply here too: both keep them in the program folder.
+  const std::string programFolder = ProgramFolder();
+  if (programFolder.empty()) {
+    std::fprintf(err, "velkado-cli: no folder for the settings: set HOME or VELKADO_HOME\n");
+    return 1;
+  }
+  return Retrieve(options, FromUtf8(programFolder), FromUtf8(folder), out, err);
 }
 
 }  // namespace velkado

@@ -49,13 +49,15 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host).
+// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host); its
+// program folder is `folder`/prog.
 Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args) {
   const std::string outPath = (folder / "cli.out").string(), errPath = (folder / "cli.err").string();
   std::vector<std::string> argStore = {VELKADO_CLI_PATH};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
-                                       "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8"};
+                                       "XDG_DATA_HOME=" + (folder / "data").string(), "VELKADO_HOME=" + (folder / "prog").string(),
+                                       "LANG=C.UTF-8"};
   std::vector<char*> argv, envp;
   for (std::string& a : argStore) argv.push_back(a.data());
   for (std::string& e : envStore) envp.push_back(e.data());
@@ -110,6 +112,8 @@ class CliTest : public ::testing::Test {
   CliTest() {
     char pattern[] = "/tmp/velkado_cli_XXXXXX";
     work = mkdtemp(pattern);
+    // The program folder is not the working folder, as with a desktop install.
+    fs::create_directory(work / "prog");
     for (const std::vector<ShopPicture>* list : {&kGallery, &kAddedLater}) {
       for (const ShopPicture& picture : *list) {
         const std::string bytes = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / picture.fixture);
@@ -145,7 +149,7 @@ class CliTest : public ::testing::Test {
 
   void WriteSettings(std::uint16_t flags, std::uint8_t nameBase, const std::u16string& folderHistory = u"") {
     SettingsStore settings;
-    settings.LoadSettings(FromUtf8(work.string() + "/"));
+    settings.LoadSettings(FromUtf8((work / "prog").string() + "/"));
     settings.Change([&](ST_SOFTSETTING& s) {
       s.downParams[SITE_JD].threadCount = 3;
       s.saveSets[SITE_JD].saveFlags = flags;
@@ -218,7 +222,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   EXPECT_EQ(lines.back(), album.string() + "/");  // the folder it would open
   EXPECT_NE(std::find(lines.begin(), lines.end(), "已下载12/12......"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "获取相册列表完成，共1个"), lines.end());
-  EXPECT_EQ(ReadFile(work / "soft.dat").size(), 19808u);
+  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19808u);
 
   // Two pictures are added in front of the gallery; with the skip option only they are fetched.
   std::vector<ShopPicture> grown = kAddedLater;
@@ -261,7 +265,7 @@ TEST_F(CliTest, CommandLineAndHelp) {
     EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
     EXPECT_EQ(c.status == 2, outcome.out.empty());
   }
-  EXPECT_FALSE(fs::exists(work / "soft.dat"));  // none of these is a run
+  EXPECT_FALSE(fs::exists(work / "prog" / "soft.dat"));  // none of these is a run
 }
 
 TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
@@ -286,7 +290,7 @@ TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
     EXPECT_EQ(outcome.out.find("下载完毕"), std::string::npos);
   }
   EXPECT_EQ(PictureRequests(), 0u);
-  EXPECT_EQ(ReadFile(work / "soft.dat").size(), 19808u);  // made on the first run
+  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19808u);  // made on the first run
 }
 
 TEST_F(CliTest, TheSaveFolderDefaultsToTheNewestHistoryEntryElseTheWorkingFolder) {

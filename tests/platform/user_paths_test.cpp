@@ -36,5 +36,45 @@ TEST(UserPaths, DataFolderFollowsTheDesktopRulesAndIsPrivate) {
   fs::remove_all(base);
 }
 
+TEST(UserPaths, ProgramAndThumbnailFoldersFollowTheirVariables) {
+  const fs::path base = fs::temp_directory_path() / ("velkado_prog_" + std::to_string(getpid()));
+  const fs::path home = base / "home";
+  fs::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("VELKADO_HOME");
+
+  struct Case {
+    const char* name;
+    const char* variable;  // set to `value` for this case, unset afterwards
+    std::string value;
+    std::string program;
+  };
+  const Case cases[] = {
+      {"home default", nullptr, "", (home / ".config" / "velkado").string() + "/"},
+      {"config home", "XDG_CONFIG_HOME", (base / "cfg").string(), (base / "cfg" / "velkado").string() + "/"},
+      {"relative config home ignored", "XDG_CONFIG_HOME", "cfg", (home / ".config" / "velkado").string() + "/"},
+      {"own folder wins", "VELKADO_HOME", (base / "own/").string(), (base / "own").string() + "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.variable) setenv(c.variable, c.value.c_str(), 1);
+    EXPECT_EQ(ProgramFolder(), c.program);
+    EXPECT_TRUE(fs::is_directory(c.program));
+    if (c.variable) unsetenv(c.variable);
+  }
+
+  EXPECT_EQ(ThumbnailFolder(), (home / ".cache" / "velkado" / "tmp").string() + "/");
+  setenv("XDG_CACHE_HOME", (base / "cache").c_str(), 1);
+  EXPECT_EQ(ThumbnailFolder(), (base / "cache" / "velkado" / "tmp").string() + "/");
+  unsetenv("XDG_CACHE_HOME");
+
+  unsetenv("HOME");
+  EXPECT_EQ(ProgramFolder(), "");
+  EXPECT_EQ(ThumbnailFolder(), "");
+  fs::remove_all(base);
+}
+
 }  // namespace
 }  // namespace velkado
