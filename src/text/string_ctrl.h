@@ -36,6 +36,10 @@ void DecodeHtmlEntities(std::u16string& text);
 // Equal lengths and equal code units with only the letters A-Z folded to a-z.
 bool EqualFoldingAz(const std::u16string& a, const std::u16string& b);
 
+// `text` without blanks at either end: space, TAB, CR, LF, VT, FF and the ideographic space, which
+// texts copied from Chinese pages carry.
+std::u16string TrimBlanks(const std::u16string& text);
+
 // Decimal text of a number, and the same left-padded with zeros to `width` digits ("%0*d").
 std::u16string NumberText(long long value);
 std::u16string ZeroPadNumber(long long value, int width);

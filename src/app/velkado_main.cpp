@@ -1,0 +1,44 @@
+// velkado: the desktop window.
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+#include "net/http_client.h"
+#include "platform/user_paths.h"
+#include "service/startup_exchange.h"
+#include "text/code_page.h"
+#include "ui/gui_app.h"
+#include "ui/main_window.h"
+#include "ui/splash_screen.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Velkado"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Velkado"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
+  QApplication::setDesktopFileName(QStringLiteral("velkado"));
+
+  const std::string programFolder = velkado::ProgramFolder();
+  if (programFolder.empty()) {
+    std::fprintf(stderr, "velkado: no folder for the settings: set HOME or VELKADO_HOME\n");
+    return 1;
+  }
+  velkado::ui::GuiOptions options;
+  options.programFolder = velkado::FromUtf8(programFolder);
+  options.thumbnailFolder = velkado::FromUtf8(velkado::ThumbnailFolder());
+  options.cookieFile = velkado::DefaultCookieFilePath();
+  options.service = velkado::BuiltInServiceSettings();
+  options.endProgram = options.service.endProcess;
+  options.canFade = velkado::ui::CSplashScreenEx::DesktopCanFade();
+
+  // Never destroyed: when the window closes the process ends under whatever threads still run.
+  auto* gui = new velkado::ui::GuiApp(std::move(options));
+  QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+  gui->Start();
+  QObject::connect(gui->Window(), &QDialog::finished, &app, &QApplication::quit);
+  const int status = app.exec();
+  gui->Bridge().Detach();
+  std::fflush(nullptr);
+  std::_Exit(status);
+}

@@ -1,0 +1,60 @@
+#include "core/album_cells.h"
+
+#include <cstdio>
+
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+std::u16string Ascii(const char* text) {
+  std::u16string result;
+  for (; *text != '\0'; ++text) result += static_cast<char16_t>(*text);
+  return result;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+}  // namespace
+
+void CutShownName(std::u16string& name) {
+  if (name.size() <= kShownNameLength) return;
+  std::size_t cut = kShownNameLength;
+  if (IsHighSurrogate(name[cut - 1])) --cut;
+  name.resize(cut);
+}
+
+std::u16string RowNumberText(int row) { return ZeroPadNumber(row, 4); }
+
+std::u16string PictureCountText(std::int32_t count) {
+  if (count == -1) return u"未知";
+  char text[16];
+  std::snprintf(text, sizeof text, "%4u", static_cast<unsigned>(count));
+  return Ascii(text);
+}
+
+std::u16string RemarkText(std::uint32_t accessFlags) {
+  if ((accessFlags & 0x80000000u) != 0) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(accessFlags & 0x7FFFFFFFu));
+    return Ascii(text);
+  }
+  if ((accessFlags & 0x1u) != 0) return u"加密相册";
+  if ((accessFlags & 0x2u) != 0) return u"私密相册";
+  if ((accessFlags & 0x4u) != 0) return u"好友可见";
+  return {};
+}
+
+std::array<std::u16string, kListColumns> ListRowTexts(int row, const ST_PERLISTRECORD& album) {
+  return {RowNumberText(row), album.name, PictureCountText(album.pictureCount), RemarkText(album.accessFlags), u"", u""};
+}
+
+bool PassesFilter(const std::u16string& name, const std::u16string& filterText) {
+  return filterText.empty() || name.find(filterText) != std::u16string::npos;
+}
+
+GridCell PreviewCell(int index, int columns) { return {index / columns, index % columns}; }
+
+std::u16string PreviewCellText(int index, const std::u16string& name) { return NumberText(index + 1) + u"." + name; }
+
+}  // namespace velkado

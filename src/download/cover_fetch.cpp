@@ -1,0 +1,34 @@
+#include "download/cover_fetch.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "net/http_client.h"
+#include "text/code_page.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+constexpr std::uint32_t kCoverTimeoutMs = 15000;
+
+}  // namespace
+
+std::u16string ThumbnailPath(const std::u16string& thumbnailFolder, int index) {
+  return thumbnailFolder + NumberText(index) + u".jpg";
+}
+
+bool FetchCover(const HttpClient& http, const std::u16string& coverUrl, const std::u16string& filePath) {
+  if (coverUrl.empty()) return false;
+  const std::filesystem::path path(ToUtf8(filePath));
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  ST_URLREQUEST request(coverUrl, filePath, kCoverTimeoutMs);
+  request.maxSizeKB = kCoverMaxSizeKB;
+  ST_URLRESPONSE response;
+  if (http.FetchUrl(request, response, FETCH_CACHE_WRITE)) return true;
+  std::filesystem::remove(path, error);
+  return false;
+}
+
+}  // namespace velkado

@@ -1,0 +1,14 @@
+#pragma once
+#include <QDialog>
+
+namespace velkado::ui {
+
+// The About box: the icon, the product name, the version and a few words on the program.
+class CAboutDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CAboutDlg(QWidget* parent);
+};
+
+}  // namespace velkado::ui

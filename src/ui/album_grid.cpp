@@ -1,0 +1,123 @@
+#include "ui/album_grid.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+#include "core/album_cells.h"
+#include "ui/grid_ctrl.h"
+
+namespace velkado::ui {
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+constexpr int kListWidths[kListColumns] = {50, 575, 50, 100, 0, 0};
+
+}  // namespace
+
+AlbumGrid::AlbumGrid(CMyGridCtrl& grid, ST_ALBUMLIST& albums)
+    : grid_(grid), albums_(albums), previewColumns_(kPreviewColumns) {}
+
+void AlbumGrid::SetupGrid() {
+  ++generation_;
+  grid_.setUpdatesEnabled(false);
+  grid_.DeleteAll();
+  if (!previewMode_) {
+    grid_.SetCounts(true, 0, kListColumns);
+    grid_.SetListMode(true);
+    grid_.SetHeaderTexts({QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("数量"),
+                          QStringLiteral("备注"), QString(), QString()});
+    for (int column = 0; column < kListColumns; ++column) {
+      grid_.setColumnWidth(column, kListWidths[column]);
+      grid_.setColumnHidden(column, kListWidths[column] == 0);
+    }
+    grid_.horizontalHeader()->setStretchLastSection(true);
+    grid_.setIconSize(QSize());
+  } else {
+    grid_.SetCounts(false, 0, previewColumns_);
+    grid_.SetListMode(false);
+    for (int column = 0; column < previewColumns_; ++column) {
+      grid_.setColumnHidden(column, false);
+      grid_.setColumnWidth(column, kThumbWidth + 2 * CMyGridCtrl::kCellMargin);
+    }
+    grid_.setIconSize(QSize(kThumbWidth, kThumbHeight));
+  }
+  grid_.resizeRowsToContents();
+  grid_.setUpdatesEnabled(true);
+}
+
+std::u16string AlbumGrid::CoverNeeded(std::int32_t index) {
+  if (index < 0 || index >= AlbumCount(albums_)) return {};
+  ST_PERLISTRECORD& album = AlbumAt(albums_, index);
+  CutShownName(album.name);
+  if (!previewMode_ || album.thumbIndex != -1) return {};
+  return album.coverUrl;
+}
+
+void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const QImage& cover) {
+  if (generation != generation_ || index < 0 || index >= AlbumCount(albums_)) return;
+  ST_PERLISTRECORD& album = AlbumAt(albums_, index);
+  CutShownName(album.name);
+  if (!previewMode_) {
+    if (!PassesFilter(album.name, filterText_)) return;
+    const int row = grid_.AppendRow();
+    const auto texts = ListRowTexts(row + 1, album);
+    for (int column = 0; column < kListColumns; ++column) grid_.SetCellText(row, column, Q(texts[column]));
+    grid_.SetCellData(row, 0, index);
+    if (QTableWidgetItem* count = grid_.item(row, 2)) count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return;
+  }
+  const GridCell cell = PreviewCell(index, previewColumns_);
+  while (grid_.rowCount() <= cell.row) {
+    const int row = grid_.AppendRow();
+    grid_.setRowHeight(row, kThumbHeight + 10);
+  }
+  if (album.thumbIndex == -1 && !cover.isNull()) {
+    thumbImageList_.push_back(QPixmap::fromImage(cover));
+    album.thumbIndex = static_cast<std::int32_t>(thumbImageList_.size() - 1);
+  }
+  if (album.thumbIndex >= 0 && album.thumbIndex < static_cast<std::int32_t>(thumbImageList_.size())) {
+    grid_.SetCellImage(cell.row, cell.column, thumbImageList_[album.thumbIndex]);
+  }
+  grid_.SetCellText(cell.row, cell.column, Q(PreviewCellText(index, album.name)));
+  grid_.SetCellData(cell.row, cell.column, index);
+}
+
+void AlbumGrid::RefreshGrid() {
+  grid_.resizeRowsToContents();
+  grid_.viewport()->update();
+}
+
+std::vector<std::int32_t> AlbumGrid::ChosenAlbums() const {
+  std::vector<std::int32_t> chosen;
+  const std::int32_t count = AlbumCount(albums_);
+  if (!previewMode_) {
+    for (int row = grid_.NextSelectedRow(-1); row != -1; row = grid_.NextSelectedRow(row)) {
+      const int index = grid_.CellData(row, 0);
+      if (index >= 0 && index < count) chosen.push_back(index);
+    }
+  } else {
+    for (int row = 0; row < grid_.rowCount(); ++row) {
+      for (int column = 0; column < grid_.columnCount(); ++column) {
+        const QTableWidgetItem* cell = grid_.item(row, column);
+        const int running = row * grid_.columnCount() + column;
+        const int index = grid_.CellData(row, column);
+        if (cell && cell->isSelected() && running < count && index >= 0 && index < count) chosen.push_back(index);
+      }
+    }
+  }
+  // Each album once, in grid order.
+  std::vector<std::int32_t> unique;
+  for (std::int32_t index : chosen) {
+    if (std::find(unique.begin(), unique.end(), index) == unique.end()) unique.push_back(index);
+  }
+  return unique;
+}
+
+QImage MakeThumbnail(const QString& file) {
+  QImage picture(file);
+  if (picture.isNull()) return {};
+  return picture.scaled(kThumbWidth, kThumbHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace velkado::ui

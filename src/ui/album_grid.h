@@ -1,0 +1,58 @@
+#pragma once
+// The albums in the grid, as a list (one row each, six columns) or as a preview (a thumbnail cell
+// each, six to a row). Every album cell carries the album's index in the album list, so sorting
+// never changes which album a selection stands for. Window thread only.
+#include <QImage>
+#include <QPixmap>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/album_list.h"
+
+namespace velkado::ui {
+
+class CMyGridCtrl;
+
+class AlbumGrid {
+ public:
+  AlbumGrid(CMyGridCtrl& grid, ST_ALBUMLIST& albums);
+
+  bool PreviewMode() const { return previewMode_; }
+  void SetPreviewMode(bool on) { previewMode_ = on; }
+  const std::u16string& FilterText() const { return filterText_; }
+  void SetFilterText(std::u16string text) { filterText_ = std::move(text); }
+
+  // Empties the grid and sets it up for the current mode. Rows still on their way from an
+  // earlier set-up are dropped when they arrive.
+  void SetupGrid();
+  // Identifies the current set-up; rows carry it from the moment they were asked for.
+  std::uint64_t Generation() const { return generation_; }
+  // Drops every thumbnail (a new album list is coming).
+  void ClearThumbnails() { thumbImageList_.clear(); }
+
+  // What showing album `index` needs first: its cover address when a preview cell would have no
+  // thumbnail yet; empty otherwise. Cuts a long name in the album record.
+  std::u16string CoverNeeded(std::int32_t index);
+  // Shows album `index`; `cover` is its newly made thumbnail, or a null image.
+  void AddAlbumRow(std::int32_t index, std::uint64_t generation, const QImage& cover);
+  // Fits the rows to their contents and redraws.
+  void RefreshGrid();
+  // The selected albums in grid order, each once.
+  std::vector<std::int32_t> ChosenAlbums() const;
+
+ private:
+  CMyGridCtrl& grid_;
+  ST_ALBUMLIST& albums_;
+  bool previewMode_ = false;
+  int previewColumns_;
+  std::u16string filterText_;
+  std::vector<QPixmap> thumbImageList_;
+  std::uint64_t generation_ = 0;
+};
+
+// A cover picture file made into a thumbnail: the whole picture stretched to exactly 113 x 120,
+// smoothly. A null image when the file is not a picture. Any thread.
+QImage MakeThumbnail(const QString& file);
+
+}  // namespace velkado::ui

@@ -1,0 +1,24 @@
+#include "ui/desktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace velkado::ui {
+
+void SystemDesktop::Inform(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Velkado"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+bool SystemDesktop::AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString SystemDesktop::ChooseFolder(QWidget* parent, const QString& title, const QString& start) {
+  return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+void SystemDesktop::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+}  // namespace velkado::ui

@@ -1,0 +1,33 @@
+#pragma once
+// What the window asks of the desktop: modal boxes, the folder browser and the default handlers of
+// addresses and folders. The program uses the system's; tests put in scripted answers, so no
+// modal loop waits for a person and nothing is launched.
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace velkado::ui {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // A modal box with one OK button, captioned "Velkado"; returns when it is closed.
+  virtual void Inform(QWidget* parent, const QString& text) = 0;
+  // A modal question with the buttons Yes and No; true for Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
+  // The folder browser; an empty text when cancelled.
+  virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+  // The desktop's default handler for a web address or a local folder; does not wait.
+  virtual void Open(const QUrl& url) = 0;
+};
+
+class SystemDesktop : public Desktop {
+ public:
+  void Inform(QWidget* parent, const QString& text) override;
+  bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
+  QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+  void Open(const QUrl& url) override;
+};
+
+}  // namespace velkado::ui

@@ -1,0 +1,199 @@
+#include "ui/grid_ctrl.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "core/album_cells.h"
+
+namespace velkado::ui {
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+
+// Cells keep a margin left and right; a cell with an image draws it on top and its text below.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->features & QStyleOptionViewItem::HasDecoration) {
+      option->decorationPosition = QStyleOptionViewItem::Top;
+      option->decorationAlignment = Qt::AlignHCenter | Qt::AlignTop;
+      option->displayAlignment = Qt::AlignHCenter | Qt::AlignTop;
+      option->decorationSize = QSize(velkado::kThumbWidth, velkado::kThumbHeight);
+      option->features |= QStyleOptionViewItem::WrapText;
+    }
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem inner = option;
+    inner.rect = option.rect.adjusted(CMyGridCtrl::kCellMargin, 0, -CMyGridCtrl::kCellMargin, 0);
+    // The selection colour fills the whole cell, margins included.
+    if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
+    QStyledItemDelegate::paint(painter, inner, index);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * CMyGridCtrl::kCellMargin, 0);
+  }
+};
+
+}  // namespace
+
+CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
+  setItemDelegate(new CellDelegate(this));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setWordWrap(true);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Selected cells: black text on a pale blue-green, in and out of focus alike.
+  QPalette colours = palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    colours.setColor(group, QPalette::Highlight, QColor(199, 227, 227));
+    colours.setColor(group, QPalette::HighlightedText, Qt::black);
+    colours.setColor(group, QPalette::Base, Qt::white);
+    colours.setColor(group, QPalette::Text, Qt::black);
+  }
+  setPalette(colours);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    if (listMode_ && column >= 1) SortByColumn(column);
+  });
+  SetSingleSelection(false);
+}
+
+void CMyGridCtrl::DeleteAll() {
+  clear();
+  setRowCount(0);
+  setColumnCount(0);
+  horizontalHeader()->hide();
+  sortedColumn_ = -1;
+  sortedDescending_ = false;
+}
+
+void CMyGridCtrl::SetCounts(bool headerRow, int rows, int columns) {
+  setColumnCount(columns);
+  setRowCount(rows);
+  horizontalHeader()->setVisible(headerRow);
+}
+
+void CMyGridCtrl::SetHeaderTexts(const QStringList& texts) { setHorizontalHeaderLabels(texts); }
+
+void CMyGridCtrl::SetListMode(bool on) {
+  listMode_ = on;
+  setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void CMyGridCtrl::SetSingleSelection(bool on) {
+  singleSelection_ = on;
+  // Without single selection a plain click acts as a control-click: what is selected stays so.
+  setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
+}
+
+int CMyGridCtrl::AppendRow() {
+  const int row = rowCount();
+  insertRow(row);
+  return row;
+}
+
+QTableWidgetItem* CMyGridCtrl::Cell(int row, int column) {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
+  QTableWidgetItem* cell = item(row, column);
+  if (cell == nullptr) {
+    cell = new QTableWidgetItem;
+    setItem(row, column, cell);
+  }
+  return cell;
+}
+
+void CMyGridCtrl::SetCellText(int row, int column, const QString& text) {
+  if (QTableWidgetItem* cell = Cell(row, column)) cell->setText(text);
+}
+
+void CMyGridCtrl::SetCellData(int row, int column, int value) {
+  if (QTableWidgetItem* cell = Cell(row, column)) cell->setData(kDataRole, value);
+}
+
+int CMyGridCtrl::CellData(int row, int column) const {
+  const QTableWidgetItem* cell = item(row, column);
+  if (cell == nullptr) return -1;
+  bool ok = false;
+  const int value = cell->data(kDataRole).toInt(&ok);
+  return ok ? value : -1;
+}
+
+void CMyGridCtrl::SetCellImage(int row, int column, const QPixmap& image) {
+  if (QTableWidgetItem* cell = Cell(row, column)) cell->setData(Qt::DecorationRole, image);
+}
+
+QString CMyGridCtrl::ItemText(int row, int column) const {
+  const QTableWidgetItem* cell = item(row, column);
+  return cell ? cell->text() : QString();
+}
+
+void CMyGridCtrl::SelectAllCells() { selectAll(); }
+
+void CMyGridCtrl::ClearCellSelection() {
+  clearSelection();
+  setCurrentIndex(QModelIndex());
+}
+
+void CMyGridCtrl::SelectRow(int row) {
+  clearSelection();
+  selectRow(row);
+  if (QTableWidgetItem* cell = item(row, 0)) scrollToItem(cell);
+}
+
+int CMyGridCtrl::NextSelectedRow(int after) const {
+  for (int row = std::max(after + 1, 0); row < rowCount(); ++row) {
+    for (int column = 0; column < columnCount(); ++column) {
+      const QTableWidgetItem* cell = item(row, column);
+      if (cell && cell->isSelected()) return row;
+    }
+  }
+  return -1;
+}
+
+void CMyGridCtrl::SortByColumn(int column) {
+  if (column < 0 || column >= columnCount()) return;
+  sortedDescending_ = column == sortedColumn_ ? !sortedDescending_ : false;
+  sortedColumn_ = column;
+
+  // Rows are taken out whole, with their data and selection, and put back in the new order.
+  struct Row {
+    std::vector<QTableWidgetItem*> cells;
+    bool selected = false;
+  };
+  std::vector<Row> rows(rowCount());
+  for (int r = 0; r < rowCount(); ++r) {
+    rows[r].selected = NextSelectedRow(r - 1) == r;
+    for (int c = 0; c < columnCount(); ++c) rows[r].cells.push_back(takeItem(r, c));
+  }
+  const auto text = [column](const Row& row) {
+    return row.cells[column] ? row.cells[column]->text() : QString();
+  };
+  // QString compares UTF-16 code units, as the names were compared when listed.
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    return sortedDescending_ ? text(b) < text(a) : text(a) < text(b);
+  });
+  clearSelection();
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    for (int c = 0; c < columnCount(); ++c) {
+      if (rows[r].cells[c]) setItem(r, c, rows[r].cells[c]);
+    }
+    SetCellText(r, 0, QString::fromStdU16String(velkado::RowNumberText(r + 1)));
+    if (rows[r].selected) {
+      for (int c = 0; c < columnCount(); ++c) {
+        if (QTableWidgetItem* cell = item(r, c)) cell->setSelected(true);
+      }
+    }
+  }
+}
+
+}  // namespace velkado::ui

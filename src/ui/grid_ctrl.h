@@ -1,0 +1,60 @@
+#pragma once
+// The album grid's control: a table with an optional header row, cells that carry an integer that
+// moves with them when rows are sorted, cells that draw an image above their text, a plain click
+// that adds to the selection, and a header click that sorts by code units and renumbers column 0.
+#include <QPixmap>
+#include <QTableWidget>
+#include <vector>
+
+namespace velkado::ui {
+
+class CMyGridCtrl : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kCellMargin = 8;
+
+  explicit CMyGridCtrl(QWidget* parent = nullptr);
+
+  // No rows, no columns, no header, no images.
+  void DeleteAll();
+  // `headerRow`: the first row is a fixed header of the given texts.
+  void SetCounts(bool headerRow, int rows, int columns);
+  void SetHeaderTexts(const QStringList& texts);
+  // List mode: a click selects the whole row and a header click sorts.
+  void SetListMode(bool on);
+  bool ListMode() const { return listMode_; }
+  // With single selection a click selects only what was clicked; otherwise it adds to the selection.
+  void SetSingleSelection(bool on);
+
+  // The index of the new last row.
+  int AppendRow();
+  void SetCellText(int row, int column, const QString& text);
+  void SetCellData(int row, int column, int value);
+  // The cell's data, or -1 for a cell that has none or lies outside the grid.
+  int CellData(int row, int column) const;
+  // Draws `image` in the cell, above its text.
+  void SetCellImage(int row, int column, const QPixmap& image);
+  QString ItemText(int row, int column) const;
+
+  void SelectAllCells();
+  void ClearCellSelection();
+  // Only this row selected, scrolled into view.
+  void SelectRow(int row);
+  // The first row below `after` with a selected cell, or -1.
+  int NextSelectedRow(int after) const;
+
+  // The header click: sorts the rows by the texts of `column`, a second click on the same column
+  // reverses the order, and column 0 is renumbered "%04d" from 1.
+  void SortByColumn(int column);
+
+ private:
+  QTableWidgetItem* Cell(int row, int column);
+
+  bool listMode_ = false;
+  bool singleSelection_ = false;
+  int sortedColumn_ = -1;
+  bool sortedDescending_ = false;
+};
+
+}  // namespace velkado::ui

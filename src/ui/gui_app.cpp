@@ -1,0 +1,58 @@
+#include "ui/gui_app.h"
+
+#include <QApplication>
+#include <utility>
+
+#include "download/download_job.h"
+#include "ui/main_window.h"
+
+namespace velkado::ui {
+
+GuiApp::GuiApp(GuiOptions options)
+    : options_(std::move(options)),
+      cookies_(options_.cookieFile),
+      http_(cookies_),
+      context_(&http_),
+      threads_(options_.threadStarter),
+      bridge_(context_, options_.thumbnailFolder) {
+  context_.state.programFolder = options_.programFolder;
+  context_.AttachWindow(bridge_);
+  RunContext& context = context_;
+  context_.startDownloadJob = [this, &context] { return threads_.Start([&context] { DownJobFunc(context); }); };
+}
+
+GuiApp::~GuiApp() {
+  CloseWindow();
+  // The run's state goes with this object; nothing may still use it.
+  WaitIdle(std::chrono::minutes(5));
+}
+
+void GuiApp::Start() {
+  WindowSetup setup{context_,
+                    bridge_,
+                    threads_,
+                    options_.desktop ? *options_.desktop : systemDesktop_,
+                    options_.service,
+                    results_,
+                    options_.endProgram,
+                    options_.canFade};
+  window_ = std::make_unique<COmbrixDlg>(std::move(setup));
+  bridge_.Attach(*window_);
+  window_->SetUp();
+}
+
+void GuiApp::CloseWindow() {
+  if (window_) window_->close();
+  window_.reset();  // detaches the bridge
+  bridge_.Detach();
+}
+
+bool GuiApp::WaitIdle(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto left = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  };
+  return threads_.WaitNone(timeout) && context_.liveWorkers.WaitNone(left());
+}
+
+}  // namespace velkado::ui

@@ -1,0 +1,443 @@
+#include "ui/main_window.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "analysis/album_list_retrieval.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/settings_history.h"
+#include "core/site_index.h"
+#include "core/window_inputs.h"
+#include "download/job_messages.h"
+#include "service/version_check.h"
+#include "ui/about_dialog.h"
+#include "ui/control_ids.h"
+#include "ui/desktop.h"
+#include "ui/grid_ctrl.h"
+#include "ui/logic_threads.h"
+#include "ui/splash_screen.h"
+#include "ui/suggestion_combo.h"
+#include "ui/ui_texts.h"
+#include "ui/window_bridge.h"
+
+namespace velkado::ui {
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+template <class Widget>
+Widget* Named(Widget* widget, int id) {
+  widget->setObjectName(ControlName(id));
+  return widget;
+}
+
+QLabel* Link(const QString& text, int id) {
+  auto* label = Named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())), id);
+  label->setTextFormat(Qt::RichText);
+  label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setOpenExternalLinks(false);
+  return label;
+}
+
+// The pictures folder's "Velkado" (the home folder's without one), made when missing.
+std::u16string DefaultSaveFolder() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (base.isEmpty()) base = QDir::homePath();
+  const QString folder = QDir(base).filePath(QStringLiteral("Velkado")) + QLatin1Char('/');
+  QDir().mkpath(folder);  // a folder that cannot be made is still shown
+  return folder.toStdU16String();
+}
+
+constexpr char16_t kGetListThreadFailed[] = u"Create thread:GetListFunc failed.";
+constexpr char16_t kRetrievingStatus[] = u"正在获取相册列表，请稍等...";
+
+}  // namespace
+
+COmbrixDlg::COmbrixDlg(WindowSetup setup)
+    : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      setup_(std::move(setup)),
+      context_(setup_.context),
+      grid_(Named(new CMyGridCtrl, kAlbumGrid)),
+      albumGrid_(*grid_, setup_.context.state.albumList) {
+  BuildControls();
+}
+
+COmbrixDlg::~COmbrixDlg() {
+  // Threads that still run find the window gone from now on.
+  setup_.bridge.Detach();
+}
+
+void COmbrixDlg::BuildControls() {
+  setObjectName(QStringLiteral("mainWindow"));
+  setWindowTitle(QStringLiteral("Tarvo"));
+  setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
+  setAcceptDrops(true);
+
+  siteList_ = Named(new QComboBox, kSiteList);
+  siteList_->setMinimumContentsLength(8);
+  albumKindList_ = Named(new QComboBox, kAlbumKindList);
+  albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
+  albumKindList_->hide();
+  addressBox_ = Named(new CComboBox2, kAddressBox);
+  addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
+  getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), kGetAlbumsButton);
+  getAlbumsButton_->setDefault(true);
+  downloadButton_ = Named(new QPushButton(QStringLiteral("下载")), kDownloadButton);
+  downloadButton_->setEnabled(false);
+  downloadButton_->setAutoDefault(false);
+
+  saveFolderBox_ = Named(new CComboBox2, kSaveFolderBox);
+  chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), kChooseFolderButton);
+  chooseFolderButton_->setAutoDefault(false);
+  openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), kOpenFolderButton);
+  openFolderButton_->setAutoDefault(false);
+
+  albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), kAlbumGroup);
+  grid_->setMinimumSize(800, 330);
+  selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), kSelectAllBox);
+  previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), kPreviewBox);
+  searchLink_ = Link(QStringLiteral("查找"), kSearchLink);
+  filterLink_ = Link(QStringLiteral("筛选"), kFilterLink);
+  exportLink_ = Link(QStringLiteral("导出"), kExportLink);
+
+  statusLine_ = Named(new QLabel, kStatusLine);
+  progressLine_ = Named(new QLabel, kProgressLine);
+  startupNotice_ = Named(new QLabel, kStartupNotice);
+  startupNotice_->setWordWrap(true);
+  startupNotice_->setAutoFillBackground(true);
+  updateLink_ = Link(QStringLiteral("程序有更新"), kUpdateLink);
+  updateLink_->hide();
+  serviceNotice_ = Named(new QLabel, kServiceNotice);
+  serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  makerLink_ = Link(Q(MakerLinkText()), kMakerLink);
+  makerLink_->setEnabled(false);
+
+  auto* addressRow = new QHBoxLayout;
+  addressRow->addWidget(siteList_);
+  addressRow->addWidget(albumKindList_);
+  addressRow->addWidget(addressBox_, 1);
+  addressRow->addWidget(getAlbumsButton_);
+  addressRow->addWidget(downloadButton_);
+
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(new QLabel(QStringLiteral("保存路径:")));
+  folderRow->addWidget(saveFolderBox_, 1);
+  folderRow->addWidget(chooseFolderButton_);
+  folderRow->addWidget(openFolderButton_);
+
+  auto* gridTools = new QHBoxLayout;
+  gridTools->addWidget(selectAllBox_);
+  gridTools->addWidget(previewBox_);
+  gridTools->addStretch(1);
+  gridTools->addWidget(searchLink_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(filterLink_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(exportLink_);
+  auto* groupLayout = new QVBoxLayout(albumGroup_);
+  groupLayout->addWidget(grid_, 1);
+  groupLayout->addLayout(gridTools);
+
+  // The start-up notice covers the two status lines until the first retrieval.
+  auto* statusArea = new QGridLayout;
+  statusArea->addWidget(statusLine_, 0, 0);
+  statusArea->addWidget(progressLine_, 1, 0);
+  statusArea->addWidget(startupNotice_, 0, 0, 2, 1);
+  statusArea->addWidget(updateLink_, 0, 1, Qt::AlignRight);
+  statusArea->addWidget(serviceNotice_, 1, 1, Qt::AlignRight);
+  statusArea->addWidget(makerLink_, 1, 2, Qt::AlignRight);
+  statusArea->setColumnStretch(0, 1);
+  statusArea->setHorizontalSpacing(16);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(addressRow);
+  layout->addLayout(folderRow);
+  layout->addWidget(albumGroup_, 1);
+  layout->addLayout(statusArea);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(getAlbumsButton_, &QPushButton::clicked, this, &COmbrixDlg::OnGetAlbums);
+  connect(downloadButton_, &QPushButton::clicked, this, &COmbrixDlg::OnDownload);
+  connect(chooseFolderButton_, &QPushButton::clicked, this, &COmbrixDlg::OnChooseFolder);
+  connect(openFolderButton_, &QPushButton::clicked, this, &COmbrixDlg::OnOpenFolder);
+  connect(selectAllBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnSelectAll);
+  connect(previewBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnPreviewToggled);
+  connect(siteList_, &QComboBox::currentIndexChanged, this, &COmbrixDlg::OnSiteChanged);
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenAddress(Q(MakerAddress())); });
+  connect(updateLink_, &QLabel::linkActivated, this, [this] {
+    // Written by the start-up thread before it showed the link.
+    if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));
+  });
+}
+
+void COmbrixDlg::SetUp() {
+  startupNotice_->setText(Q(StartupNoticeText()));
+  albumGrid_.SetupGrid();
+
+  const std::u16string clipboardAddress =
+      AddressFromClipboard(QGuiApplication::clipboard()->text().toStdU16String());
+  if (!clipboardAddress.empty()) addressBox_->SetText(Q(clipboardAddress));
+
+  SettingsStore& settings = context_.state.settings;
+  settings.LoadSettings(context_.state.programFolder);
+  addressBox_->ClearSuggestions();
+  saveFolderBox_->ClearSuggestions();
+  for (const std::u16string& address : settings.History(kUrlHistoryList)) {
+    if (!address.empty()) addressBox_->AddSuggestion(Q(address));
+  }
+  for (const std::u16string& folder : settings.History(kFolderHistoryList)) {
+    if (!folder.empty()) saveFolderBox_->AddSuggestion(Q(folder));
+  }
+  FillSaveFolderBox();
+  previewBox_->setChecked(albumGrid_.PreviewMode());
+
+  splash_ = new CSplashScreenEx(Q(SplashText()), this, setup_.endProgram, setup_.canFade);
+  splash_->SetPicture(QPixmap(QStringLiteral(":/velkado/splash.png")));
+  QFont font = QGuiApplication::font();
+  font.setPointSize(10);
+  splash_->SetTextFont(font);
+  splash_->SetTextRect(QRect(QPoint(30, 50), QPoint(291, 160)));
+  splash_->SetTextColour(Qt::white);
+  splash_->Show();
+
+  RunContext& context = context_;
+  const ServiceSettings service = setup_.service;
+  ServiceResults& results = setup_.serviceResults;
+  if (!setup_.threads.Start([&context, service, &results] { RunStartupExchange(context, service, results); })) {
+    // Without the exchange the window would never show; it shows now, with no site list.
+    ConfigLoaded();
+  }
+  hide();
+  makerLink_->setEnabled(true);
+}
+
+void COmbrixDlg::FillSaveFolderBox() {
+  const std::u16string newest = context_.state.settings.History(kFolderHistoryList)[0];
+  saveFolderBox_->SetText(Q(newest.empty() ? DefaultSaveFolder() : newest));
+}
+
+// --- Buttons -------------------------------------------------------------------------------
+
+void COmbrixDlg::OnGetAlbums() {
+  AppState& state = context_.state;
+  if (state.readyFlag != 1) return;
+  // The album list is not emptied under a running download job.
+  if (state.downloadState != kDownloadIdle) return;
+  if (state.retrievalState != kRetrievalIdle) {
+    state.retrievalState = kRetrievalStopRequested;
+    return;
+  }
+  // A preview rebuild still running stops; its late rows belong to the old set-up and are dropped.
+  if (setup_.bridge.previewState != kPreviewIdle) setup_.bridge.previewState = kPreviewStopRequested;
+  albumGrid_.SetupGrid();
+  selectAllBox_->setChecked(false);
+  ClearAlbums(state.albumList);
+  albumGrid_.ClearThumbnails();
+  state.retrievalState = kRetrievalRunning;
+  state.siteIndex = SITE_JD;
+  RunContext& context = context_;
+  if (!setup_.threads.Start([&context] { GetListFunc(context); })) {
+    ShowMessage(Q(kGetListThreadFailed));
+    state.retrievalState = kRetrievalIdle;
+  }
+}
+
+void COmbrixDlg::OnDownload() { context_.StartDownload(); }
+
+void COmbrixDlg::OnChooseFolder() {
+  const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  QString folder = setup_.desktop.ChooseFolder(this, QStringLiteral("请选择文件保存目录："), start);
+  if (folder.isEmpty()) return;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  TakeSaveFolder(folder.toStdU16String());
+}
+
+void COmbrixDlg::OnOpenFolder() {
+  if (context_.downloadRunningFlag == 1) {
+    OpenFolder(Q(context_.pictures.albumFolder));
+  } else if (!saveFolderBox_->Text().isEmpty()) {
+    OpenFolder(saveFolderBox_->Text());
+  }
+}
+
+void COmbrixDlg::TakeSaveFolder(const std::u16string& folder) {
+  saveFolderBox_->SetText(Q(folder));
+  SettingsStore& settings = context_.state.settings;
+  if (settings.AddHistory(kFolderHistoryList, folder)) {
+    saveFolderBox_->AddSuggestion(Q(folder));
+    settings.SaveSettings();
+  }
+}
+
+void COmbrixDlg::OnSelectAll(bool checked) {
+  if (checked) {
+    grid_->SelectAllCells();
+  } else {
+    grid_->ClearCellSelection();
+  }
+}
+
+void COmbrixDlg::OnPreviewToggled(bool checked) {
+  WindowBridge& bridge = setup_.bridge;
+  if (bridge.previewState != kPreviewIdle) {
+    if (setup_.desktop.AskYesNo(this, QStringLiteral("提示"), QStringLiteral("模式转换未完成,是否中断?"))) {
+      bridge.previewState = kPreviewStopRequested;
+    }
+    previewBox_->setChecked(!checked);
+    return;
+  }
+  searchLink_->setEnabled(!checked);
+  filterLink_->setEnabled(!checked);
+  bridge.previewState = kPreviewRunning;
+  albumGrid_.SetPreviewMode(checked);
+  albumGrid_.SetupGrid();
+  selectAllBox_->setChecked(false);
+  StartPreviewRebuild();
+}
+
+void COmbrixDlg::StartPreviewRebuild() {
+  WindowBridge& bridge = setup_.bridge;
+  const std::uint64_t generation = albumGrid_.Generation();
+  if (!setup_.threads.Start([&bridge, generation] { bridge.RefreshAlbumRows(generation); })) {
+    bridge.previewState = kPreviewIdle;
+  }
+}
+
+void COmbrixDlg::OnSiteChanged() {
+  // The album kinds matter only for the first site; the address box takes their place otherwise.
+  albumKindList_->setVisible(siteList_->currentIndex() == 0);
+}
+
+// --- Dropped files -------------------------------------------------------------------------
+
+void COmbrixDlg::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty() &&
+      event->mimeData()->urls().first().isLocalFile()) {
+    event->acceptProposedAction();
+  }
+}
+
+void COmbrixDlg::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  // The save-folder box is locked while a download runs.
+  if (context_.state.downloadState != kDownloadIdle) return;
+  const std::u16string folder = SaveFolderFromDrop(urls.first().toLocalFile().toStdU16String());
+  if (!folder.empty()) TakeSaveFolder(folder);
+}
+
+// --- Window operations ---------------------------------------------------------------------
+
+void COmbrixDlg::BeginRetrievalUi() {
+  context_.state.retrievalState = kRetrievalRunning;
+  for (QWidget* control : std::initializer_list<QWidget*>{siteList_, downloadButton_, addressBox_, previewBox_,
+                                                          searchLink_, filterLink_, exportLink_}) {
+    control->setEnabled(false);
+  }
+  selectAllBox_->setChecked(false);
+  getAlbumsButton_->setText(QStringLiteral("终止获取"));
+  albumGroup_->setTitle(QStringLiteral("相册列表"));
+  statusLine_->setText(Q(kRetrievingStatus));
+  progressLine_->clear();
+  startupNotice_->hide();
+}
+
+void COmbrixDlg::EndRetrievalUi() {
+  context_.state.retrievalState = kRetrievalIdle;
+  siteList_->setEnabled(true);
+  downloadButton_->setEnabled(AlbumCount(context_.state.albumList) > 0);
+  getAlbumsButton_->setText(QStringLiteral("获取相册"));
+  addressBox_->setEnabled(true);
+  previewBox_->setEnabled(true);
+  exportLink_->setEnabled(true);
+  searchLink_->setEnabled(!albumGrid_.PreviewMode());
+  filterLink_->setEnabled(!albumGrid_.PreviewMode());
+}
+
+void COmbrixDlg::BeginDownloadUi() {
+  context_.state.downloadState = kDownloadRunning;
+  downloadButton_->setText(QStringLiteral("终止下载"));
+  for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
+                                                          addressBox_, saveFolderBox_}) {
+    control->setEnabled(false);
+  }
+}
+
+void COmbrixDlg::EndDownloadUi() {
+  context_.state.downloadState = kDownloadIdle;
+  downloadButton_->setText(QStringLiteral("下载"));
+  for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
+                                                          addressBox_, saveFolderBox_}) {
+    control->setEnabled(true);
+  }
+  statusLine_->setText(Q(kJobDone));
+  progressLine_->clear();
+}
+
+void COmbrixDlg::SelectAllAlbums() { grid_->SelectAllCells(); }
+
+std::u16string COmbrixDlg::AddressText() const { return addressBox_->Text().toStdU16String(); }
+
+std::u16string COmbrixDlg::SaveFolderText() const { return saveFolderBox_->Text().toStdU16String(); }
+
+void COmbrixDlg::SetAlbumListCaption(const QString& text) { albumGroup_->setTitle(text); }
+
+void COmbrixDlg::SetStatusLine(const QString& text) { statusLine_->setText(text); }
+
+void COmbrixDlg::SetProgressLine(const QString& text) { progressLine_->setText(text); }
+
+void COmbrixDlg::AddAddressSuggestion(const QString& text) { addressBox_->AddSuggestion(text); }
+
+void COmbrixDlg::ShowMessage(const QString& text) { setup_.desktop.Inform(isVisible() ? this : nullptr, text); }
+
+void COmbrixDlg::ConfigLoaded() {
+  if (splash_) splash_->HideAndDestroy();
+  show();
+  context_.state.readyFlag = 1;
+}
+
+void COmbrixDlg::SetSiteList(const std::vector<std::u16string>& names) {
+  siteList_->clear();
+  for (const std::u16string& name : names) siteList_->addItem(Q(name));
+  siteList_->setCurrentIndex(SITE_JD < siteList_->count() ? SITE_JD : -1);
+  OnSiteChanged();
+}
+
+void COmbrixDlg::ShowUpdateLink() { updateLink_->show(); }
+
+void COmbrixDlg::SetServiceNotice(const QString& text) {
+  // The notice may carry a TAB before the service numbers; it shows as a gap.
+  serviceNotice_->setText(QString(text).replace(QLatin1Char('\t'), QStringLiteral("    ")));
+}
+
+void COmbrixDlg::OpenFolder(const QString& path) { setup_.desktop.Open(QUrl::fromLocalFile(path)); }
+
+void COmbrixDlg::OpenAddress(const QString& url) {
+  if (!IsWebAddress(url.toStdU16String())) return;
+  setup_.desktop.Open(QUrl(url));
+}
+
+void COmbrixDlg::ShowAboutBox() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+}  // namespace velkado::ui

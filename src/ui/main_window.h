@@ -1,0 +1,130 @@
+#pragma once
+// The main window: the address and save-folder boxes, the get-albums and download buttons, the
+// album grid and the status lines. It owns no logic: the buttons start the retrieval and the
+// download job on their own threads, and those threads act on it through the window bridge.
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "service/startup_exchange.h"
+#include "ui/album_grid.h"
+#include "ui/splash_screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace velkado {
+class RunContext;
+}
+
+namespace velkado::ui {
+
+class CComboBox2;
+class CMyGridCtrl;
+class CSplashScreenEx;
+class Desktop;
+class LogicThreads;
+class WindowBridge;
+
+// What the window is given by whoever starts the program (or a test).
+struct WindowSetup {
+  RunContext& context;
+  WindowBridge& bridge;
+  LogicThreads& threads;
+  Desktop& desktop;
+  ServiceSettings service;          // the start-up exchange's addresses and its end of the program
+  ServiceResults& serviceResults;   // written by the start-up thread
+  std::function<void(int)> endProgram;  // Escape on the splash
+  bool canFade = false;             // the splash fades where the desktop can
+};
+
+class COmbrixDlg : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit COmbrixDlg(WindowSetup setup);
+  ~COmbrixDlg() override;
+
+  // The set-up of a new window: boxes filled, settings loaded, splash shown, start-up exchange
+  // started; the window stays hidden until the exchange reports back.
+  void SetUp();
+
+  AlbumGrid& Grid() { return albumGrid_; }
+  CSplashScreenEx* Splash() const { return splash_; }
+
+  // The window operations, on the window's thread.
+  void BeginRetrievalUi();
+  void EndRetrievalUi();
+  void BeginDownloadUi();
+  void EndDownloadUi();
+  void SelectAllAlbums();
+  std::u16string AddressText() const;
+  std::u16string SaveFolderText() const;
+  void SetAlbumListCaption(const QString& text);
+  void SetStatusLine(const QString& text);
+  void SetProgressLine(const QString& text);
+  void AddAddressSuggestion(const QString& text);
+  void ShowMessage(const QString& text);
+  void ConfigLoaded();
+  void SetSiteList(const std::vector<std::u16string>& names);
+  void ShowUpdateLink();
+  void SetServiceNotice(const QString& text);
+  void OpenFolder(const QString& path);
+  void OpenAddress(const QString& url);
+
+  // The About box; the help menu opens it.
+  void ShowAboutBox();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildControls();
+  void FillSaveFolderBox();
+  void OnGetAlbums();
+  void OnDownload();
+  void OnChooseFolder();
+  void OnOpenFolder();
+  void OnSelectAll(bool checked);
+  void OnPreviewToggled(bool checked);
+  void OnSiteChanged();
+  void TakeSaveFolder(const std::u16string& folder);
+  void StartPreviewRebuild();
+
+  WindowSetup setup_;
+  RunContext& context_;
+
+  QComboBox* siteList_ = nullptr;
+  QComboBox* albumKindList_ = nullptr;
+  CComboBox2* addressBox_ = nullptr;
+  QPushButton* getAlbumsButton_ = nullptr;
+  QPushButton* downloadButton_ = nullptr;
+  CComboBox2* saveFolderBox_ = nullptr;
+  QPushButton* chooseFolderButton_ = nullptr;
+  QPushButton* openFolderButton_ = nullptr;
+  QGroupBox* albumGroup_ = nullptr;
+  CMyGridCtrl* grid_ = nullptr;
+  QCheckBox* selectAllBox_ = nullptr;
+  QCheckBox* previewBox_ = nullptr;
+  QLabel* searchLink_ = nullptr;
+  QLabel* filterLink_ = nullptr;
+  QLabel* exportLink_ = nullptr;
+  QLabel* statusLine_ = nullptr;
+  QLabel* progressLine_ = nullptr;
+  QLabel* startupNotice_ = nullptr;
+  QLabel* updateLink_ = nullptr;
+  QLabel* serviceNotice_ = nullptr;
+  QLabel* makerLink_ = nullptr;
+
+  AlbumGrid albumGrid_;
+  QPointer<CSplashScreenEx> splash_;
+};
+
+}  // namespace velkado::ui

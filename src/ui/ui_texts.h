@@ -1,0 +1,13 @@
+#pragma once
+// The window's own texts that are kept protected in the program and revealed when shown.
+#include <string>
+
+namespace velkado::ui {
+
+std::u16string StartupNoticeText();  // over the status lines until the first retrieval
+std::u16string SplashText();
+std::u16string AboutText();
+std::u16string MakerAddress();       // the maker's web page, opened by the link under the grid
+std::u16string MakerLinkText();
+
+}  // namespace velkado::ui

@@ -1,0 +1,166 @@
+#include "ui/window_bridge.h"
+
+#include <utility>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "download/cover_fetch.h"
+#include "service/version_check.h"
+#include "ui/album_grid.h"
+#include "ui/main_window.h"
+
+namespace velkado::ui {
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+WindowBridge::WindowBridge(RunContext& context, std::u16string thumbnailFolder)
+    : context_(context), thumbnailFolder_(std::move(thumbnailFolder)) {}
+
+void WindowBridge::Attach(COmbrixDlg& window) { window_ = &window; }
+
+void WindowBridge::Detach() {
+  window_ = nullptr;
+  calls_.Close();
+}
+
+void WindowBridge::WithWindow(const std::function<void(COmbrixDlg&)>& work) {
+  calls_.Run([&] {
+    if (window_ != nullptr) work(*window_);
+  });
+}
+
+void WindowBridge::ShowAlbumOf(std::int32_t index, const std::uint64_t* generation) {
+  std::u16string coverUrl;
+  std::uint64_t setUp = 0;
+  bool shown = false;
+  WithWindow([&](COmbrixDlg& window) {
+    shown = true;
+    setUp = generation ? *generation : window.Grid().Generation();
+    if (setUp == window.Grid().Generation()) coverUrl = window.Grid().CoverNeeded(index);
+  });
+  if (!shown) return;
+  // The cover is fetched here, on the logic thread, so the window never waits for the network.
+  QImage cover;
+  if (!coverUrl.empty() && context_.http != nullptr) {
+    const std::u16string file = ThumbnailPath(thumbnailFolder_, index);
+    if (FetchCover(*context_.http, coverUrl, file)) cover = MakeThumbnail(Q(file));
+  }
+  WithWindow([&](COmbrixDlg& window) { window.Grid().AddAlbumRow(index, setUp, cover); });
+}
+
+void WindowBridge::ShowAlbum(std::int32_t index, std::uint64_t generation) { ShowAlbumOf(index, &generation); }
+
+void WindowBridge::RefreshAlbumRows(std::uint64_t generation) {
+  for (std::int32_t index = 0;
+       previewState != kPreviewStopRequested && index < AlbumCount(context_.state.albumList); ++index) {
+    ShowAlbum(index, generation);
+  }
+  WithWindow([&](COmbrixDlg& window) {
+    if (window.Grid().Generation() == generation) window.Grid().RefreshGrid();
+    window.Grid().SetFilterText({});
+  });
+  previewState = kPreviewIdle;
+}
+
+void WindowBridge::BeginRetrievalUi() {
+  WithWindow([](COmbrixDlg& window) { window.BeginRetrievalUi(); });
+}
+
+void WindowBridge::EndRetrievalUi() {
+  WithWindow([](COmbrixDlg& window) { window.EndRetrievalUi(); });
+}
+
+void WindowBridge::BeginDownloadUi() {
+  WithWindow([](COmbrixDlg& window) { window.BeginDownloadUi(); });
+}
+
+void WindowBridge::EndDownloadUi() {
+  WithWindow([](COmbrixDlg& window) { window.EndDownloadUi(); });
+}
+
+void WindowBridge::StartDownload() { context_.StartDownload(); }
+
+void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
+
+void WindowBridge::RefreshGrid() {
+  WithWindow([](COmbrixDlg& window) { window.Grid().RefreshGrid(); });
+}
+
+void WindowBridge::SelectAllAlbums() {
+  WithWindow([](COmbrixDlg& window) { window.SelectAllAlbums(); });
+}
+
+std::vector<std::int32_t> WindowBridge::ChosenAlbums() {
+  std::vector<std::int32_t> chosen;
+  WithWindow([&](COmbrixDlg& window) { chosen = window.Grid().ChosenAlbums(); });
+  return chosen;
+}
+
+std::u16string WindowBridge::AddressText() {
+  std::u16string text;
+  WithWindow([&](COmbrixDlg& window) { text = window.AddressText(); });
+  return text;
+}
+
+std::u16string WindowBridge::SaveFolderText() {
+  std::u16string text;
+  WithWindow([&](COmbrixDlg& window) { text = window.SaveFolderText(); });
+  return text;
+}
+
+void WindowBridge::SetAlbumListCaption(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.SetAlbumListCaption(Q(text)); });
+}
+
+void WindowBridge::SetStatusLine(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.SetStatusLine(Q(text)); });
+}
+
+void WindowBridge::SetProgressLine(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.SetProgressLine(Q(text)); });
+}
+
+void WindowBridge::AddAddressSuggestion(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.AddAddressSuggestion(Q(text)); });
+}
+
+void WindowBridge::ShowMessage(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.ShowMessage(Q(text)); });
+}
+
+void WindowBridge::BatchEnded(std::uint32_t, std::uint32_t) {
+  // The window only takes note; the caller waits for that as it would for an answer.
+  WithWindow([](COmbrixDlg&) {});
+}
+
+void WindowBridge::ConfigLoaded() {
+  calls_.Post([this] {
+    if (window_ != nullptr) window_->ConfigLoaded();
+  });
+}
+
+void WindowBridge::SetSiteList(const std::vector<std::u16string>& names) {
+  WithWindow([&](COmbrixDlg& window) { window.SetSiteList(names); });
+}
+
+void WindowBridge::ShowUpdateLink() {
+  WithWindow([](COmbrixDlg& window) { window.ShowUpdateLink(); });
+}
+
+void WindowBridge::SetServiceNotice(const std::u16string& text) {
+  WithWindow([&](COmbrixDlg& window) { window.SetServiceNotice(Q(text)); });
+}
+
+void WindowBridge::OpenFolder(const std::u16string& path) {
+  WithWindow([&](COmbrixDlg& window) { window.OpenFolder(Q(path)); });
+}
+
+void WindowBridge::OpenAddress(const std::u16string& url) {
+  if (!IsWebAddress(url)) return;  // only web pages are handed to the desktop
+  WithWindow([&](COmbrixDlg& window) { window.OpenAddress(Q(url)); });
+}
+
+}  // namespace velkado::ui

@@ -1,0 +1,82 @@
+#pragma once
+// The window operations as the logic threads reach them. Every operation that touches the window
+// runs on the window's thread while the caller waits (ConfigLoaded does not wait); a call from
+// the window's own thread runs at once. The bridge outlives the window: once the window is gone
+// (Detach) every operation does nothing and those that answer give empty answers.
+#include <QImage>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "core/window_ops.h"
+#include "ui/window_thread_calls.h"
+
+namespace velkado {
+class HttpClient;
+class RunContext;
+}  // namespace velkado
+
+namespace velkado::ui {
+
+class COmbrixDlg;
+
+// previewState
+inline constexpr std::uint8_t kPreviewIdle = 0;
+inline constexpr std::uint8_t kPreviewRunning = 1;
+inline constexpr std::uint8_t kPreviewStopRequested = 2;
+
+class WindowBridge : public WindowOps {
+ public:
+  // `thumbnailFolder` ends with "/"; covers are fetched with `http` on the calling thread.
+  WindowBridge(RunContext& context, std::u16string thumbnailFolder);
+
+  // Window thread: the window that the operations act on, and its end.
+  void Attach(COmbrixDlg& window);
+  void Detach();
+
+  // Runs `work` on the window's thread with the window, waiting; nothing once it is gone.
+  void WithWindow(const std::function<void(COmbrixDlg&)>& work);
+
+  // The preview rebuild: shows album `index` when the grid's set-up is still `generation`.
+  void ShowAlbum(std::int32_t index, std::uint64_t generation);
+  // The preview rebuild thread's body: every album again into the grid set up as `generation`,
+  // until a stop is asked for; then the rows are fitted, the filter is emptied and the rebuild is over.
+  void RefreshAlbumRows(std::uint64_t generation);
+  // 0 idle, 1 a rebuild runs, 2 it is asked to stop; polled by the rebuild between albums.
+  std::atomic<std::uint8_t> previewState{kPreviewIdle};
+
+  void BeginRetrievalUi() override;
+  void EndRetrievalUi() override;
+  void BeginDownloadUi() override;
+  void EndDownloadUi() override;
+  void StartDownload() override;
+  void AddAlbumRow(std::int32_t index) override;
+  void RefreshGrid() override;
+  void SelectAllAlbums() override;
+  std::vector<std::int32_t> ChosenAlbums() override;
+  std::u16string AddressText() override;
+  std::u16string SaveFolderText() override;
+  void SetAlbumListCaption(const std::u16string& text) override;
+  void SetStatusLine(const std::u16string& text) override;
+  void SetProgressLine(const std::u16string& text) override;
+  void AddAddressSuggestion(const std::u16string& text) override;
+  void ShowMessage(const std::u16string& text) override;
+  void BatchEnded(std::uint32_t seconds, std::uint32_t count) override;
+  void ConfigLoaded() override;
+  void SetSiteList(const std::vector<std::u16string>& names) override;
+  void ShowUpdateLink() override;
+  void SetServiceNotice(const std::u16string& text) override;
+  void OpenFolder(const std::u16string& path) override;
+  void OpenAddress(const std::u16string& url) override;
+
+ private:
+  // Shows album `index`, fetching its cover on this thread when the preview needs one.
+  void ShowAlbumOf(std::int32_t index, const std::uint64_t* generation);
+
+  RunContext& context_;
+  const std::u16string thumbnailFolder_;
+  WindowThreadCalls calls_;
+  COmbrixDlg* window_ = nullptr;  // read and written on the window's thread only
+};
+
+}  // namespace velkado::ui
