@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,7 @@ struct Attempt {
   bool inBody = false;      // the reply's header block is complete: reads are timed by readTimeoutMs
   bool checkedLength = false;
   bool failed = false;
+  FetchFailure sizeFailure = FetchFailure::None;  // which limit a failed attempt broke
   bool endMarkerSeen = false;
   bool setsCookies = false;
   curl_off_t uploaded = 0;
@@ -56,7 +58,13 @@ struct Attempt {
     for (; i < headerBlock.size() && headerBlock[i] >= '0' && headerBlock[i] <= '9'; ++i) {
       length = std::min<uint64_t>(length * 10 + static_cast<uint64_t>(headerBlock[i] - '0'), uint64_t{1} << 62);
     }
-    return length >= minBytes && (maxBytes == 0 || length <= maxBytes);
+    return SizeFits(length);
+  }
+
+  bool SizeFits(uint64_t size) {
+    if (size < minBytes) sizeFailure = FetchFailure::TooSmall;
+    if (maxBytes != 0 && size > maxBytes) sizeFailure = FetchFailure::TooLarge;
+    return sizeFailure == FetchFailure::None;
   }
 };
 
@@ -118,6 +126,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   }
   // Checked as bytes arrive: libcurl's own size limit misses replies without a length.
   if (a.maxBytes != 0 && a.response.body.size() > a.maxBytes) {
+    a.sizeFailure = FetchFailure::TooLarge;
     a.failed = true;
     return 0;
   }
@@ -266,6 +275,40 @@ CURLcode Drive(CURL* easy, Attempt& a) {
   return result;
 }
 
+FetchFailure FailureOf(CURLcode result, long osErrno) {
+  switch (result) {
+    case CURLE_OK:
+      return FetchFailure::None;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return FetchFailure::BadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::NoHost;
+    case CURLE_COULDNT_CONNECT:
+      return osErrno == ECONNREFUSED ? FetchFailure::Refused : FetchFailure::Unreachable;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchFailure::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+      return FetchFailure::Tls;
+    default:
+      return FetchFailure::Network;
+  }
+}
+
 bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
   const std::string path = ToUtf8(savePath);
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -285,12 +328,22 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
   response.startMarker = request.startMarker;
   response.endMarker = request.endMarker;
   response.gzipped = false;
+  response.finalUrl = request.url;
+  response.statusCode = 0;
+  response.failure = FetchFailure::None;
+  response.failureDetail.clear();
 
   const std::string address = CheckedAddress(request.url);
-  if (address.empty()) return false;
+  if (address.empty()) {
+    response.failure = FetchFailure::BadAddress;
+    return false;
+  }
 
   CURL* easy = curl_easy_init();
-  if (!easy) return false;
+  if (!easy) {
+    response.failure = FetchFailure::Network;
+    return false;
+  }
 
   Attempt a{request, response};
   a.minBytes = uint64_t{request.minSizeKB} * 1024;
@@ -320,10 +373,18 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &a);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   SetVerbAndBody(easy, request);
   cookies_.Attach(easy);
 
   CURLcode result = Drive(easy, a);
+  char* lastUrl = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &lastUrl) == CURLE_OK && lastUrl)
+    response.finalUrl = FromUtf8(lastUrl);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  long osErrno = 0;
+  curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
 
@@ -335,11 +396,20 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
 
   bool ok = !a.failed && (result == CURLE_OK || (result == CURLE_WRITE_ERROR && a.endMarkerSeen));
   if (ok && !a.checkedLength && a.haveHeaders) ok = a.AnnouncedLengthFits();
-  if (ok) {
-    const uint64_t size = response.body.size();
-    ok = size >= a.minBytes && (a.maxBytes == 0 || size <= a.maxBytes);
+  if (ok) ok = a.SizeFits(response.body.size());
+  if (ok && !request.savePath.empty() && !WriteBodyFile(request.savePath, response.body)) {
+    response.failure = FetchFailure::NotSaved;
+    return false;
   }
-  if (ok && !request.savePath.empty()) ok = WriteBodyFile(request.savePath, response.body);
+  if (!ok) {
+    if (a.sizeFailure != FetchFailure::None) {
+      response.failure = a.sizeFailure;
+    } else {
+      response.failure = FailureOf(result, osErrno);
+      if (response.failure == FetchFailure::None) response.failure = FetchFailure::Network;
+      response.failureDetail = FromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+    }
+  }
   return ok;
 }
 
@@ -353,6 +423,7 @@ bool HttpClient::FetchUrl(const ST_URLREQUEST& request, ST_URLRESPONSE& response
       if (copy.size() > request.minTextLength &&
           (request.rejectText.empty() || copy.find(request.rejectText) == std::string::npos))
         return true;
+      response.failure = FetchFailure::Rejected;
     }
     std::this_thread::sleep_for(std::chrono::seconds(request.retryDelaySec));
   }

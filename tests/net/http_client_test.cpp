@@ -1,6 +1,7 @@
 // The HTTP client against the loopback server: limits, markers, retries, time-outs, files.
-#include <gtest/gtest.h>
+#include "net/http_client.h"
 
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,9 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "net/cookie_store.h"
-#include "net/http_client.h"
 #include "net/response_text.h"
 #include "support/file_bytes.h"
 #include "support/gzip_bytes.h"
@@ -221,6 +222,54 @@ TEST_F(HttpClientTest, SilentServerFailsAfterTheWaitTimeOut) {
   EXPECT_LT(SecondsSince(start), 2.0);
 }
 
+// A loopback server that answers the first connection at once in plain HTTP, without reading a
+// byte, as a web server on the wrong port does to a TLS handshake.
+class PlainTextServer {
+ public:
+  PlainTextServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    listen(fd_, 1);
+    thread_ = std::thread([this] {
+      const int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) return;
+      static constexpr char kReply[] = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+      [[maybe_unused]] const ssize_t sent = send(client, kReply, sizeof kReply - 1, MSG_NOSIGNAL);
+      close(client);
+    });
+  }
+  ~PlainTextServer() {
+    shutdown(fd_, SHUT_RDWR);  // ends a wait in accept when nobody came
+    thread_.join();
+    close(fd_);
+  }
+  std::string HttpsUrl(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+// A loopback port that nothing listens on.
+std::string ClosedPortUrl(const std::string& path) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
+}
+
 TEST_F(HttpClientTest, ClosedPortFailsFast) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -296,6 +345,87 @@ TEST_F(HttpClientTest, AddressWithSpacesAndChineseIsEncoded) {
   ST_URLREQUEST request(U16(server.Url("/a b/")) + u"中.jpg", u"", 5000);
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
   EXPECT_EQ(response.body, "ok");
+}
+
+// What a caller needs to tell the user why a fetch failed, or which reply it got.
+TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFailed) {
+  server.Route("/page", HttpReply(200, "OK", "page"));
+  server.Route("/missing", HttpReply(404, "Not Found", "gone"));
+  server.Route("/old", Redirect(302, "/page"));
+  const std::string closed = ClosedPortUrl("/x");
+  server.Route("/away", Redirect(302, closed));
+  ScriptedReply reset;
+  reset.resetOnClose = true;
+  server.Route("/reset", reset);
+  server.Route("/silent", ScriptedReply{{{"", 0}}, 20000});
+  server.Route("/5000", HttpReply(200, "OK", std::string(5000, 'a')));
+  server.Route("/chunked", ScriptedReply{{{ReplyHead(200, "OK", "Transfer-Encoding: chunked\r\n", std::nullopt) +
+                                           ChunkedBytes({std::string(3000, 'x'), std::string(3000, 'y')})}}});
+  const PlainTextServer plain;
+  const std::string tls = plain.HttpsUrl("/page");
+
+  struct Case {
+    const char* label;
+    std::string url;
+    bool ok;
+    FetchFailure failure;
+    long status;
+    std::string finalUrl;
+    uint32_t maxKB = 0, minKB = 0;
+  };
+  const std::vector<Case> cases = {
+      {"a page", server.Url("/page"), true, FetchFailure::None, 200, server.Url("/page")},
+      // An error page is a reply like any other: the caller judges its status.
+      {"an error page", server.Url("/missing"), true, FetchFailure::None, 404, server.Url("/missing")},
+      {"a redirect", server.Url("/old"), true, FetchFailure::None, 200, server.Url("/page")},
+      // The status is the last reply's, the address the last one asked for.
+      {"a redirect to nowhere", server.Url("/away"), false, FetchFailure::Refused, 302, closed},
+      {"a closed port", closed, false, FetchFailure::Refused, 0, closed},
+      {"an unusable address", "ftp://127.0.0.1/x", false, FetchFailure::BadAddress, 0, "ftp://127.0.0.1/x"},
+      {"a reset", server.Url("/reset"), false, FetchFailure::Network, 0, server.Url("/reset")},
+      {"a silent server", server.Url("/silent"), false, FetchFailure::TimedOut, 0, server.Url("/silent")},
+      {"announced too long", server.Url("/5000"), false, FetchFailure::TooLarge, 200, server.Url("/5000"), 4},
+      {"announced too short", server.Url("/5000"), false, FetchFailure::TooSmall, 200, server.Url("/5000"), 0, 5},
+      {"read too long", server.Url("/chunked"), false, FetchFailure::TooLarge, 200, server.Url("/chunked"), 5},
+      // TLS spoken to a server that answers in plain HTTP.
+      {"no TLS on the other side", tls, false, FetchFailure::Tls, 0, tls},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ST_URLREQUEST request(U16(c.url), u"", 5000);
+    request.waitTimeoutMs = 300;
+    request.maxSizeKB = c.maxKB;
+    request.minSizeKB = c.minKB;
+    EXPECT_EQ(client.SendRequestOnce(response, request, 0), c.ok);
+    EXPECT_EQ(response.failure, c.failure);
+    EXPECT_EQ(response.statusCode, c.status);
+    EXPECT_EQ(response.finalUrl, U16(c.finalUrl));
+    // libcurl's own words come with every transfer failure, and only then.
+    const bool transferFailed = c.failure == FetchFailure::Refused || c.failure == FetchFailure::Network ||
+                                c.failure == FetchFailure::TimedOut || c.failure == FetchFailure::Tls;
+    EXPECT_EQ(!response.failureDetail.empty(), transferFailed)
+        << std::string(response.failureDetail.begin(), response.failureDetail.end());
+  }
+}
+
+TEST_F(HttpClientTest, FetchUrlKeepsWhyItsLastAttemptFailed) {
+  server.Route("/page", HttpReply(200, "OK", "please log in"));
+  ST_URLREQUEST request = Request("/page");
+  request.rejectText = "log in";
+  request.retryDelaySec = 0;
+  EXPECT_FALSE(client.FetchUrl(request, response, 0));
+  EXPECT_EQ(response.failure, FetchFailure::Rejected);
+
+  const fs::path missing = TempDir() / "no" / "such" / "folder" / "a.jpg";
+  ST_URLREQUEST save = Request("/page", U16(missing.string()));
+  save.retryDelaySec = 0;
+  EXPECT_FALSE(client.FetchUrl(save, response, 0));
+  EXPECT_EQ(response.failure, FetchFailure::NotSaved);
+
+  // A later good attempt clears what an earlier one left.
+  EXPECT_TRUE(client.FetchUrl(Request("/page"), response, 0));
+  EXPECT_EQ(response.failure, FetchFailure::None);
+  EXPECT_EQ(response.failureDetail, u"");
 }
 
 }  // namespace
