@@ -1,7 +1,9 @@
 #include "analysis/album_list_retrieval.h"
 
 #include "analysis/page_messages.h"
+#include "analysis/product_address.h"
 #include "analysis/product_page_reader.h"
+#include "analysis/web_address.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -41,9 +43,10 @@ int GetListFunc(RunContext& context) {
   state.siteIndex = SITE_JD;
   state.siteFolder.clear();
   state.subFolder.clear();
+  state.readFailure.clear();
 
-  const std::u16string address = Trimmed(window.AddressText());
-  if (address.empty()) {
+  const std::u16string typed = Trimmed(window.AddressText());
+  if (typed.empty()) {
     // The controls were never locked, so there is nothing to unlock.
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
     state.retrievalState = kRetrievalIdle;
@@ -52,7 +55,9 @@ int GetListFunc(RunContext& context) {
 
   window.BeginRetrievalUi();
   bool autoDownload = false;
-  if (address.find(u"http://") == std::u16string::npos) {
+  // Phone and share forms become the desktop address, which is what is read, listed and recorded.
+  const std::u16string address = DesktopProductAddress(typed);
+  if (!HasWebScheme(address)) {
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
   } else if (state.siteIndex == SITE_JD) {
     if (address.find(productHost) == std::u16string::npos) {
@@ -69,6 +74,8 @@ int GetListFunc(RunContext& context) {
   const std::int32_t count = AlbumCount(state.albumList);
   window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
   window.SetStatusLine(u"获取相册列表完成，共" + NumberText(count) + u"个");
+  // Without it an unreachable page and a page without a product would look the same.
+  if (!state.readFailure.empty()) window.SetStatusLine(state.readFailure);
 
   // After a stop request the kept page is still the previous product's, so a download now would
   // fill this album with another product's pictures; the album stays listed for a new retrieval.
@@ -76,7 +83,7 @@ int GetListFunc(RunContext& context) {
   window.EndRetrievalUi();
 
   if (count > 0) {
-    const std::u16string listedAddress = Trimmed(window.AddressText());
+    const std::u16string listedAddress = DesktopProductAddress(Trimmed(window.AddressText()));
     if (state.settings.AddHistory(kUrlHistoryList, listedAddress)) {
       window.AddAddressSuggestion(listedAddress);
       state.settings.SaveSettings();

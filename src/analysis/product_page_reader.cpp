@@ -1,13 +1,17 @@
 #include "analysis/product_page_reader.h"
 
+#include <vector>
+
+#include "analysis/gallery_strip.h"
 #include "analysis/page_messages.h"
+#include "analysis/page_read_failure.h"
+#include "analysis/product_title.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "net/http_client.h"
 #include "net/response_text.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
 
 namespace velkado {
 namespace {
@@ -17,37 +21,62 @@ constexpr std::uint32_t kPageTimeoutMs = 20000;
 // any other as GBK; a reply that declares "charset=GBK" is always read as GBK.
 constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
 
+// The first gallery picture as the page shows it, small; empty without a gallery.
+std::u16string CoverOf(const std::u16string& page, const std::u16string& pageUrl) {
+  std::u16string strip;
+  if (!FindGalleryStrip(page, strip)) return {};
+  const std::vector<GalleryPicture> pictures = GalleryPictures(strip, pageUrl);
+  return pictures.empty() ? std::u16string() : pictures.front().address;
+}
+
 }  // namespace
 
 void ReadProductPage(RunContext& context, const std::u16string& address) {
+  AppState& state = context.state;
+  state.readFailure.clear();
   ST_URLREQUEST request(address, u"", kPageTimeoutMs);
   request.extraHeaders = u"Accept-Encoding: gzip, deflate";
+  request.maxSizeKB = kPageMaxSizeKB;
   ST_URLRESPONSE response;
-  // Pages are always fetched fresh (fetch flags 0); a failed fetch is not reported.
-  if (context.http == nullptr || !context.http->FetchUrl(request, response, 0)) return;
+  if (context.http == nullptr) return;
+  // Pages are always fetched fresh (fetch flags 0).
+  const bool fetched = context.http->FetchUrl(request, response, 0);
+  // The login page has no product name either, but "no name found" would send the user the
+  // wrong way.
+  if (EndsAtLogin(response)) {
+    state.readFailure = kLoginNeededStatus;
+    context.Window().ShowMessage(RevealProgramText(MSG_LOGIN_NEEDED));
+    return;
+  }
+  // An error page may well hold a heading; it still names no product.
+  if (!fetched || !IsSuccessStatus(response)) {
+    state.readFailure = PageReadFailureText(response);
+    return;
+  }
 
   const std::u16string wholePage = GetResponseText(response, kPageTextFlags);
-  std::u16string page = wholePage;
-  CutFront(page, MARK_PRODUCT_BOX, true);  // without the box the whole page is searched
-  const std::u16string title = TextBetween(page, MARK_TITLE_BEGIN, MARK_TITLE_END);
+  const std::u16string title = ProductTitle(wholePage);
   if (title.empty()) {
     context.Window().ShowMessage(RevealProgramText(MSG_NO_TITLE));
     return;
   }
 
-  AppState& state = context.state;
   state.siteFolder = u"京东";
 
   ST_PERLISTRECORD record;
   record.name = title;  // AddAlbum cleans it
   record.pageUrl = address;
+  record.coverUrl = CoverOf(wholePage, response.finalUrl);
   record.pictureCount = -1;
   if (state.readyFlag == 1) {
     const std::int32_t count = AddAlbum(state.albumList, record);
     context.Window().AddAlbumRow(count - 1);
   }
   // A stop request leaves the album listed but does not replace the kept page.
-  if (state.retrievalState != kRetrievalStopRequested) state.lastPageText = wholePage;
+  if (state.retrievalState != kRetrievalStopRequested) {
+    state.lastPageText = wholePage;
+    state.lastPageUrl = response.finalUrl;
+  }
 }
 
 }  // namespace velkado

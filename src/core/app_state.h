@@ -35,6 +35,8 @@ struct AppState {
   std::u16string siteFolder;    // level between save folder and album folders, "京东/" after a JD read
   std::u16string subFolder;     // a second such level; empty for JD
   std::u16string lastPageText;  // the last product page read
+  std::u16string lastPageUrl;   // where lastPageText came from, after redirects
+  std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   std::u16string historyUrl;    // history of the album being listed
 };
 

@@ -1,15 +1,21 @@
 // The retrieval thread's body, run directly on the test's thread against pages served over
 // loopback HTTP, with the recording window and a settings file in a temporary folder.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "analysis/album_list_retrieval.h"
+#include "analysis/loopback_proxy.h"
+#include "analysis/page_read_failure.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -29,15 +35,20 @@ using namespace test;
 namespace fs = std::filesystem;
 
 constexpr char16_t kAddressInvalid[] =
-    u"请输入完整的京东商品网址，网址须以 http:// 开头，例如：http://item.jd.com/100012345678.html";
+    u"请输入完整的京东商品网址，网址须以 http:// 或 https:// 开头，例如：https://item.jd.com/100012345678.html";
 constexpr char16_t kNotProductPage[] =
-    u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 http://item.jd.com/100012345678.html "
+    u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 https://item.jd.com/100012345678.html "
     u"的网址后重试。";
 constexpr char16_t kNoTitle[] =
     u"已读取该网页，但未能从中找到商品名称，无法获取相册。请确认这是京东商品详情页的网址，或稍后再试。";
+constexpr char16_t kLoginNeeded[] =
+    u"京东要求登录后才能查看这个商品页面。请在 Velkado 窗口的菜单“登录”→“京东”中登录，然后重新获取相册；"
+    u"velkado-cli 与窗口共用这一登录，在窗口中登录一次即可。";
 constexpr char16_t kProductName[] = u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升";
 constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
+
+std::string Gbk(const std::string& utf8) { return ToCodePage(FromUtf8(utf8), CP_GBK); }
 
 std::string GbkFixture(const std::string& name) {
   std::ifstream in(std::string(VELKADO_FIXTURES_DIR) + "/" + name, std::ios::binary);
@@ -136,8 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedAddress{"Empty", u"", {Op("AddressText"), Op("ShowMessage", kAddressInvalid)}},
         RefusedAddress{"Blank", u" \t\u3000\r\n", {Op("AddressText"), Op("ShowMessage", kAddressInvalid)}},
         RefusedAddress{"WithoutScheme", u"item.jd.com/100012345678.html", Refused(kAddressInvalid)},
-        RefusedAddress{"Https", u"https://item.jd.com/100012345678.html", Refused(kAddressInvalid)},
-        RefusedAddress{"OtherSite", u"http://detail.tmall.com/item.htm?id=100012345678", Refused(kNotProductPage)}),
+        RefusedAddress{"PhoneFormWithoutScheme", u"item.m.jd.com/product/100012345678.html", Refused(kAddressInvalid)},
+        RefusedAddress{"ProtocolRelative", u"//item.jd.com/100012345678.html", Refused(kAddressInvalid)},
+        RefusedAddress{"OtherScheme", u"ftp://item.jd.com/100012345678.html", Refused(kAddressInvalid)},
+        RefusedAddress{"OtherSite", u"http://detail.tmall.com/item.htm?id=100012345678", Refused(kNotProductPage)},
+        RefusedAddress{"OtherSiteOverHttps", u"https://detail.tmall.com/item.htm?id=100012345678",
+                       Refused(kNotProductPage)},
+        // The phone site's other pages are not product pages, and are not made into one.
+        RefusedAddress{"PhoneSiteOtherPage", u"https://item.m.jd.com/ware/detail.action?wareId=100012345678",
+                       Refused(kNotProductPage)}),
     [](const ::testing::TestParamInfo<RefusedAddress>& p) { return std::string(p.param.label); });
 
 TEST_F(AlbumListRetrievalTest, ListedProductGoesToHistoryAndStartsTheDownload) {
@@ -205,7 +223,8 @@ TEST_F(AlbumListRetrievalTest, PageWithoutTitleCountsNothingAndRecordsNothing) {
   EXPECT_EQ(jobsStarted, 0);
 }
 
-TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingSilently) {
+// The count stays where it was; the reason follows it on the status line.
+TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
   ScriptedReply nothing;
   nothing.resetOnClose = true;
   server.Route(kPagePath, nothing);
@@ -213,7 +232,11 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingSilently) {
 
   std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi")};
   Append(expected, EndStepsNone());
+  ASSERT_FALSE(context.state.readFailure.empty());
+  expected.insert(expected.end() - 1, Op("SetStatusLine", context.state.readFailure));
   EXPECT_EQ(window.Calls(), expected);
+  EXPECT_TRUE(context.state.readFailure.starts_with(u"读取商品页面失败：网络错误"))
+      << ToUtf8(context.state.readFailure);
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_EQ(jobsStarted, 0);
@@ -240,6 +263,152 @@ TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDown
   EXPECT_EQ(context.state.retrievalState, kRetrievalIdle);
   EXPECT_EQ(context.state.downloadState, kDownloadIdle);
   EXPECT_EQ(jobsStarted, 0);
+}
+
+// Addresses from the phone app and from shares are read, listed and recorded at the desktop
+// address, with the scheme the user gave.
+TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAddress) {
+  const LoopbackProxy proxy(server);
+  const std::string page = GbkFixture("product_gbk.html");
+  struct Case {
+    std::u16string typed;
+    std::string desktop;
+  };
+  const std::vector<Case> cases = {
+      {u"http://item.m.jd.com/product/100000000001.html?_fd=jdm", "http://item.jd.com/100000000001.html"},
+      {u"http://item.m.jd.com/ware/view.action?sid=x&wareId=100000000002", "http://item.jd.com/100000000002.html"},
+      {u"http://item.jd.com/100000000003.html?bbtf=1#crumb-wrap", "http://item.jd.com/100000000003.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    server.Route(c.desktop, HttpReply(200, "OK", page, "Content-Type: text/html\r\n"));
+    server.ResetCounters();
+    context.state.downloadState = kDownloadIdle;  // the previous case's job has ended
+    const std::size_t callsBefore = window.Calls().size();
+    Retrieve(c.typed);
+
+    const std::u16string desktop = FromUtf8(c.desktop);
+    ASSERT_TRUE(server.WaitUntilIdle());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, c.desktop);
+    ASSERT_EQ(AlbumCount(context.state.albumList), 1);
+    EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, desktop);
+    EXPECT_EQ(NewestAddress(), desktop);
+    const std::vector<WindowCall> all = window.Calls();
+    const std::vector<WindowCall> calls(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end());
+    std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Row(0)};
+    Append(expected, EndStepsOne());
+    Append(expected,
+           {Op("AddressText"), Op("AddAddressSuggestion", desktop), Op("SelectAllAlbums"), Op("StartDownload")});
+    EXPECT_EQ(calls, expected);
+  }
+  EXPECT_EQ(jobsStarted, 3);
+}
+
+// An https address is fetched over TLS: through the proxy that is a tunnel to port 443, which the
+// loopback server refuses, so nothing is listed and the reason says so.
+TEST_F(AlbumListRetrievalTest, HttpsPhoneFormIsFetchedOverTlsAtTheDesktopAddress) {
+  const LoopbackProxy proxy(server);
+  Retrieve(u"https://item.m.jd.com/product/100012043978.html");
+
+  ASSERT_TRUE(server.WaitUntilIdle());
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].method, "CONNECT");
+  EXPECT_EQ(server.Requests()[0].target, "item.jd.com:443");
+  EXPECT_EQ(AlbumCount(context.state.albumList), 0);
+  EXPECT_EQ(window.CountOf("ShowMessage"), 0u);
+  EXPECT_TRUE(context.state.readFailure.starts_with(u"读取商品页面失败：")) << ToUtf8(context.state.readFailure);
+  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), context.state.readFailure);
+}
+
+std::string ClosedPortUrl(const std::string& path) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);  // nothing listens there now
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
+}
+
+TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) {
+  constexpr char kJdPage[] = "http://item.jd.com/100012345678.html";
+  const std::string loginPage = Gbk("<html><head><title>京东-欢迎登录</title></head><body>登录</body></html>");
+  server.Route("/item.jd.com/gone.html", HttpReply(404, "Not Found", Gbk("<html><body>页面不存在</body></html>")));
+  server.Route("http://passport.jd.com/uc/login?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html",
+               HttpReply(200, "OK", loginPage));
+  struct Case {
+    const char* label;
+    std::string address;
+    bool throughProxy;
+    ScriptedReply jdReply;   // for kJdPage through the proxy
+    std::u16string message;  // the message box, if any
+    std::u16string reason;   // the reason, or its beginning when libcurl's words follow
+  };
+  const std::vector<Case> cases = {
+      {"refused connection",
+       ClosedPortUrl("/item.jd.com/100012345678.html"),
+       false,
+       {},
+       u"",
+       u"读取商品页面失败：127.0.0.1 拒绝连接（"},
+      {"error page without a title",
+       server.Url("/item.jd.com/gone.html"),
+       false,
+       {},
+       u"",
+       u"读取商品页面失败：服务器回答 HTTP 404 Not Found"},
+      {"login page", kJdPage, true,
+       Redirect(302, "http://passport.jd.com/uc/login?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
+       kLoginNeeded, kLoginNeededStatus},
+      // The login site over https cannot be reached here: where the redirect led is enough.
+      {"unreachable login page", kJdPage, true,
+       Redirect(302, "https://passport.jd.com/new/login.aspx?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
+       kLoginNeeded, kLoginNeededStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::optional<LoopbackProxy> proxy;
+    if (c.throughProxy) {
+      proxy.emplace(server);
+      server.Route(kJdPage, c.jdReply);
+    }
+    const std::size_t callsBefore = window.Calls().size();
+    Retrieve(FromUtf8(c.address));
+
+    const std::u16string reason = context.state.readFailure;
+    EXPECT_TRUE(reason.starts_with(c.reason)) << ToUtf8(reason);
+    if (!c.reason.ends_with(u"（")) {
+      EXPECT_EQ(reason, c.reason);
+    }
+    std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi")};
+    if (!c.message.empty()) expected.push_back(Op("ShowMessage", c.message));
+    Append(expected, EndStepsNone());
+    expected.insert(expected.end() - 1, Op("SetStatusLine", reason));
+    const std::vector<WindowCall> all = window.Calls();
+    EXPECT_EQ(std::vector<WindowCall>(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end()), expected);
+    EXPECT_EQ(context.state.lastPageText, kPreviousPage);
+    EXPECT_EQ(NewestAddress(), u"");
+  }
+  EXPECT_EQ(jobsStarted, 0);
+}
+
+// A page that was read leaves no reason behind from an earlier failed one.
+TEST_F(AlbumListRetrievalTest, AReadPageClearsAnEarlierReason) {
+  Retrieve(FromUtf8(ClosedPortUrl("/item.jd.com/100012345678.html")));
+  ASSERT_FALSE(context.state.readFailure.empty());
+  const std::u16string address = ServePage("product_gbk.html");
+  Retrieve(address);
+  EXPECT_EQ(context.state.readFailure, u"");
+  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"获取相册列表完成，共1个");
+
+  Retrieve(FromUtf8(ClosedPortUrl("/item.jd.com/100012345678.html")));
+  ASSERT_FALSE(context.state.readFailure.empty());
+  Retrieve(u"http://detail.tmall.com/item.htm?id=1");  // refused before any read
+  EXPECT_EQ(context.state.readFailure, u"");
+  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"获取相册列表完成，共0个");
 }
 
 }  // namespace

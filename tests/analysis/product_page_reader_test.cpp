@@ -27,10 +27,13 @@ using namespace test;
 constexpr char16_t kNoTitleWording[] =
     u"已读取该网页，但未能从中找到商品名称，无法获取相册。请确认这是京东商品详情页的网址，或稍后再试。";
 constexpr char16_t kAddressInvalidWording[] =
-    u"请输入完整的京东商品网址，网址须以 http:// 开头，例如：http://item.jd.com/100012345678.html";
+    u"请输入完整的京东商品网址，网址须以 http:// 或 https:// 开头，例如：https://item.jd.com/100012345678.html";
 constexpr char16_t kNotProductPageWording[] =
-    u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 http://item.jd.com/100012345678.html "
+    u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 https://item.jd.com/100012345678.html "
     u"的网址后重试。";
+constexpr char16_t kLoginNeededWording[] =
+    u"京东要求登录后才能查看这个商品页面。请在 Velkado 窗口的菜单“登录”→“京东”中登录，然后重新获取相册；"
+    u"velkado-cli 与窗口共用这一登录，在窗口中登录一次即可。";
 
 constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
@@ -79,6 +82,7 @@ TEST(PageMessages, RevealTheirWordings) {
   EXPECT_EQ(RevealProgramText(MSG_NO_TITLE), kNoTitleWording);
   EXPECT_EQ(RevealProgramText(MSG_ADDRESS_INVALID), kAddressInvalidWording);
   EXPECT_EQ(RevealProgramText(MSG_NOT_PRODUCT_PAGE), kNotProductPageWording);
+  EXPECT_EQ(RevealProgramText(MSG_LOGIN_NEEDED), kLoginNeededWording);
 }
 
 TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
@@ -162,13 +166,16 @@ TEST_F(ProductPageReaderTest, PageWithoutTitleShowsTheMessageAndListsNothing) {
   }
 }
 
-TEST_F(ProductPageReaderTest, FailedFetchIsSilent) {
+// No message box: the retrieval puts the reason on the status line.
+TEST_F(ProductPageReaderTest, FailedFetchShowsNoMessageButKeepsItsReason) {
   ScriptedReply nothing;  // the connection is reset before a byte of reply
   nothing.resetOnClose = true;
   ReaderRun run(client);
   ReadProductPage(run.context, Serve(nothing));
 
   EXPECT_TRUE(run.window.Calls().empty());
+  EXPECT_TRUE(run.context.state.readFailure.starts_with(u"读取商品页面失败：网络错误（"))
+      << ToUtf8(run.context.state.readFailure);
   EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
   EXPECT_EQ(run.context.state.siteFolder, u"");
   EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
@@ -210,6 +217,78 @@ TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStar
   EXPECT_EQ(AlbumCount(early.context.state.albumList), 0);
   EXPECT_EQ(early.context.state.siteFolder, u"京东");
   EXPECT_EQ(ToUtf8(early.context.state.lastPageText), Fixture("product_no_box.html"));
+}
+
+// Pages since 2017 name the product in "sku-name" and show protocol-relative gallery pictures; the
+// cover is the first of them, with the scheme of the address the page finally came from.
+TEST_F(ProductPageReaderTest, LaterPageFormGivesNameCoverAndKeepsThePagesAddress) {
+  const std::string page =
+      "<html><head><title>小米 K70【图片 价格 品牌 报价】-京东</title></head><body>"
+      "<div class=\"product-intro clearfix\"><div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">"
+      "<li><img src='/misc/blank.gif'></li>"
+      "<li class='img-hover'><img alt='小米' src='//img10.360buyimg.com/n5/s54x54_jfs/t1/a.jpg'></li>"
+      "<li><img alt='小米' src='//img10.360buyimg.com/n5/s54x54_jfs/t1/b.jpg'></li></ul></div>"
+      "<div class=\"sku-name\">\n  <img src='//img30.360buyimg.com/jdwl.png' alt='京东物流'>\n  小米 Redmi K70 &amp; "
+      "至尊版\n</div>"
+      "</div></body></html>";
+  server.Route("/item.jd.com/old.html", Redirect(301, "/item.jd.com/100012345678.html"));
+  const std::u16string finalAddress = Serve(HttpReply(200, "OK", page, "Content-Type: text/html; charset=utf-8\r\n"));
+  const std::u16string address = FromUtf8(server.Url("/item.jd.com/old.html"));
+  ReaderRun run(client);
+  ReadProductPage(run.context, address);
+
+  EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
+  ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
+  const ST_PERLISTRECORD& album = AlbumAt(run.context.state.albumList, 0);
+  EXPECT_EQ(ToUtf8(album.name), "小米 Redmi K70 & 至尊版");
+  EXPECT_EQ(album.pageUrl, address);  // what the user asked for
+  EXPECT_EQ(ToUtf8(album.coverUrl), "http://img10.360buyimg.com/n5/s54x54_jfs/t1/a.jpg");
+  EXPECT_EQ(run.context.state.lastPageUrl, finalAddress);  // where the page really came from
+  EXPECT_EQ(run.context.state.readFailure, u"");
+}
+
+// A reply that is not a page is no product, whatever it holds; the reason is kept for the status
+// line and no message box is shown.
+TEST_F(ProductPageReaderTest, RepliesThatAreNoPageListNothingAndKeepTheirReason) {
+  const std::string titled = Gbk(Fixture("product_gbk.html"));
+  struct Case {
+    const char* label;
+    ScriptedReply reply;
+    std::u16string reason;
+  };
+  const std::vector<Case> cases = {
+      {"error page without a title", HttpReply(404, "Not Found", "<html><body>not here</body></html>"),
+       u"读取商品页面失败：服务器回答 HTTP 404 Not Found"},
+      {"error page with a heading in a product box", HttpReply(404, "Not Found", titled),
+       u"读取商品页面失败：服务器回答 HTTP 404 Not Found"},
+      {"server error", HttpReply(503, "Service Unavailable", titled),
+       u"读取商品页面失败：服务器回答 HTTP 503 Service Unavailable"},
+      {"announced beyond the page limit", ScriptedReply{{{ReplyHead(200, "OK", "", 9u << 20) + "<html>", 0}}},
+       u"读取商品页面失败：页面超过 8 MB，不是商品页面"},
+      {"beyond the page limit without a length",
+       HttpReply(200, "OK", titled + std::string((8u << 20) + 1 - titled.size(), ' '), "", false),
+       u"读取商品页面失败：页面超过 8 MB，不是商品页面"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ReaderRun run(client);
+    ReadProductPage(run.context, Serve(c.reply));
+
+    EXPECT_EQ(ToUtf8(run.context.state.readFailure), ToUtf8(c.reason));
+    EXPECT_TRUE(run.window.Calls().empty());
+    EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
+    EXPECT_EQ(run.context.state.siteFolder, u"");
+    EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+  }
+}
+
+// A page of exactly the limit is still read.
+TEST_F(ProductPageReaderTest, APageAtTheLimitIsRead) {
+  const std::string titled = Gbk(Fixture("product_gbk.html"));
+  ReaderRun run(client);
+  ReadProductPage(run.context, Serve(HttpReply(200, "OK", titled + std::string((8u << 20) - titled.size(), ' '))));
+  EXPECT_EQ(AlbumCount(run.context.state.albumList), 1);
+  EXPECT_EQ(run.context.state.readFailure, u"");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,77 @@ TEST_F(ListingTest, PiecesBeyondNumber65535AreIgnored) {
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_65535"});
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
 }
+
+// The strip as pages have had it since 2015: single quotes, protocol-relative addresses that take
+// the scheme of the page they stand on, and a size prefix on the small picture.
+struct LaterStripCase {
+  const char* label;
+  std::u16string pageUrl;
+  std::u16string strip;
+  std::vector<std::u16string> urls;
+  std::vector<std::u16string> names;
+};
+void PrintTo(const LaterStripCase& c, std::ostream* out) { *out << c.label; }
+
+class LaterStrip : public ListingTest, public ::testing::WithParamInterface<LaterStripCase> {};
+
+TEST_P(LaterStrip, ListsFullSizePictures) {
+  context.state.lastPageUrl = GetParam().pageUrl;
+  context.state.lastPageText = u"<html><div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">" +
+                               GetParam().strip + u"</ul></div><img src='//img30.360buyimg.com/detail.jpg'></html>";
+  ListProductPictures(context, 0);
+  EXPECT_EQ(context.pictures.pictureUrls, GetParam().urls);
+  EXPECT_EQ(Descriptions(), GetParam().names);
+  EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterStrip,
+    ::testing::Values(
+        LaterStripCase{
+            "HttpsPageGivesHttpsPictures",
+            u"https://item.jd.com/3888216.html",
+            u"<li><img alt='a' src='//img11.360buyimg.com/n5/s54x54_jfs/t1/a.jpg' data-url='jfs/t1/a.jpg'></li>"
+            u"<li><img alt='b' src='//img11.360buyimg.com/n5/s450x450_jfs/t1/b.jpg'></li>",
+            {u"https://img11.360buyimg.com/n0/jfs/t1/a.jpg", u"https://img11.360buyimg.com/n0/jfs/t1/b.jpg"},
+            {u"主图_1", u"主图_2"}},
+        LaterStripCase{"HttpPageGivesHttpPictures",
+                       u"http://item.jd.com/3888216.html",
+                       u"<li><img src='//img10.360buyimg.com/n5/jfs/t1/a.jpg'></li>",
+                       {u"http://img10.360buyimg.com/n0/jfs/t1/a.jpg"},
+                       {u"主图_1"}},
+        // Both quotes count alike for the numbering; a path without a host is still no picture.
+        LaterStripCase{
+            "MixedQuotesKeepOneNumbering",
+            u"https://item.jd.com/1.html",
+            u"<img src=\"http://img10.360buyimg.com/n5/1.jpg\"><img src='//img11.360buyimg.com/n5/2.jpg'>"
+            u"<img src='jfs/t1/3.jpg'><img src=\"/n5/jfs/4.jpg\"><img src=\"https://img12.360buyimg.com/n5/5.jpg\">",
+            {u"http://img10.360buyimg.com/n0/1.jpg", u"https://img11.360buyimg.com/n0/2.jpg",
+             u"https://img12.360buyimg.com/n0/5.jpg"},
+            {u"主图_1", u"主图_2", u"主图_5"}},
+        // An address ends at its own kind of quote; a piece without it names nothing.
+        LaterStripCase{"EachAddressEndsAtItsOwnQuote",
+                       u"https://item.jd.com/1.html",
+                       u"<img src='//img10.360buyimg.com/n5/a\"b.jpg'><img src='//img10.360buyimg.com/n5/open.jpg>"
+                       u"<img src=\"//img10.360buyimg.com/n5/c'd.jpg\">",
+                       {u"https://img10.360buyimg.com/n0/a\"b.jpg", u"https://img10.360buyimg.com/n0/c'd.jpg"},
+                       {u"主图_1", u"主图_3"}},
+        // Only "s<width>x<height>_" right after a small-size segment is a size prefix; every segment is
+        // rewritten, as ever.
+        LaterStripCase{"OnlyARealSizePrefixGoes",
+                       u"https://item.jd.com/1.html",
+                       u"<img src='//a.com/n5/s54x54/1.jpg'><img src='//a.com/n5/sx54_2.jpg'>"
+                       u"<img src='//a.com/n5/jfs/s54x54_3.jpg'><img src='//a.com/n5/s54x54_x/n5/s54x54_4.jpg'>",
+                       {u"https://a.com/n0/s54x54/1.jpg", u"https://a.com/n0/sx54_2.jpg",
+                        u"https://a.com/n0/jfs/s54x54_3.jpg", u"https://a.com/n0/x/n0/4.jpg"},
+                       {u"主图_1", u"主图_2", u"主图_3", u"主图_4"}},
+        // A page kept without its address has nothing to resolve a protocol-relative address against.
+        LaterStripCase{"NoPageAddressNoProtocolRelativePictures",
+                       u"",
+                       u"<img src='//img11.360buyimg.com/n5/1.jpg'><img src='http://img11.360buyimg.com/n5/2.jpg'>",
+                       {u"http://img11.360buyimg.com/n0/2.jpg"},
+                       {u"主图_2"}}),
+    [](const ::testing::TestParamInfo<LaterStripCase>& param) { return std::string(param.param.label); });
 
 }  // namespace
 }  // namespace velkado

@@ -1,0 +1,68 @@
+#include "analysis/page_read_failure.h"
+
+#include "analysis/page_messages.h"
+#include "analysis/web_address.h"
+#include "text/string_ctrl.h"
+
+namespace velkado {
+namespace {
+
+constexpr char16_t kFailed[] = u"读取商品页面失败：";
+
+// "404 Not Found" from the status line "HTTP/1.1 404 Not Found"; the bare number when the line
+// cannot be read.
+std::u16string StatusText(const ST_URLRESPONSE& response) {
+  const std::u16string& headers = response.rawHeaders;
+  std::size_t end = headers.find(u"\r\n");
+  if (end == std::u16string::npos) end = headers.size();
+  const std::size_t space = headers.find(u' ');
+  if (headers.starts_with(u"HTTP/") && space < end) {
+    std::u16string status = headers.substr(space + 1, end - space - 1);
+    while (!status.empty() && status.back() == u' ') status.pop_back();
+    if (status.starts_with(NumberText(response.statusCode))) return status;
+  }
+  return NumberText(response.statusCode);
+}
+
+std::u16string Detail(const ST_URLRESPONSE& response) {
+  return response.failureDetail.empty() ? std::u16string() : u"（" + response.failureDetail + u"）";
+}
+
+}  // namespace
+
+bool EndsAtLogin(const ST_URLRESPONSE& response) { return WebHostOf(response.finalUrl) == kLoginHost; }
+
+bool IsSuccessStatus(const ST_URLRESPONSE& response) {
+  return response.statusCode >= 200 && response.statusCode <= 299;
+}
+
+std::u16string PageReadFailureText(const ST_URLRESPONSE& response) {
+  std::u16string host = WebHostOf(response.finalUrl);
+  if (host.empty()) host = u"服务器";
+  switch (response.failure) {
+    case FetchFailure::None:
+      return kFailed + (u"服务器回答 HTTP " + StatusText(response));
+    case FetchFailure::BadAddress:
+      return kFailed + std::u16string(u"网址无法使用");
+    case FetchFailure::NoHost:
+      return kFailed + (u"找不到服务器 " + host + Detail(response));
+    case FetchFailure::Refused:
+      return kFailed + (host + u" 拒绝连接" + Detail(response));
+    case FetchFailure::Unreachable:
+      return kFailed + (u"无法连接到 " + host + Detail(response));
+    case FetchFailure::TimedOut:
+      return kFailed + (u"等待 " + host + u" 超时" + Detail(response));
+    case FetchFailure::Tls:
+      return kFailed + (u"与 " + host + u" 建立 TLS 安全连接失败" + Detail(response));
+    case FetchFailure::TooLarge:
+      return kFailed + (u"页面超过 " + NumberText(kPageMaxSizeKB / 1024) + u" MB，不是商品页面");
+    case FetchFailure::TooSmall:
+    case FetchFailure::Rejected:
+    case FetchFailure::NotSaved:
+    case FetchFailure::Network:
+      break;
+  }
+  return kFailed + (u"网络错误" + Detail(response));
+}
+
+}  // namespace velkado

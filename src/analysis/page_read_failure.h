@@ -1,0 +1,25 @@
+#pragma once
+// Why a product page could not be read, in the words of the status line.
+#include <cstdint>
+#include <string>
+
+#include "net/url_request.h"
+
+namespace velkado {
+
+// A product page is a few hundred KB; a reply past this is no product page and is not read on.
+inline constexpr std::uint32_t kPageMaxSizeKB = 8 * 1024;
+
+// The status text after a refused login (the message box explains where to log in).
+inline constexpr char16_t kLoginNeededStatus[] = u"读取商品页面失败：京东要求先登录";
+
+// True when the fetch ended at the shop's login site, whether or not the login page itself came.
+bool EndsAtLogin(const ST_URLRESPONSE& response);
+
+// True when a reply came and its HTTP status is 2xx.
+bool IsSuccessStatus(const ST_URLRESPONSE& response);
+
+// What the status line says about a fetch that failed or whose reply is not a 2xx page.
+std::u16string PageReadFailureText(const ST_URLRESPONSE& response);
+
+}  // namespace velkado

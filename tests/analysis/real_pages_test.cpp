@@ -1,0 +1,194 @@
+// Saved real product pages of 2014, 2018 and 2024, from the address box to the files on disk:
+// each page is served under its real address through the loopback server as the proxy, read by
+// the retrieval, and its gallery downloaded by the download job.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/album_list_retrieval.h"
+#include "analysis/gallery_messages.h"
+#include "analysis/loopback_proxy.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/site_index.h"
+#include "core/soft_setting.h"
+#include "core/temp_folder.h"
+#include "download/download_job.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "support/file_bytes.h"
+#include "support/gzip_bytes.h"
+#include "support/loopback_server.h"
+#include "support/recording_window.h"
+#include "text/code_page.h"
+#include "text/program_key.h"
+
+namespace velkado {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace test;
+namespace fs = std::filesystem;
+
+std::string Fixture(const std::string& name) { return ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / name); }
+
+// One saved page: what the shop lists it as and which full-size pictures its gallery holds.
+struct RealPage {
+  std::string fixture;
+  std::string address;
+  std::u16string album;  // the album's name, which is also its folder's
+  std::string cover;     // the first gallery picture as the page shows it
+  std::vector<std::string> pictures;
+};
+
+const RealPage k2014 = {
+    "jd-2014-product-dom.gbk.html",
+    "http://item.jd.com/917461.html",
+    u"华为 P6-C00 电信3G手机（白色） CDMA2000GSM 双卡双待双通",
+    "http://img11.360buyimg.com/n5/g14/M07/02/0F/rBEhV1HIFOAIAAAAAAFYivIKbnYAAAfGwFZcDAAAVii434.jpg",
+    {
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOAIAAAAAAFYivIKbnYAAAfGwFZcDAAAVii434.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOAIAAAAAAD0YG1Yo9QAAAfGwFk1McAAPR4755.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOEIAAAAAACcLvPsg0EAAAfGwGeALYAAJxG351.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOEIAAAAAADE-m_9jBwAAAfGwGTdPEAAMUS322.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOIIAAAAAAB244MJopIAAAfGwGyDY4AAHb7782.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhVVHIFOEIAAAAAAEsaBRdT6kAAAfGwGJ2KIAASyA111.jpg",
+    }};
+
+// Protocol-relative, single-quoted, with the "s54x54_" size prefix.
+const RealPage k2018 = {
+    "jd-2018-product.html",
+    "http://item.jd.com/3888216.html",
+    u"【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待",
+    "http://img11.360buyimg.com/n5/s54x54_jfs/t3637/275/652996370/280419/2a134044/58105e15N75fb0595.jpg",
+    {
+        "http://img11.360buyimg.com/n0/jfs/t3637/275/652996370/280419/2a134044/58105e15N75fb0595.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3697/87/647818434/172938/25a798fe/58105e19N58917f62.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3364/209/682238813/177412/e0a59882/58105e1cNfab816f2.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3346/108/621106249/149901/27cda576/58105e1fN440cf37a.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3568/33/645616471/141345/6613a544/58105e22Ncf939ce4.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3451/292/636496916/239681/37f48c17/58105e34Naab1186c.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3427/233/660473690/178101/ac72933d/58105e38N5fee2bf5.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3766/68/687577971/180767/1d7762f3/58105e3bN2c1c857e.jpg",
+    }};
+
+// A third-party shop: protocol-relative, single-quoted, no size prefix.
+const RealPage k2024 = {
+    "jd-2024-product.html",
+    "http://item.jd.com/10048683391525.html",
+    u"多威跑步鞋体能训练鞋黑色户外越野鞋跑步减震运动作训鞋PS660305 帆布款PS6603 255mm 41",
+    "http://img10.360buyimg.com/n5/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
+    {
+        "http://img10.360buyimg.com/n0/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/223942/8/10472/122217/6281fc6cE3a6774d5/6e7b224a34d07893.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/141963/24/26298/122568/6281fc6cEb3e5be15/07377eb9dc414b70.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/7434/23/16420/108700/6281fc6cE97fd7c0c/1785f87de8d51825.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg",
+    }};
+
+struct Served {
+  const char* label;
+  const RealPage* page;
+  std::string bytes;
+  std::string headers;
+};
+
+std::string GbkOfUtf8(const std::string& utf8) { return ToCodePage(FromUtf8(utf8), CP_GBK); }
+
+std::vector<Served> ServedForms() {
+  const std::string page2014 = Fixture(k2014.fixture);
+  const std::string page2018 = Fixture(k2018.fixture);
+  const std::string page2024 = Fixture(k2024.fixture);
+  return {
+      {"2014 in GBK", &k2014, page2014, "Content-Type: text/html; charset=gbk\r\n"},
+      {"2014 in GBK, gzipped", &k2014, GzipBytes(page2014),
+       "Content-Type: text/html; charset=GBK\r\nContent-Encoding: gzip\r\n"},
+      {"2018 in UTF-8 as saved, no charset", &k2018, page2018, "Content-Type: text/html\r\n"},
+      // What JD's server sent in 2018.
+      {"2018 in GBK, gzipped", &k2018, GzipBytes(GbkOfUtf8(page2018)),
+       "Content-Type: text/html; charset=GBK\r\nContent-Encoding: gzip\r\n"},
+      {"2024 in UTF-8", &k2024, page2024, "Content-Type: text/html; charset=utf-8\r\n"},
+      {"2024 in UTF-8, gzipped", &k2024, GzipBytes(page2024),
+       "Content-Type: text/html; charset=utf-8\r\nContent-Encoding: gzip\r\n"},
+  };
+}
+
+class RealPagesTest : public ::testing::Test {
+ protected:
+  RealPagesTest() : window(&context) {
+    context.AttachWindow(window);
+    context.state.readyFlag = 1;
+    context.state.programFolder = program.Folder();
+    context.state.settings.LoadSettings(program.Folder());
+    // One picture at a time, so the requests come in gallery order.
+    context.state.settings.Change([](ST_SOFTSETTING& s) { s.downParams[SITE_JD].threadCount = 1; });
+    window.SetSaveFolderText(save.Folder());
+    window.SetChosenAlbums({0});
+    context.startDownloadJob = [this] {
+      DownJobFunc(context);
+      return true;
+    };
+  }
+  ~RealPagesTest() override { EXPECT_TRUE(context.liveWorkers.WaitNone(30s)); }
+
+  TempFolder program;
+  TempFolder save;
+  LoopbackServer server;
+  LoopbackProxy proxy{server};
+  CookieStore cookies{""};
+  HttpClient client{cookies};
+  RunContext context{&client};
+  RecordingWindow window;
+};
+
+TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  for (const Served& served : ServedForms()) {
+    SCOPED_TRACE(served.label);
+    const RealPage& page = *served.page;
+    server.Route(page.address, HttpReply(200, "OK", served.bytes, served.headers));
+    for (const std::string& picture : page.pictures) {
+      server.Route(picture, HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
+    }
+    server.ResetCounters();
+    window.SetAddressText(FromUtf8(page.address));
+    ClearAlbums(context.state.albumList);
+    context.state.retrievalState = kRetrievalRunning;
+    const std::size_t messagesBefore = window.CountOf("ShowMessage");
+    GetListFunc(context);
+
+    ASSERT_EQ(AlbumCount(context.state.albumList), 1);
+    const ST_PERLISTRECORD& album = AlbumAt(context.state.albumList, 0);
+    EXPECT_EQ(ToUtf8(album.name), ToUtf8(page.album));
+    EXPECT_EQ(ToUtf8(album.pageUrl), page.address);
+    EXPECT_EQ(ToUtf8(album.coverUrl), page.cover);
+    EXPECT_EQ(context.state.readFailure, u"");
+
+    // The page, then each full-size picture once, in gallery order.
+    ASSERT_TRUE(server.WaitUntilIdle());
+    std::vector<std::string> asked;
+    for (const ReceivedRequest& request : server.Requests()) asked.push_back(request.target);
+    std::vector<std::string> expected = {page.address};
+    expected.insert(expected.end(), page.pictures.begin(), page.pictures.end());
+    EXPECT_EQ(asked, expected);
+
+    const fs::path folder = save.Path() / "京东" / ToUtf8(page.album);
+    for (std::size_t i = 1; i <= page.pictures.size(); ++i) {
+      const fs::path file = folder / ("主图_" + std::to_string(i) + ".jpg");
+      EXPECT_EQ(ReadFile(file), jpeg) << file;
+    }
+    EXPECT_FALSE(fs::exists(folder / ("主图_" + std::to_string(page.pictures.size() + 1) + ".jpg")));
+    // The only message is the end of the gallery: no missing title, no missing strip.
+    const std::vector<std::u16string> messages = window.TextsOf("ShowMessage");
+    EXPECT_EQ(
+        std::vector<std::u16string>(messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore), messages.end()),
+        std::vector<std::u16string>{RevealProgramText(MSG_GALLERY_END)});
+    fs::remove_all(save.Path() / "京东");
+  }
+}
+
+}  // namespace
+}  // namespace velkado
