@@ -105,8 +105,11 @@ std::u16string TerminalWindow::SaveFolderText() { return saveFolder_; }
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}
 
 void TerminalWindow::SetStatusLine(const std::u16string& text) {
+  // Why the page could not be read is an error, and goes where errors go.
+  const std::u16string& failure = context_.state.readFailure;
+  const bool isFailure = !failure.empty() && text == failure;
   std::lock_guard lock(mutex_);
-  PrintLine(out_, text);
+  PrintLine(isFailure ? err_ : out_, text);
 }
 
 void TerminalWindow::SetProgressLine(const std::u16string& text) {

@@ -1,6 +1,7 @@
 #pragma once
-// The window operations on a terminal: status and progress lines to standard output, messages to
-// standard error (nothing waits for input), and every listed album chosen. On a terminal the
+// The window operations on a terminal: status and progress lines to standard output, messages and
+// the reason of a failed page read to standard error (nothing waits for input), and every listed
+// album chosen. On a terminal the
 // progress line is redrawn in place with a bar.
 #include <cstdint>
 #include <cstdio>

@@ -2,7 +2,9 @@
 // loopback shop, checked by its exit status, its output and the files it leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,15 +51,17 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host); its
-// program folder is `folder`/prog.
-Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args) {
+// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host) and the
+// `extraEnv` entries; its program folder is `folder`/prog.
+Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnv = {}) {
   const std::string outPath = (folder / "cli.out").string(), errPath = (folder / "cli.err").string();
   std::vector<std::string> argStore = {VELKADO_CLI_PATH};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
                                        "XDG_DATA_HOME=" + (folder / "data").string(), "VELKADO_HOME=" + (folder / "prog").string(),
                                        "LANG=C.UTF-8"};
+  envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
   std::vector<char*> argv, envp;
   for (std::string& a : argStore) argv.push_back(a.data());
   for (std::string& e : envStore) envp.push_back(e.data());
@@ -310,6 +314,125 @@ TEST_F(CliTest, TheSaveFolderDefaultsToTheNewestHistoryEntryElseTheWorkingFolder
     const Outcome outcome = RunCli(work, {Address()});
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_EQ(ReadFile(c.album / "主图_1.jpg"), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg"));
+  }
+}
+
+// Every http and https request of the program goes to the loopback server, which then sees the
+// real addresses.
+std::vector<std::string> ThroughProxy(const LoopbackServer& server) {
+  return {"http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
+}
+
+// A loopback address that nothing listens on.
+std::string ClosedPortUrl(const std::string& path) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
+}
+
+// The saved real pages, each at its own address: every gallery picture is fetched at full size.
+TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
+  struct Page {
+    std::string fixture, address, headers;
+    std::string album;
+    std::vector<std::string> pictures;  // full-size addresses
+  };
+  const std::vector<Page> pages = {
+      {"jd-2014-product-dom.gbk.html",
+       "http://item.jd.com/917461.html",
+       "Content-Type: text/html; charset=gbk\r\n",
+       "华为 P6-C00 电信3G手机（白色） CDMA2000GSM 双卡双待双通",
+       {"http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOAIAAAAAAFYivIKbnYAAAfGwFZcDAAAVii434.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOAIAAAAAAD0YG1Yo9QAAAfGwFk1McAAPR4755.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOEIAAAAAACcLvPsg0EAAAfGwGeALYAAJxG351.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOEIAAAAAADE-m_9jBwAAAfGwGTdPEAAMUS322.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhV1HIFOIIAAAAAAB244MJopIAAAfGwGyDY4AAHb7782.jpg",
+        "http://img11.360buyimg.com/n0/g14/M07/02/0F/rBEhVVHIFOEIAAAAAAEsaBRdT6kAAAfGwGJ2KIAASyA111.jpg"}},
+      {"jd-2018-product.html",
+       "http://item.jd.com/3888216.html",
+       "Content-Type: text/html\r\n",
+       "【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待",
+       {"http://img11.360buyimg.com/n0/jfs/t3637/275/652996370/280419/2a134044/58105e15N75fb0595.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3697/87/647818434/172938/25a798fe/58105e19N58917f62.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3364/209/682238813/177412/e0a59882/58105e1cNfab816f2.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3346/108/621106249/149901/27cda576/58105e1fN440cf37a.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3568/33/645616471/141345/6613a544/58105e22Ncf939ce4.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3451/292/636496916/239681/37f48c17/58105e34Naab1186c.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3427/233/660473690/178101/ac72933d/58105e38N5fee2bf5.jpg",
+        "http://img11.360buyimg.com/n0/jfs/t3766/68/687577971/180767/1d7762f3/58105e3bN2c1c857e.jpg"}},
+      {"jd-2024-product.html",
+       "http://item.jd.com/10048683391525.html",
+       "Content-Type: text/html; charset=utf-8\r\n",
+       "多威跑步鞋体能训练鞋黑色户外越野鞋跑步减震运动作训鞋PS660305 帆布款PS6603 255mm 41",
+       {"http://img10.360buyimg.com/n0/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/223942/8/10472/122217/6281fc6cE3a6774d5/6e7b224a34d07893.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/141963/24/26298/122568/6281fc6cEb3e5be15/07377eb9dc414b70.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/7434/23/16420/108700/6281fc6cE97fd7c0c/1785f87de8d51825.jpg",
+        "http://img10.360buyimg.com/n0/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg"}},
+  };
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.fixture);
+    server.Route(
+        page.address,
+        HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / page.fixture), page.headers));
+    for (const std::string& picture : page.pictures) server.Route(picture, HttpReply(200, "OK", jpeg));
+    server.ResetCounters();
+    const Outcome outcome = RunCli(work, {page.address, (work / "save").string()}, ThroughProxy(server));
+
+    ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+    std::vector<std::string> asked;
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target != page.address) asked.push_back(request.target);
+    }
+    std::vector<std::string> expected = page.pictures;
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
+    const fs::path album = work / "save" / "京东" / page.album;
+    for (std::size_t i = 1; i <= page.pictures.size(); ++i) {
+      EXPECT_EQ(ReadFile(album / ("主图_" + std::to_string(i) + ".jpg")), jpeg) << i;
+    }
+    EXPECT_EQ(outcome.err.find("读取商品页面失败"), std::string::npos) << outcome.err;
+  }
+}
+
+// Why nothing was listed goes to standard error; the count stays on standard output.
+TEST_F(CliTest, AFailedReadSaysWhyOnStandardError) {
+  server.Route("/item.jd.com/gone.html", HttpReply(404, "Not Found", "<html><body>not here</body></html>"));
+  server.Route("http://item.jd.com/100012345678.html", test::Redirect(302, "http://passport.jd.com/uc/login"));
+  server.Route("http://passport.jd.com/uc/login", HttpReply(200, "OK", "<html><title>login</title></html>"));
+  struct Case {
+    const char* label;
+    std::string address;
+    bool throughProxy;
+    std::vector<std::string> errHas;
+  };
+  const std::vector<Case> cases = {
+      {"refused connection", ClosedPortUrl("/item.jd.com/1.html"), false, {"读取商品页面失败：127.0.0.1 拒绝连接"}},
+      {"error page", server.Url("/item.jd.com/gone.html"), false, {"读取商品页面失败：服务器回答 HTTP 404 Not Found"}},
+      {"login page",
+       "http://item.jd.com/100012345678.html",
+       true,
+       {"读取商品页面失败：京东要求先登录", "菜单“登录”→“京东”", "velkado-cli 与窗口共用这一登录"}},
+      // Accepted and fetched over TLS, through a proxy that offers no tunnel.
+      {"https phone address", "https://item.m.jd.com/product/100012345678.html", true, {"读取商品页面失败："}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Outcome outcome =
+        RunCli(work, {c.address}, c.throughProxy ? ThroughProxy(server) : std::vector<std::string>{});
+    EXPECT_EQ(outcome.status, 1);
+    for (const std::string& text : c.errHas) EXPECT_NE(outcome.err.find(text), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.out.find("获取相册列表完成，共0个\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.out.find("读取商品页面失败"), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err.find("请输入完整的京东商品网址"), std::string::npos) << outcome.err;
   }
 }
 

@@ -85,5 +85,16 @@ TEST_F(TerminalWindowTest, OnATerminalTheProgressLineIsRedrawnInPlace) {
   EXPECT_EQ(Contents(out), "\r\033[K" + bar1 + "\r\033[K状态\n\r\033[K" + bar1 + "\r\033[K" + bar2 + "\n");
 }
 
+TEST_F(TerminalWindowTest, TheReasonOfAFailedReadGoesToStandardError) {
+  TerminalWindow window(context, u"", u"", out, err, false);
+  window.SetStatusLine(u"");  // no reason: an empty status line is an ordinary one
+  context.state.readFailure = u"读取商品页面失败：127.0.0.1 拒绝连接";
+  window.SetStatusLine(u"获取相册列表完成，共0个");
+  window.SetStatusLine(u"读取商品页面失败：127.0.0.1 拒绝连接");
+
+  EXPECT_EQ(Contents(out), "\n获取相册列表完成，共0个\n");
+  EXPECT_EQ(Contents(err), "读取商品页面失败：127.0.0.1 拒绝连接\n");
+}
+
 }  // namespace
 }  // namespace velkado
