@@ -4,7 +4,6 @@
 
 #include "analysis/gallery_messages.h"
 #include "analysis/web_address.h"
-#include "text/string_ctrl.h"
 
 namespace velkado {
 namespace {
@@ -40,9 +39,9 @@ std::size_t SizePrefixLength(const std::u16string& text, std::size_t pos) {
 bool FindGalleryStrip(const std::u16string& page, std::u16string& strip) {
   const std::size_t gallery = page.find(MARK_GALLERY);
   if (gallery == std::u16string::npos || gallery == 0) return false;
-  strip = page;
-  CutFront(strip, MARK_GALLERY, true);
-  CutBack(strip, MARK_GALLERY_END);  // without the end marker the rest of the page counts
+  const std::size_t begin = gallery + std::u16string_view(MARK_GALLERY).size();
+  const std::size_t end = page.find(MARK_GALLERY_END, begin);  // npos: the rest of the page counts
+  strip = page.substr(begin, end == std::u16string::npos ? std::u16string::npos : end - begin);
   return true;
 }
 
