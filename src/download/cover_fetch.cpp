@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::uint32_t kCoverTimeoutMs = 15000;
 
+// "HTTP/1.1 200 OK": an error page saved in place of the picture is no cover.
+bool IsSuccess(const std::u16string& rawHeaders) {
+  const std::size_t space = rawHeaders.find(u' ');
+  return space != std::u16string::npos && space + 1 < rawHeaders.size() && rawHeaders[space + 1] == u'2';
+}
+
 }  // namespace
 
 std::u16string ThumbnailPath(const std::u16string& thumbnailFolder, int index) {
@@ -26,7 +32,7 @@ bool FetchCover(const HttpClient& http, const std::u16string& coverUrl, const st
   ST_URLREQUEST request(coverUrl, filePath, kCoverTimeoutMs);
   request.maxSizeKB = kCoverMaxSizeKB;
   ST_URLRESPONSE response;
-  if (http.FetchUrl(request, response, FETCH_CACHE_WRITE)) return true;
+  if (http.FetchUrl(request, response, FETCH_CACHE_WRITE) && IsSuccess(response.rawHeaders)) return true;
   std::filesystem::remove(path, error);
   return false;
 }

@@ -1,0 +1,333 @@
+// The real main window on the off-screen platform, driven as a user drives it, against the
+// loopback shop; boxes are answered by the scripted desktop.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCompleter>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QComboBox>
+#include <atomic>
+#include <filesystem>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/settings_history.h"
+#include "service/stub_service.h"
+#include "support/file_bytes.h"
+#include "text/code_page.h"
+#include "ui/control_ids.h"
+#include "ui/grid_ctrl.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/splash_screen.h"
+#include "ui/suggestion_combo.h"
+
+namespace velkado::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace ui;
+
+const std::vector<std::string> kThreePictures = {"picture1.jpg", "picture2.png", "picture3.gif"};
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  // The window with the product address typed in and the save folder set.
+  void StartWithProduct() {
+    harness.Start();
+    Control<CComboBox2>(kAddressBox)->SetText(Q(shop.ProductAddress()));
+    Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  }
+
+  template <class Widget>
+  Widget* Control(int id) {
+    return harness.Control<Widget>(id);
+  }
+  QString Text(int id) {
+    if (auto* button = qobject_cast<QPushButton*>(harness.AnyControl(id))) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(harness.AnyControl(id))) return label->text();
+    return {};
+  }
+  bool Enabled(int id) { return harness.AnyControl(id)->isEnabled(); }
+  fs::path Album(const char* name) { return harness.Home() / "save" / "京东" / name; }
+
+  void Drop(const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // As the desktop delivers a drop: the drag enters first, and only an accepted one may drop.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(harness.Window(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(harness.Window(), &drop);
+  }
+
+  Shop shop;
+  GuiHarness harness;  // after the shop: the window's threads end before the shop goes
+};
+
+TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) {
+  // A service that answers after a while keeps the start-up going.
+  StubService service;
+  ScriptedReply stageOne = HttpReply(200, "OK", StageOne({service.Address("/doc.htm")}));
+  stageOne.delayBeforeMs = 800;
+  service.ServeReply("/cfg.htm", stageOne);
+  service.Serve("/doc.php", StageTwo(Record(u"14.05.13.01"), SiteNames()));
+  harness.Options().service.addresses = {service.Address("/cfg.htm")};
+  shop.ServeProduct(u"测试相机", kThreePictures);
+  harness.Start(false);
+
+  ASSERT_NE(harness.Window()->Splash(), nullptr);
+  EXPECT_TRUE(harness.Window()->Splash()->isVisible());
+  EXPECT_FALSE(harness.Window()->isVisible());
+  Control<CComboBox2>(kAddressBox)->SetText(Q(shop.ProductAddress()));
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  EXPECT_EQ(harness.Context().state.retrievalState, 0);
+  QTest::qWait(300);
+  EXPECT_TRUE(harness.Window()->Splash()->isVisible());  // no time-out of its own
+
+  ASSERT_TRUE(WaitUntil([&] { return harness.Window()->isVisible(); }));
+  EXPECT_TRUE(WaitUntil([&] { return harness.Window()->Splash() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.readyFlag == 1; }));
+  EXPECT_EQ(shop.Server().RequestCount(), 0u);  // the product page was never asked for
+  // The site list came from the service, with JD (entry 16) selected; the album kinds stay hidden.
+  auto* sites = Control<QComboBox>(kSiteList);
+  ASSERT_TRUE(WaitUntil([&] { return !Text(kServiceNotice).isEmpty(); }));
+  EXPECT_EQ(sites->count(), 17);
+  EXPECT_EQ(sites->currentIndex(), 16);
+  EXPECT_FALSE(harness.AnyControl(kAlbumKindList)->isVisible());
+  EXPECT_TRUE(Text(kServiceNotice).startsWith(QStringLiteral("已是最新版本")));
+  EXPECT_TRUE(Text(kServiceNotice).endsWith(QStringLiteral("Srv Info:1_1")));
+  EXPECT_FALSE(harness.AnyControl(kUpdateLink)->isVisible());
+}
+
+TEST_F(MainWindowTest, ANewerVersionOpensTheUpdatePageAndEndsTheProgram) {
+  StubService service;
+  service.Serve("/cfg.htm", StageOne({service.Address("/doc.htm")}));
+  service.Serve("/doc.php", StageTwo(Record(u"14.05.13.02#更新说明"), SiteNames()));
+  harness.Options().service.addresses = {service.Address("/cfg.htm")};
+  std::atomic<int> ended{-1};
+  harness.Options().service.endProcess = [&](int code) { ended = code; };
+  harness.Start();
+
+  ASSERT_TRUE(WaitUntil([&] { return ended != -1; }));
+  EXPECT_EQ(ended, 0);
+  EXPECT_TRUE(harness.AnyControl(kUpdateLink)->isVisible());
+  ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
+  EXPECT_EQ(harness.Desktop().Opened()[0], QUrl(Q(kUpdatePage)));
+  EXPECT_EQ(harness.Desktop().Informed().size(), 1);  // the update notice came first
+  // The link opens the same page.
+  emit Control<QLabel>(kUpdateLink)->linkActivated(QStringLiteral("#"));
+  EXPECT_EQ(harness.Desktop().Opened().size(), 2u);
+}
+
+TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
+  shop.ServeProduct(u"测试相机", kThreePictures);
+  StartWithProduct();
+  EXPECT_TRUE(Control<QLabel>(kStartupNotice)->isVisible());
+  EXPECT_FALSE(Enabled(kDownloadButton));
+
+  QTest::mouseClick(Control<QPushButton>(kGetAlbumsButton), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
+
+  auto* grid = Control<CMyGridCtrl>(kAlbumGrid);
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->ItemText(0, 0), QStringLiteral("0001"));
+  EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("测试相机"));
+  EXPECT_EQ(grid->ItemText(0, 2), QStringLiteral("未知"));
+  EXPECT_EQ(Control<QGroupBox>(kAlbumGroup)->title(), QStringLiteral("相册列表(共1个)"));
+  EXPECT_EQ(Text(kGetAlbumsButton), QStringLiteral("获取相册"));
+  EXPECT_EQ(Text(kDownloadButton), QStringLiteral("下载"));
+  EXPECT_TRUE(Enabled(kDownloadButton));
+  EXPECT_FALSE(Control<QLabel>(kStartupNotice)->isVisible());
+  EXPECT_EQ(Text(kProgressLine), QString());
+  EXPECT_EQ(harness.Context().state.downloadState, 0);
+  for (const std::string& picture : {std::string("picture1.jpg"), std::string("picture2.png")}) {
+    EXPECT_EQ(ReadFile(Album("测试相机") / ("主图_" + picture.substr(7, 1) + ".jpg")), ShopPictureBytes(picture));
+  }
+  EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_3.jpg"));
+  // The address went into the history and the box's suggestions.
+  EXPECT_TRUE(Control<CComboBox2>(kAddressBox)->Suggestions().contains(Q(shop.ProductAddress())));
+  // The one box of a download: the listing's end (answered at once here).
+  EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
+}
+
+TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStates) {
+  shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/0, /*pageDelayMs=*/1000);
+  StartWithProduct();
+
+  // Retrieving: only the get-albums button (as the stop button) and the folder controls stay usable.
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("终止获取"); }));
+  for (int id : {kSiteList, kDownloadButton, kAddressBox, kPreviewBox, kSearchLink, kFilterLink, kExportLink}) {
+    EXPECT_FALSE(Enabled(id)) << id;
+  }
+  EXPECT_TRUE(Enabled(kGetAlbumsButton));
+  EXPECT_EQ(Text(kStatusLine), QStringLiteral("正在获取相册列表，请稍等..."));
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  EXPECT_EQ(harness.Context().state.retrievalState, 2);
+  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册"); }));
+  EXPECT_EQ(harness.Context().state.retrievalState, 0);
+  // Stopped while reading: the album is listed, but nothing is downloaded by itself.
+  EXPECT_EQ(AlbumCount(harness.Context().state.albumList), 1);
+  EXPECT_EQ(harness.Context().state.downloadState, 0);
+  EXPECT_EQ(shop.PictureRequests(), 0u);
+  for (int id : {kSiteList, kDownloadButton, kAddressBox, kPreviewBox, kSearchLink, kFilterLink, kExportLink}) {
+    EXPECT_TRUE(Enabled(id)) << id;
+  }
+
+  // Downloading: the address, folder and get-albums controls are locked; the rest stays usable.
+  shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/1500);
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag == 1; }));
+  EXPECT_EQ(Text(kDownloadButton), QStringLiteral("终止下载"));
+  for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
+    EXPECT_FALSE(Enabled(id)) << id;
+  }
+  for (int id : {kDownloadButton, kAlbumGrid, kSelectAllBox, kPreviewBox, kSearchLink, kExportLink, kOpenFolderButton}) {
+    EXPECT_TRUE(Enabled(id)) << id;
+  }
+  // "打开" opens the album being downloaded while a batch runs.
+  Control<QPushButton>(kOpenFolderButton)->click();
+  ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
+  EXPECT_EQ(harness.Desktop().Opened()[0].toLocalFile(), QString::fromStdString(Album("慢相机").string() + "/"));
+
+  Control<QPushButton>(kDownloadButton)->click();
+  EXPECT_EQ(harness.Context().state.downloadState, 3);
+  EXPECT_EQ(harness.Context().downloadStopFlag, 1);
+  ASSERT_TRUE(WaitUntil([&] { return Text(kDownloadButton) == QStringLiteral("下载"); }));
+  EXPECT_EQ(Text(kStatusLine), QStringLiteral("下载完毕"));
+  for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
+    EXPECT_TRUE(Enabled(id)) << id;
+  }
+}
+
+TEST_F(MainWindowTest, DroppedFilesAndFoldersSetTheSaveFolderOnce) {
+  harness.Start();
+  const fs::path pics = harness.Home() / "pics", dotted = harness.Home() / "my.pics";
+  fs::create_directories(pics);
+  fs::create_directories(dotted);
+  std::ofstream(pics / "a.jpg") << "x";
+  const QString picsFolder = QString::fromStdString(pics.string() + "/");
+
+  struct Case {
+    fs::path dropped;
+    QString box;
+  };
+  const Case cases[] = {
+      {pics / "a.jpg", picsFolder},
+      {pics, picsFolder},
+      {dotted, QString::fromStdString(dotted.string() + "/")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropped.string());
+    Drop(QString::fromStdString(c.dropped.string()));
+    EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), c.box);
+  }
+  // The same folder three times above went into the history once.
+  const auto history = harness.Context().state.settings.History(kFolderHistoryList);
+  EXPECT_EQ(Q(history[0]), QString::fromStdString(dotted.string() + "/"));
+  EXPECT_EQ(Q(history[1]), picsFolder);
+  EXPECT_EQ(history[2], u"");
+  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Suggestions().count(picsFolder), 1);
+  // And it is on disk: a new run starts with the newest folder in the box.
+  const std::string saved = ReadFile(harness.ProgramFolder() / "soft.dat");
+  EXPECT_NE(saved.find(Utf16Le(FromUtf8(dotted.string() + "/"))), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheFolderButtonsChooseAndOpen) {
+  harness.Start();
+  // A new program folder starts with the pictures folder's Velkado, made on the spot.
+  const fs::path defaultFolder = harness.Home() / "Pictures" / "Velkado";
+  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), QString::fromStdString(defaultFolder.string() + "/"));
+  EXPECT_TRUE(fs::is_directory(defaultFolder));
+
+  harness.Desktop().SetChosenFolder(QString::fromStdString((harness.Home() / "chosen").string()));
+  Control<QPushButton>(kChooseFolderButton)->click();
+  const QString chosen = QString::fromStdString((harness.Home() / "chosen").string() + "/");
+  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), chosen);
+  EXPECT_EQ(Q(harness.Context().state.settings.History(kFolderHistoryList)[0]), chosen);
+
+  Control<QPushButton>(kOpenFolderButton)->click();
+  Control<CComboBox2>(kSaveFolderBox)->SetText(QString());
+  Control<QPushButton>(kOpenFolderButton)->click();  // an empty box opens nothing
+  ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
+  EXPECT_EQ(harness.Desktop().Opened()[0], QUrl::fromLocalFile(chosen));
+}
+
+TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxUpTo199Characters) {
+  const QString fits = QStringLiteral("http://item.jd.com/") + QString(199 - 19, QLatin1Char('1'));
+  struct Case {
+    QString clipboard, box;
+  };
+  const Case cases[] = {
+      {QStringLiteral("  ") + fits + QStringLiteral("\n"), fits},
+      {fits + QStringLiteral("2"), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard.size());
+    GuiHarness run;
+    QGuiApplication::clipboard()->setText(c.clipboard);
+    run.Start();
+    EXPECT_EQ(run.Control<CComboBox2>(kAddressBox)->Text(), c.box);
+  }
+  QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
+  harness.Start();
+  auto* box = Control<CComboBox2>(kAddressBox);
+  for (const char* address : {"http://item.JD.com/1.html", "http://other.example/2.html", "http://item.jd.com/3.html"}) {
+    box->AddSuggestion(QString::fromLatin1(address));
+  }
+  box->SetText(QString());
+  box->setFocus();
+  QTest::keyClicks(box->lineEdit(), QStringLiteral("Jd"));
+  QCompleter* completer = box->completer();
+  QStringList shown;
+  for (int row = 0; row < completer->completionModel()->rowCount(); ++row) {
+    shown.append(completer->completionModel()->index(row, 0).data().toString());
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("http://item.JD.com/1.html"), QStringLiteral("http://item.jd.com/3.html")}));
+  EXPECT_EQ(box->Text(), QStringLiteral("Jd"));
+}
+
+TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
+  shop.ServeProduct(u"回车相机", {"picture1.jpg"});
+  StartWithProduct();
+  QTest::keyClick(Control<CComboBox2>(kAddressBox)->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
+  EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
+
+  QTest::keyClick(harness.Window(), Qt::Key_Escape);
+  EXPECT_FALSE(harness.Window()->isVisible());
+  EXPECT_TRUE(harness.Desktop().Asked().isEmpty());  // closing never asks
+}
+
+TEST_F(MainWindowTest, ClosingDuringADownloadLeavesTheThreadsNothingToTouch) {
+  shop.ServeProduct(u"关窗相机", kThreePictures, /*pictureDelayMs=*/700);
+  StartWithProduct();
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag == 1; }));
+
+  harness.App().CloseWindow();  // the window object is destroyed at once
+  EXPECT_EQ(harness.App().Window(), nullptr);
+  // The job goes on without the window: its operations find nothing to do, and it ends.
+  ASSERT_TRUE(harness.App().WaitIdle(30s));
+  EXPECT_EQ(shop.PictureRequests(), 3u);
+  EXPECT_TRUE(fs::exists(Album("关窗相机") / "主图_3.jpg"));
+}
+
+}  // namespace
+}  // namespace velkado::test

@@ -1,0 +1,66 @@
+#pragma once
+// The desktop as the window tests answer it: boxes are recorded and answered from a script at
+// once, nothing is opened or launched.
+#include <QStringList>
+#include <QUrl>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "ui/desktop.h"
+
+namespace velkado::test {
+
+class ScriptedDesktop : public ui::Desktop {
+ public:
+  void Inform(QWidget*, const QString& text) override {
+    std::lock_guard lock(mutex_);
+    informed_.append(text);
+  }
+  bool AskYesNo(QWidget*, const QString& title, const QString& text) override {
+    std::lock_guard lock(mutex_);
+    asked_.append(title + QLatin1Char('|') + text);
+    if (answers_.empty()) return false;
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  QString ChooseFolder(QWidget*, const QString&, const QString&) override {
+    std::lock_guard lock(mutex_);
+    return chosenFolder_;
+  }
+  void Open(const QUrl& url) override {
+    std::lock_guard lock(mutex_);
+    opened_.push_back(url);
+  }
+
+  void AnswerNext(bool yes) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(yes);
+  }
+  void SetChosenFolder(const QString& folder) {
+    std::lock_guard lock(mutex_);
+    chosenFolder_ = folder;
+  }
+  QStringList Informed() const {
+    std::lock_guard lock(mutex_);
+    return informed_;
+  }
+  QStringList Asked() const {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+  std::vector<QUrl> Opened() const {
+    std::lock_guard lock(mutex_);
+    return opened_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  QStringList informed_, asked_;
+  std::deque<bool> answers_;
+  QString chosenFolder_;
+  std::vector<QUrl> opened_;
+};
+
+}  // namespace velkado::test
