@@ -9,6 +9,7 @@ packages=(
   curl aria2 time          # the benchmarks compare against these
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
+  desktop-file-utils file  # checking the menu entry of a desktop install
 )
 
 missing=()

@@ -15,6 +15,9 @@ constexpr int kDataRole = Qt::UserRole;
 // Cells keep a margin left and right; a cell with an image draws it on top and its text below.
 class CellDelegate : public QStyledItemDelegate {
  public:
+  // The style already keeps a few pixels of its own around a cell's text.
+  static constexpr int kExtraMargin = CMyGridCtrl::kCellMargin - 4;
+
   using QStyledItemDelegate::QStyledItemDelegate;
 
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -30,14 +33,14 @@ class CellDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem inner = option;
-    inner.rect = option.rect.adjusted(CMyGridCtrl::kCellMargin, 0, -CMyGridCtrl::kCellMargin, 0);
+    inner.rect = option.rect.adjusted(kExtraMargin, 0, -kExtraMargin, 0);
     // The selection colour fills the whole cell, margins included.
     if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
     QStyledItemDelegate::paint(painter, inner, index);
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * CMyGridCtrl::kCellMargin, 0);
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(2 * kExtraMargin, 0);
   }
 };
 

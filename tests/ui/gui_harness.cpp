@@ -4,7 +4,6 @@
 #include <stdlib.h>
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QWidget>
 #include <thread>
 
@@ -55,6 +54,11 @@ std::u16string Shop::ServeCover(const std::string& name, int delayMs) {
   ScriptedReply reply = HttpReply(200, "OK", ShopPictureBytes(name), "Content-Type: image/jpeg\r\n");
   reply.delayBeforeMs = delayMs;
   server_.Route("/cover/" + name, reply);
+  return FromUtf8(server_.Url("/cover/" + name));
+}
+
+std::u16string Shop::ServeCoverBytes(const std::string& name, const std::string& bytes) {
+  server_.Route("/cover/" + name, HttpReply(200, "OK", bytes, "Content-Type: image/jpeg\r\n"));
   return FromUtf8(server_.Url("/cover/" + name));
 }
 

@@ -37,6 +37,8 @@ class Shop {
                     int pageDelayMs = 0);
   // A picture at /cover/<name>, for album covers.
   std::u16string ServeCover(const std::string& name, int delayMs = 0);
+  // Any picture bytes at /cover/<name>.
+  std::u16string ServeCoverBytes(const std::string& name, const std::string& bytes);
   std::u16string ProductAddress() const;
   std::size_t PictureRequests() const;
   LoopbackServer& Server() { return server_; }

@@ -1,0 +1,127 @@
+// Takes the README's pictures of the real window on the off-screen platform: the main window after
+// a product was listed and downloaded from the loopback shop, the preview mode, and the splash.
+//   QT_QPA_PLATFORM=offscreen window_shots docs/screenshots
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QGroupBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <cstdio>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "ui/control_ids.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/splash_screen.h"
+#include "ui/suggestion_combo.h"
+#include "ui/window_bridge.h"
+
+namespace {
+
+using namespace velkado;
+using namespace velkado::test;
+
+const std::vector<std::string> kPictures = {"picture1.jpg", "picture2.png", "picture4.jpg",
+                                            "picture5.png", "picture7.jpg", "picture8.png"};
+
+bool Save(const QImage& image, const QDir& folder, const char* name) {
+  const QString path = folder.filePath(QString::fromLatin1(name));
+  const bool ok = image.save(path);
+  std::printf("%s %s\n", ok ? "wrote" : "could not write", path.toLocal8Bit().constData());
+  return ok;
+}
+
+// The splash as the desktop shows it: its shape over a plain desktop colour.
+QImage SplashOnDesktop(ui::CSplashScreenEx& splash) {
+  QImage image(splash.width() + 40, splash.height() + 40, QImage::Format_RGB32);
+  image.fill(QColor(58, 68, 84));
+  QPainter painter(&image);
+  painter.translate(20, 20);
+  painter.setClipRegion(splash.mask());
+  painter.drawPixmap(0, 0, splash.grab());
+  return image;
+}
+
+// A product photo stand-in: a phone on a soft background, in the given colour.
+std::string PhoneCover(const QColor& body) {
+  QImage image(400, 400, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient backdrop(0, 0, 0, 400);
+  backdrop.setColorAt(0, QColor(246, 246, 248));
+  backdrop.setColorAt(1, QColor(222, 224, 230));
+  painter.fillRect(image.rect(), backdrop);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, 40));
+  painter.drawRoundedRect(QRectF(128, 52, 150, 310), 26, 26);
+  QLinearGradient shell(120, 40, 280, 360);
+  shell.setColorAt(0, body.lighter(130));
+  shell.setColorAt(1, body.darker(140));
+  painter.setBrush(shell);
+  painter.drawRoundedRect(QRectF(120, 40, 150, 310), 26, 26);
+  painter.setBrush(QColor(20, 20, 24));
+  painter.drawRoundedRect(QRectF(150, 66, 70, 70), 20, 20);
+  painter.setBrush(QColor(70, 80, 96));
+  painter.drawEllipse(QPointF(172, 88), 13, 13);
+  painter.drawEllipse(QPointF(198, 114), 13, 13);
+  painter.end();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 90);
+  return bytes.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_shots FOLDER\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  bool ok = true;
+  {
+    Shop shop;
+    GuiHarness run;
+    shop.ServeProduct(u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机", kPictures);
+    run.Start(false);
+    ok = Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
+    WaitUntil([&] { return run.Window()->isVisible(); });
+    run.Control<ui::CComboBox2>(ui::kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+    run.Control<ui::CComboBox2>(ui::kSaveFolderBox)
+        ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
+    run.Control<QPushButton>(ui::kGetAlbumsButton)->click();
+    WaitUntil([&] { return run.Control<QLabel>(ui::kStatusLine)->text() == QStringLiteral("下载完毕"); });
+    // Two more products listed, as after earlier retrievals of the same session.
+    for (const char16_t* name : {u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色", u"Apple iPhone 15 (A3092) 128GB 蓝色"}) {
+      ST_PERLISTRECORD album;
+      album.name = name;
+      album.coverUrl = shop.ServeCoverBytes(name[0] == u'小' ? "mi.jpg" : "apple.jpg",
+                                            PhoneCover(name[0] == u'小' ? QColor(235, 235, 232) : QColor(120, 160, 200)));
+      run.App().Bridge().AddAlbumRow(AddAlbum(run.Context().state.albumList, album) - 1);
+    }
+    AlbumAt(run.Context().state.albumList, 0).coverUrl = shop.ServeCoverBytes("p60.jpg", PhoneCover(QColor(40, 44, 52)));
+    // What a user sees after pasting the shop's address and saving into their pictures folder.
+    run.Control<ui::CComboBox2>(ui::kAddressBox)->SetText(QStringLiteral("http://item.jd.com/100012043978.html"));
+    run.Control<ui::CComboBox2>(ui::kSaveFolderBox)->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    run.Window()->SetAlbumListCaption(QStringLiteral("相册列表(共3个)"));
+    run.App().Bridge().RefreshGrid();
+    run.Window()->SetProgressLine(QStringLiteral("已下载6/6......"));
+    run.Control<QLabel>(ui::kStatusLine)->setText(QStringLiteral("下载完毕"));
+    ok = Save(run.Window()->grab().toImage(), folder, "main-window.png") && ok;
+
+    run.Control<QCheckBox>(ui::kPreviewBox)->click();
+    WaitUntil([&] { return run.App().Bridge().previewState == ui::kPreviewIdle; });
+    ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
+  }
+  return ok ? 0 : 1;
+}
