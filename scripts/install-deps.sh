@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libcurl4-openssl-dev zlib1g-dev
+  libcurl4-openssl-dev zlib1g-dev ca-certificates   # https product pages need the certificates
   googletest libgtest-dev
   curl aria2 time          # the benchmarks compare against these
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)

@@ -16,19 +16,6 @@
 namespace velkado {
 namespace {
 
-// The C white-space set and the ideographic space, which addresses copied from Chinese pages carry.
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u3000';
-}
-
-std::u16string Trimmed(const std::u16string& text) {
-  std::size_t end = text.size();
-  while (end > 0 && IsBlank(text[end - 1])) --end;
-  std::size_t begin = 0;
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  return text.substr(begin, end - begin);
-}
-
 // A folder level as the download puts it into paths: a clean name followed by "/", or nothing.
 void TidyFolderLevel(std::u16string& folder) {
   CleanFileName(folder, false);
@@ -45,7 +32,7 @@ int GetListFunc(RunContext& context) {
   state.subFolder.clear();
   state.readFailure.clear();
 
-  const std::u16string typed = Trimmed(window.AddressText());
+  const std::u16string typed = TrimBlanks(window.AddressText());
   if (typed.empty()) {
     // The controls were never locked, so there is nothing to unlock.
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
@@ -83,7 +70,7 @@ int GetListFunc(RunContext& context) {
   window.EndRetrievalUi();
 
   if (count > 0) {
-    const std::u16string listedAddress = DesktopProductAddress(Trimmed(window.AddressText()));
+    const std::u16string listedAddress = DesktopProductAddress(TrimBlanks(window.AddressText()));
     if (state.settings.AddHistory(kUrlHistoryList, listedAddress)) {
       window.AddAddressSuggestion(listedAddress);
       state.settings.SaveSettings();

@@ -163,6 +163,17 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
 }
 
+TEST_F(MainWindowTest, AProductPageThatCannotBeReadSaysWhyInTheStatusLine) {
+  harness.Start();
+  Control<CComboBox2>(kAddressBox)->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
+  Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册") &&
+                                     harness.Context().state.retrievalState == 0; }));
+  EXPECT_TRUE(Text(kStatusLine).startsWith(QStringLiteral("读取商品页面失败："))) << Text(kStatusLine).toStdString();
+  EXPECT_EQ(Control<QGroupBox>(kAlbumGroup)->title(), QStringLiteral("相册列表(共0个)"));
+  EXPECT_FALSE(Enabled(kDownloadButton));
+}
+
 TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStates) {
   shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/0, /*pageDelayMs=*/1000);
   StartWithProduct();
