@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QClipboard>
+#include <QTimer>
 #include <QCompleter>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -312,6 +314,24 @@ TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
   }
   EXPECT_EQ(shown, (QStringList{QStringLiteral("http://item.JD.com/1.html"), QStringLiteral("http://item.jd.com/3.html")}));
   EXPECT_EQ(box->Text(), QStringLiteral("Jd"));
+}
+
+TEST_F(MainWindowTest, TheMakerLinkOpensItsPageAndTheAboutBoxShowsTheVersion) {
+  harness.Start();
+  emit Control<QLabel>(kMakerLink)->linkActivated(QStringLiteral("#"));
+  ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
+  EXPECT_EQ(harness.Desktop().Opened()[0].scheme(), QStringLiteral("https"));
+
+  // The About box is modal: it is read and closed from inside its own loop.
+  QString version;
+  QTimer::singleShot(50, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (box == nullptr) return;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    box->close();
+  });
+  harness.Window()->ShowAboutBox();
+  EXPECT_EQ(version, QStringLiteral("版本号：14.05.13.01"));
 }
 
 TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
