@@ -2,10 +2,7 @@
 // answers, the longest stall of the window thread while a 300-picture download on 15 threads
 // updates the progress line, and the window process's peak memory. The shop runs in a child
 // process, so its reply bodies are not counted as the window's memory.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,19 +59,6 @@ constexpr int kRuns = 3;
   for (;;) pause();
 }
 
-// An address on 127.0.0.1 where nothing listens.
-std::u16string RefusedAddress() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return FromUtf8("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/cfg.htm");
-}
-
 template <class Done>
 void Pump(Done done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -114,7 +98,8 @@ int main(int argc, char** argv) {
   ui::GuiOptions options;
   options.programFolder = FromUtf8((home / "program").string() + "/");
   options.thumbnailFolder = FromUtf8((home / "thumbs").string() + "/");
-  options.service.addresses = {RefusedAddress(), RefusedAddress(), RefusedAddress()};
+  options.service.addresses = {FromUtf8(test::ClosedPortUrl("/cfg.htm")), FromUtf8(test::ClosedPortUrl("/cfg.htm")),
+                               FromUtf8(test::ClosedPortUrl("/cfg.htm"))};
   options.service.endProcess = [](int) {};
   options.endProgram = [](int) {};
   options.desktop = &desktop;

@@ -1,8 +1,6 @@
 // The retrieval thread's body, run directly on the test's thread against pages served over
 // loopback HTTP, with the recording window and a settings file in a temporary folder.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -321,17 +319,7 @@ TEST_F(AlbumListRetrievalTest, HttpsPhoneFormIsFetchedOverTlsAtTheDesktopAddress
   EXPECT_EQ(window.TextsOf("SetStatusLine").back(), context.state.readFailure);
 }
 
-std::string ClosedPortUrl(const std::string& path) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);  // nothing listens there now
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
-}
+using test::ClosedPortUrl;
 
 TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) {
   constexpr char kJdPage[] = "http://item.jd.com/100012345678.html";

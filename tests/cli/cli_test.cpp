@@ -2,9 +2,7 @@
 // loopback shop, checked by its exit status, its output and the files it leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -323,18 +321,7 @@ std::vector<std::string> ThroughProxy(const LoopbackServer& server) {
   return {"http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
 }
 
-// A loopback address that nothing listens on.
-std::string ClosedPortUrl(const std::string& path) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
-}
+using test::ClosedPortUrl;
 
 // The saved real pages, each at its own address: every gallery picture is fetched at full size.
 TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {

@@ -257,29 +257,10 @@ class PlainTextServer {
   std::thread thread_;
 };
 
-// A loopback port that nothing listens on.
-std::string ClosedPortUrl(const std::string& path) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
-}
+using test::ClosedPortUrl;
 
 TEST_F(HttpClientTest, ClosedPortFailsFast) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);  // nothing listens there now
-  ST_URLREQUEST request(U16("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"), u"", 20000);
+  ST_URLREQUEST request(U16(ClosedPortUrl("/")), u"", 20000);
   const auto start = Clock::now();
   EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
   EXPECT_LT(SecondsSince(start), 1.0);

@@ -66,18 +66,7 @@ std::string StageTwo(const std::vector<std::u16string>& record, const std::vecto
   return document;
 }
 
-std::u16string RefusedAddress(std::string_view path) {
-  // A port that was free a moment ago: bound, read back, closed again, so nothing listens there.
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return Wide("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + std::string(path));
-}
+std::u16string RefusedAddress(std::string_view path) { return Wide(ClosedPortUrl(path)); }
 
 std::string QueryValue(std::string_view target, std::string_view key) {
   const auto query = target.find('?');

@@ -129,6 +129,10 @@ ScriptedReply HttpReply(int status, std::string_view reason, std::string body,
 // A reply with a Location header and an empty body.
 ScriptedReply Redirect(int status, std::string location);
 
+// "http://127.0.0.1:PORT" + path on a port that was free a moment ago: bound, read back and closed
+// again, so nothing listens there and a connection is refused.
+std::string ClosedPortUrl(std::string_view path);
+
 // A chunked body ("Transfer-Encoding: chunked" goes in the head): each chunk, then the last chunk.
 std::string ChunkedBytes(const std::vector<std::string>& chunks);
 
