@@ -409,8 +409,9 @@ void COmbrixDlg::AddAddressSuggestion(const QString& text) { addressBox_->AddSug
 void COmbrixDlg::ShowMessage(const QString& text) { setup_.desktop.Inform(isVisible() ? this : nullptr, text); }
 
 void COmbrixDlg::ConfigLoaded() {
-  if (splash_) splash_->HideAndDestroy();
+  // The window shows before the splash goes, so there is never a moment without a window.
   show();
+  if (splash_) splash_->HideAndDestroy();
   context_.state.readyFlag = 1;
 }
 
