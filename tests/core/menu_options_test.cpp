@@ -1,0 +1,72 @@
+#include "core/menu_options.h"
+
+#include <gtest/gtest.h>
+
+#include "core/soft_setting.h"
+
+namespace velkado {
+namespace {
+
+TEST(MenuOptions, EachOptionFlipsExactlyItsBitAndKeepsTheMeaninglessBits) {
+  struct Case {
+    int command;
+    std::uint16_t flag;
+  };
+  const Case cases[] = {
+      {kCmdThunderOnly, FLAG_THUNDER_ONLY},
+      {kCmdNamesFile, FLAG_NAMES_FILE},
+      {kCmdFixOrder, FLAG_FIX_ORDER},
+      {kCmdFixFormat, FLAG_FIX_FORMAT},
+      {kCmdSkipDownloaded, FLAG_SKIP_DOWNLOADED},
+      {kCmdOpenFolder, FLAG_OPEN_FOLDER},
+      {kCmdYupooLarge, FLAG_YUPOO_LARGE},
+  };
+  // Bits 9 to 15 mean nothing to the program and must come through every change.
+  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xFE00 | FLAG_FIX_ORDER}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command);
+      const std::uint16_t on = ApplyOptionCommand(start, c.command);
+      EXPECT_EQ(on ^ start, c.flag);
+      EXPECT_EQ(ApplyOptionCommand(on, c.command), start);
+    }
+  }
+}
+
+TEST(MenuOptions, TheTwoTaobaoOptionsNeverStandTogether) {
+  const std::uint16_t other = FLAG_FIX_ORDER | 0x8000;
+  struct Case {
+    std::uint16_t before;
+    int command;
+    std::uint16_t after;
+  };
+  const Case cases[] = {
+      {other, kCmdTaobaoMain, other | FLAG_TAOBAO_MAIN},
+      {other | FLAG_DESC_ONLY, kCmdTaobaoMain, other | FLAG_TAOBAO_MAIN},
+      {other | FLAG_TAOBAO_MAIN, kCmdTaobaoMain, other},
+      {other | FLAG_TAOBAO_MAIN, kCmdDescOnly, other | FLAG_DESC_ONLY},
+      {other | FLAG_DESC_ONLY, kCmdDescOnly, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " " << c.command);
+    EXPECT_EQ(ApplyOptionCommand(c.before, c.command), c.after);
+  }
+}
+
+TEST(MenuOptions, OtherCommandsChangeNothing) {
+  for (int command : {32772, 32778, 32779, 32809, 32810, 32811, 32816, 32823}) {
+    EXPECT_EQ(OptionFlag(command), 0) << command;
+    EXPECT_EQ(ApplyOptionCommand(0x1234, command), 0x1234) << command;
+  }
+}
+
+TEST(MenuOptions, TaobaoAndYupooOptionsAreUsableOnlyForTheirSites) {
+  for (int site : {0, 7, 11, 16}) {
+    EXPECT_EQ(OptionEnabled(kCmdTaobaoMain, site), site == 11) << site;
+    EXPECT_EQ(OptionEnabled(kCmdDescOnly, site), site == 11) << site;
+    EXPECT_EQ(OptionEnabled(kCmdYupooLarge, site), site == 7) << site;
+    EXPECT_TRUE(OptionEnabled(kCmdFixOrder, site)) << site;
+  }
+}
+
+}  // namespace
+}  // namespace velkado
