@@ -37,6 +37,10 @@ CookieStore::CookieStore(std::string filePath) : filePath_(std::move(filePath)),
   curl_share_setopt(impl_->share, CURLSHOPT_UNLOCKFUNC, &Impl::Unlock);
   curl_share_setopt(impl_->share, CURLSHOPT_USERDATA, impl_.get());
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  // An easy handle takes one share object, so this one also carries the run's DNS answers and TLS
+  // sessions: a new connection to a known host skips the lookup and resumes the TLS session.
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   if (!filePath_.empty()) {
     if (CURL* easy = impl_->Handle()) {
       curl_easy_setopt(easy, CURLOPT_COOKIEFILE, filePath_.c_str());

@@ -24,7 +24,8 @@ public:
 
   const std::string& FilePath() const { return filePath_; }
 
-  // For the HTTP client: attach an easy handle to the shared store; note that a reply set cookies.
+  // For the HTTP client: attach an easy handle to the shared store (cookies, DNS answers and TLS
+  // sessions of the run); note that a reply set cookies.
   void Attach(void* curlEasy);
   void MarkChanged();
 

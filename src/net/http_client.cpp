@@ -9,6 +9,7 @@
 #include <cstring>
 #include <thread>
 
+#include "net/connection_pool.h"
 #include "net/cookie_store.h"
 #include "net/gzip.h"
 #include "text/code_page.h"
@@ -239,9 +240,9 @@ void SetVerbAndBody(CURL* easy, const ST_URLREQUEST& request) {
   }
 }
 
-// Runs the transfer with the time-outs measured by us: libcurl's own checks are too coarse.
-CURLcode Drive(CURL* easy, Attempt& a) {
-  CURLM* multi = curl_multi_init();
+// Runs the transfer on a borrowed lane with the time-outs measured by us: libcurl's own checks are
+// too coarse. A transfer left unfinished (time-out) is removed early, which closes its connection.
+CURLcode Drive(CURLM* multi, CURL* easy, Attempt& a) {
   if (!multi) return CURLE_OUT_OF_MEMORY;
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
@@ -271,7 +272,6 @@ CURLcode Drive(CURL* easy, Attempt& a) {
     }
   }
   curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
   return result;
 }
 
@@ -321,7 +321,11 @@ bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
 
 }  // namespace
 
-HttpClient::HttpClient(CookieStore& cookies) : cookies_(cookies) {}
+HttpClient::HttpClient(CookieStore& cookies) : cookies_(cookies), connections_(std::make_unique<ConnectionPool>()) {}
+
+HttpClient::~HttpClient() = default;
+
+int HttpClient::ConnectionLanes() const { return connections_->LaneCount(); }
 
 bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& request, unsigned fetchFlags) const {
   response.body.clear();
@@ -360,8 +364,6 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, READ_BUFFER);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<uint32_t>(request.waitTimeoutMs, 1)));
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -378,10 +380,14 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
   SetVerbAndBody(easy, request);
   cookies_.Attach(easy);
 
-  CURLcode result = Drive(easy, a);
+  ConnectionPool::Lane lane = connections_->Borrow(address);
+  CURLcode result = Drive(static_cast<CURLM*>(lane.Multi()), easy, a);
+  lane.Visited(address);
   char* lastUrl = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &lastUrl) == CURLE_OK && lastUrl)
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &lastUrl) == CURLE_OK && lastUrl) {
     response.finalUrl = FromUtf8(lastUrl);
+    lane.Visited(lastUrl);
+  }
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
   long osErrno = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);

@@ -307,7 +307,7 @@ TEST_F(HttpClientTest, WhatTheRequestCarries) {
   EXPECT_EQ(post.Header("Expect"), "");
   EXPECT_EQ(requests[1].method, "GET");
   EXPECT_EQ(requests[1].Header("Cache-Control"), "");   // pictures may come from a cache
-  EXPECT_NE(requests[0].connectionId, requests[1].connectionId);  // a fresh connection per attempt
+  EXPECT_NE(requests[0].connectionId, requests[1].connectionId);  // the server closed the first after its reply
 }
 
 TEST_F(HttpClientTest, SystemProxyFromTheEnvironment) {

@@ -84,8 +84,8 @@ class Session {
   enum class Outcome { Request, Closed, Bad };
 
   // Reads the next request; on Bad, `badStatus` is the status to answer with.
-  Outcome ReadRequest(ReceivedRequest& out, int& badStatus) {
-    const auto idleEnd = Clock::now() + std::chrono::milliseconds(kLoopbackMaxWaitMs);
+  Outcome ReadRequest(ReceivedRequest& out, int& badStatus, int idleMs) {
+    const auto idleEnd = Clock::now() + std::chrono::milliseconds(idleMs);
     std::size_t headEnd;
     while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos) {
       if (pending_.size() > kMaxHeadBytes) return Bad(badStatus, 431);
@@ -461,10 +461,11 @@ void LoopbackServer::ReapFinished() {
 void LoopbackServer::Serve(Connection& connection) {
   Session session(connection.fd, wakeFd_);
   bool reset = false;
+  int idleMs = kLoopbackMaxWaitMs;  // how long the connection may wait for its next request
   for (std::size_t index = 0;; ++index) {
     ReceivedRequest request;
     int badStatus = 0;
-    const auto outcome = session.ReadRequest(request, badStatus);
+    const auto outcome = session.ReadRequest(request, badStatus, idleMs);
     if (outcome == Session::Outcome::Closed) break;
     if (outcome == Session::Outcome::Bad) {
       session.Send(ErrorReply(badStatus)->pieces.front().bytes);
@@ -482,6 +483,7 @@ void LoopbackServer::Serve(Connection& connection) {
       delivered = session.Send(piece.bytes) && session.Wait(piece.pauseAfterMs);
     }
     if (!delivered || !session.Wait(reply->stallAfterMs) || !reply->keepAlive) break;
+    idleMs = reply->idleCloseMs > 0 ? ClampMs(reply->idleCloseMs) : kLoopbackMaxWaitMs;
   }
   {
     // Observers poll connection.fd under the lock; it must leave the list before it closes.

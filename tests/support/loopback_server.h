@@ -35,6 +35,7 @@ struct ScriptedReply {
   int delayBeforeMs = 0;   // after the request arrived, before the first piece
   int stallAfterMs = 0;    // after the last piece the connection stays open and silent this long
   bool keepAlive = false;  // false: close after the reply; true: read the next request on it
+  int idleCloseMs = 0;     // with keepAlive: close when no next request came within this long (0: the general limit)
   bool resetOnClose = false;  // close with a TCP reset instead of an orderly end
 };
 

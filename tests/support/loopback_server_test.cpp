@@ -408,6 +408,28 @@ TEST(LoopbackServer, KeepAliveServesSeveralRequestsOnOneConnection) {
   EXPECT_EQ(server.ConnectionCount(), 1u);
 }
 
+TEST(LoopbackServer, KeptConnectionClosesAfterItsIdleTime) {
+  LoopbackServer server;
+  ScriptedReply kept = HttpReply(200, "OK", "kept");
+  kept.keepAlive = true;
+  kept.idleCloseMs = 150;
+  server.Route("/k", kept);
+
+  Client client(server.Port());
+  ASSERT_TRUE(client.Send(Get("/k")));
+  EXPECT_EQ(BodyOf(client.ReadReply()), "kept");
+  ASSERT_TRUE(client.Send(Get("/k")));  // within the idle time: the same connection serves it
+  EXPECT_EQ(BodyOf(client.ReadReply()), "kept");
+  const auto idleFrom = Clock::now();
+  const ReadEnd end = client.ReadUntilClose();
+  EXPECT_TRUE(end.eof);
+  EXPECT_EQ(end.bytes, "");
+  EXPECT_GE(MsSince(idleFrom), 100);
+  EXPECT_LT(MsSince(idleFrom), 5000);
+  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(server.ConnectionCount(), 1u);
+}
+
 TEST(LoopbackServer, StopEndsEveryWaitPromptly) {
   const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n";
   ScriptedReply delayed = HttpReply(200, "OK", "late");
