@@ -19,6 +19,17 @@ QString SystemDesktop::ChooseFolder(QWidget* parent, const QString& title, const
   return QFileDialog::getExistingDirectory(parent, title, start);
 }
 
+QString SystemDesktop::ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(filter);
+  dialog.setDefaultSuffix(defaultSuffix);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 void SystemDesktop::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 }  // namespace velkado::ui

@@ -18,6 +18,9 @@ class Desktop {
   virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text) = 0;
   // The folder browser; an empty text when cancelled.
   virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
+  // The save-file dialog with one filter ("label(*.ext)"); an empty text when cancelled. It never
+  // asks about an existing file itself: the caller does, through AskYesNo.
+  virtual QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
   // The desktop's default handler for a web address or a local folder; does not wait.
   virtual void Open(const QUrl& url) = 0;
 };
@@ -27,6 +30,7 @@ class SystemDesktop : public Desktop {
   void Inform(QWidget* parent, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
   QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+  QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
   void Open(const QUrl& url) override;
 };
 

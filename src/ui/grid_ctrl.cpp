@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/album_cells.h"
+#include "core/grid_search.h"
 
 namespace velkado::ui {
 namespace {
@@ -161,6 +162,16 @@ int CMyGridCtrl::NextSelectedRow(int after) const {
     }
   }
   return -1;
+}
+
+bool CMyGridCtrl::SearchRows(const GridSearch& search) {
+  const int selected = NextSelectedRow(-1);
+  const int found = FindGridRow(
+      rowCount(), columnCount(), [this](int row, int column) { return ItemText(row, column).toStdU16String(); },
+      selected == -1 ? rowCount() : selected, search);
+  if (found == -1) return false;
+  SelectRow(found);
+  return true;
 }
 
 void CMyGridCtrl::SortByColumn(int column) {

@@ -5,6 +5,7 @@
 
 #include "download/download_job.h"
 #include "ui/main_window.h"
+#include "ui/manual_file.h"
 
 namespace velkado::ui {
 
@@ -35,7 +36,9 @@ void GuiApp::Start() {
                     options_.service,
                     results_,
                     options_.endProgram,
-                    options_.canFade};
+                    options_.canFade,
+                    options_.manualFile.empty() ? FindManual(QCoreApplication::applicationDirPath())
+                                                : QString::fromStdU16String(options_.manualFile)};
   window_ = std::make_unique<COmbrixDlg>(std::move(setup));
   bridge_.Attach(*window_);
   window_->SetUp();

@@ -29,6 +29,7 @@ struct GuiOptions {
   Desktop* desktop = nullptr;      // boxes, folder browser, opening; null: the system's
   ThreadStarter threadStarter = StartSystemThread;
   bool canFade = false;            // the splash fades
+  std::u16string manualFile;       // the user manual; empty: looked for beside the program
 };
 
 class GuiApp {

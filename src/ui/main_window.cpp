@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -22,6 +23,7 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
+#include "core/site_detection.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
@@ -29,8 +31,10 @@
 #include "ui/about_dialog.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
+#include "ui/find_dialog.h"
 #include "ui/grid_ctrl.h"
 #include "ui/logic_threads.h"
+#include "ui/menu_bar.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
 #include "ui/ui_texts.h"
@@ -166,7 +170,11 @@ void COmbrixDlg::BuildControls() {
   statusArea->setColumnStretch(0, 1);
   statusArea->setHorizontalSpacing(16);
 
+  menuBar_ = BuildMenuBar(
+      this, [this](int id) { OnMenuCommand(id); }, [this](QMenu* popup) { OnMenuPopup(popup); });
+
   auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar_);
   layout->addLayout(addressRow);
   layout->addLayout(folderRow);
   layout->addWidget(albumGroup_, 1);
@@ -180,6 +188,11 @@ void COmbrixDlg::BuildControls() {
   connect(selectAllBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnSelectAll);
   connect(previewBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnPreviewToggled);
   connect(siteList_, &QComboBox::currentIndexChanged, this, &COmbrixDlg::OnSiteChanged);
+  // Typing, pasting and a pick from the drop-down all change the edit text.
+  connect(addressBox_, &QComboBox::editTextChanged, this, &COmbrixDlg::OnAddressChanged);
+  connect(searchLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnSearchLink);
+  connect(filterLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnFilterLink);
+  connect(exportLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnExportLink);
   connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenAddress(Q(MakerAddress())); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
@@ -303,6 +316,8 @@ void COmbrixDlg::OnPreviewToggled(bool checked) {
     previewBox_->setChecked(!checked);
     return;
   }
+  // The search works on list rows only.
+  if (checked && findDialog_) findDialog_->hide();
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = kPreviewRunning;
@@ -321,8 +336,26 @@ void COmbrixDlg::StartPreviewRebuild() {
 }
 
 void COmbrixDlg::OnSiteChanged() {
-  // The album kinds matter only for the first site; the address box takes their place otherwise.
-  albumKindList_->setVisible(siteList_->currentIndex() == 0);
+  // The list only names a site: the settings slot stays JD's, the one site this program reads.
+  context_.state.siteIndex = SITE_JD;
+  // The album kinds matter only for the first site; the address box widens over them otherwise.
+  const bool firstSite = siteList_->currentIndex() == 0;
+  albumKindList_->setVisible(firstSite);
+  if (firstSite) albumKindList_->setCurrentIndex(kAlbumKindQzone);
+}
+
+void COmbrixDlg::OnAddressChanged(const QString& text) {
+  const std::optional<SiteDetection> detection = DetectSite(text.toStdU16String(), siteList_->currentIndex());
+  if (!detection) return;
+  {
+    // The site change runs once below, also when the selection stays.
+    const QSignalBlocker quiet(siteList_);
+    siteList_->setCurrentIndex(detection->siteIndex < siteList_->count() ? detection->siteIndex : -1);
+  }
+  OnSiteChanged();
+  if (detection->albumKind >= 0 && siteList_->currentIndex() == 0) {
+    albumKindList_->setCurrentIndex(detection->albumKind);
+  }
 }
 
 // --- Dropped files -------------------------------------------------------------------------
@@ -418,8 +451,14 @@ void COmbrixDlg::ConfigLoaded() {
 void COmbrixDlg::SetSiteList(const std::vector<std::u16string>& names) {
   siteList_->clear();
   for (const std::u16string& name : names) siteList_->addItem(Q(name));
-  siteList_->setCurrentIndex(SITE_JD < siteList_->count() ? SITE_JD : -1);
+  {
+    const QSignalBlocker quiet(siteList_);
+    siteList_->setCurrentIndex(SITE_JD < siteList_->count() ? SITE_JD : -1);
+  }
+  // The site change first: run after the address change it would put back an album kind that
+  // the address chose.
   OnSiteChanged();
+  OnAddressChanged(addressBox_->Text());
 }
 
 void COmbrixDlg::ShowUpdateLink() { updateLink_->show(); }

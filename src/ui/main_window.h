@@ -11,13 +11,17 @@
 
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
+#include "ui/find_dialog.h"
 #include "ui/splash_screen.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QPushButton;
+class QUrl;
 
 namespace velkado {
 class RunContext;
@@ -26,6 +30,7 @@ class RunContext;
 namespace velkado::ui {
 
 class CComboBox2;
+class CDlgFind;
 class CMyGridCtrl;
 class CSplashScreenEx;
 class Desktop;
@@ -42,6 +47,7 @@ struct WindowSetup {
   ServiceResults& serviceResults;   // written by the start-up thread
   std::function<void(int)> endProgram;  // Escape on the splash
   bool canFade = false;             // the splash fades where the desktop can
+  QString manualFile;               // the user manual, docs/manual.html; empty when it was not found
 };
 
 class COmbrixDlg : public QDialog {
@@ -81,6 +87,13 @@ class COmbrixDlg : public QDialog {
   // The About box; the help menu opens it.
   void ShowAboutBox();
 
+  // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
+  void OnMenuCommand(int id);
+  // Where every login command goes. For now the desktop's browser opens the page.
+  void OpenLoginPage(const QUrl& address);
+  // The album search box once the search link has made it, else null.
+  CDlgFind* FindDialog() const { return findDialog_; }
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -95,6 +108,20 @@ class COmbrixDlg : public QDialog {
   void OnSelectAll(bool checked);
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
+  void OnAddressChanged(const QString& text);
+  // menu_commands.cpp
+  void OnMenuPopup(QMenu* popup);
+  void OnDownloadSettings();
+  void OnFileNameSettings();
+  void OnOptionCommand(int id);
+  void OnLoginCommand(int id);
+  void OpenHelpPage(int id);
+  // The manual, at the section of command `id`; empty (after saying so) when it was not found.
+  QUrl ManualPage(int id);
+  // search_filter.cpp
+  void OnSearchLink();
+  void OnFilterLink();
+  void OnExportLink();
   void TakeSaveFolder(const std::u16string& folder);
   void StartPreviewRebuild();
 
@@ -123,8 +150,11 @@ class COmbrixDlg : public QDialog {
   QLabel* serviceNotice_ = nullptr;
   QLabel* makerLink_ = nullptr;
 
+  QMenuBar* menuBar_ = nullptr;
+
   AlbumGrid albumGrid_;
   QPointer<CSplashScreenEx> splash_;
+  QPointer<CDlgFind> findDialog_;  // made on the first search, kept while the window lives
 };
 
 }  // namespace velkado::ui

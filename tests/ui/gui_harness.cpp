@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 #include <thread>
 
@@ -25,6 +27,19 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+void OnNextModal(const std::function<void(QWidget*)>& act) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    act(modal);
+  });
+  poll->start();
 }
 
 std::string ShopPictureBytes(const std::string& name) {
@@ -106,7 +121,16 @@ void GuiHarness::Start(bool waitReady) {
 }
 
 QWidget* GuiHarness::AnyControl(int id) {
-  QWidget* control = Window() ? Window()->findChild<QWidget*>(ui::ControlName(id)) : nullptr;
+  QWidget* control = nullptr;
+  if (Window()) {
+    // The window's own control: its dialogs number their controls from the same ids.
+    for (QWidget* candidate : Window()->findChildren<QWidget*>(ui::ControlName(id))) {
+      if (candidate->window() == Window()) {
+        control = candidate;
+        break;
+      }
+    }
+  }
   EXPECT_NE(control, nullptr) << "no control " << id;
   return control;
 }

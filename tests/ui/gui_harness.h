@@ -24,6 +24,10 @@ namespace velkado::test {
 // Processes the window's events until `done` holds; false after `timeout`.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
+// Runs `act` on the next modal dialog once its own event loop runs (a dialog's exec returns only
+// when `act`, or something it starts, closes it). Start the dialog after calling this.
+void OnNextModal(const std::function<void(QWidget*)>& act);
+
 // The shop's pictures (real JPEG, PNG and GIF bytes).
 std::string ShopPictureBytes(const std::string& name);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A desktop install into a scratch prefix puts both programs, the menu entry and its icon in place,
+# A desktop install into a scratch prefix puts both programs, the menu entry, its icon and the manual in place,
 # and the menu entry is valid for the desktop. Argument: the build folder.
 set -euo pipefail
 build=$1
@@ -16,5 +16,7 @@ file "$icon" | grep -q '256 x 256' || { echo "icon is not 256 x 256"; exit 1; }
 desktop-file-validate "$entry"
 grep -qx 'Name=Velkado' "$entry" && grep -qx 'Name\[zh_CN\]=京东相册下载' "$entry" && grep -qx 'Exec=velkado' "$entry" ||
   { echo "menu entry lacks its names or command"; exit 1; }
+# The help menu finds the manual at ../share/doc/velkado/ from the program.
+[ -f "$prefix/share/doc/velkado/manual.html" ] || { echo "missing manual"; exit 1; }
 "$prefix/bin/velkado-cli" --version | grep -q '^velkado-cli 14.05.13.01$'
 echo "install ok"

@@ -29,6 +29,14 @@ class ScriptedDesktop : public ui::Desktop {
     std::lock_guard lock(mutex_);
     return chosenFolder_;
   }
+  QString ChooseSaveFile(QWidget*, const QString& filter, const QString& defaultSuffix) override {
+    std::lock_guard lock(mutex_);
+    saveDialogs_.append(filter + QLatin1Char('|') + defaultSuffix);
+    if (saveFiles_.empty()) return {};
+    const QString file = saveFiles_.front();
+    saveFiles_.pop_front();
+    return file;
+  }
   void Open(const QUrl& url) override {
     std::lock_guard lock(mutex_);
     opened_.push_back(url);
@@ -37,6 +45,15 @@ class ScriptedDesktop : public ui::Desktop {
   void AnswerNext(bool yes) {
     std::lock_guard lock(mutex_);
     answers_.push_back(yes);
+  }
+  // The next answers of the save-file dialog, one per showing; none left: cancelled.
+  void AnswerSaveFile(const QString& file) {
+    std::lock_guard lock(mutex_);
+    saveFiles_.push_back(file);
+  }
+  QStringList SaveDialogs() const {
+    std::lock_guard lock(mutex_);
+    return saveDialogs_;
   }
   void SetChosenFolder(const QString& folder) {
     std::lock_guard lock(mutex_);
@@ -57,8 +74,9 @@ class ScriptedDesktop : public ui::Desktop {
 
  private:
   mutable std::mutex mutex_;
-  QStringList informed_, asked_;
+  QStringList informed_, asked_, saveDialogs_;
   std::deque<bool> answers_;
+  std::deque<QString> saveFiles_;
   QString chosenFolder_;
   std::vector<QUrl> opened_;
 };

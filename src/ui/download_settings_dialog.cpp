@@ -1,0 +1,72 @@
+#include "ui/download_settings_dialog.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/settings_input.h"
+#include "ui/control_ids.h"
+#include "ui/desktop.h"
+
+namespace velkado::ui {
+namespace {
+
+QLineEdit* NumberEdit(int id, std::uint16_t value) {
+  auto* edit = new QLineEdit(QString::number(value));
+  edit->setObjectName(ControlName(id));
+  edit->setMinimumWidth(120);
+  return edit;
+}
+
+}  // namespace
+
+CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& entry, Desktop& desktop, QWidget* parent)
+    : QDialog(parent),
+      entry_(entry),
+      desktop_(desktop),
+      threadCount_(NumberEdit(1002, entry.threadCount)),
+      timeoutSec_(NumberEdit(1003, entry.timeoutSec)),
+      minSizeKB_(NumberEdit(1000, entry.minSizeKB)),
+      maxSizeKB_(NumberEdit(1001, entry.maxSizeKB)) {
+  setObjectName(QStringLiteral("downloadSettings"));
+  setWindowTitle(QStringLiteral("设置"));
+
+  auto* group = new QGroupBox(QStringLiteral("下载参数设置"));
+  auto* fields = new QFormLayout(group);
+  fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fields->setVerticalSpacing(10);
+  fields->addRow(QStringLiteral("线程数(1~15)："), threadCount_);
+  fields->addRow(QStringLiteral("超时(S, >=10)："), timeoutSec_);
+  fields->addRow(QStringLiteral("图片最小值(K)："), minSizeKB_);
+  fields->addRow(QStringLiteral("图片最大值(K)："), maxSizeKB_);
+
+  auto* ok = new QPushButton(QStringLiteral("确 定"));
+  ok->setObjectName(ControlName(1023));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &CDlgDownSet::OnOk);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CDlgDownSet::OnOk() {
+  const std::optional<ST_DOWNPARAM> param =
+      ReadDownParam({threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
+                     minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()});
+  if (!param) {
+    desktop_.Inform(this, QStringLiteral("参数错误"));
+    return;
+  }
+  entry_ = *param;
+  accept();
+}
+
+}  // namespace velkado::ui

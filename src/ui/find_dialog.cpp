@@ -1,0 +1,154 @@
+#include "ui/find_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/grid_search.h"
+#include "text/string_ctrl.h"
+#include "ui/control_ids.h"
+#include "ui/desktop.h"
+#include "ui/grid_ctrl.h"
+
+namespace velkado::ui {
+namespace {
+
+template <class Widget>
+Widget* Named(Widget* widget, int id) {
+  widget->setObjectName(ControlName(id));
+  return widget;
+}
+
+}  // namespace
+
+CDlgFind::CDlgFind(CMyGridCtrl& grid, Mode mode, Desktop& desktop, QWidget* parent)
+    : QDialog(parent, (mode == Mode::kSearch ? Qt::Tool : Qt::Dialog) | Qt::FramelessWindowHint),
+      grid_(grid),
+      mode_(mode),
+      desktop_(desktop),
+      keyword_(Named(new QLineEdit, 1639)),
+      matchCase_(Named(new QCheckBox(QStringLiteral("区分大小写")), 1033)),
+      wholeText_(Named(new QCheckBox(QStringLiteral("全字匹配")), 1034)),
+      previous_(Named(new QPushButton(QStringLiteral("上一个")), 1701)),
+      next_(Named(new QPushButton(mode == Mode::kSearch ? QStringLiteral("下一个") : QStringLiteral("筛选")), 1006)),
+      close_(Named(new QPushButton(QStringLiteral("×")), 1699)) {
+  setObjectName(mode == Mode::kSearch ? QStringLiteral("findDialog") : QStringLiteral("filterDialog"));
+  setWindowTitle(QStringLiteral("相册搜索"));
+
+  auto* title = new QLabel(QStringLiteral("相册搜索"));
+  title->setAlignment(Qt::AlignCenter);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  close_->setFlat(true);
+  close_->setAutoDefault(false);
+  close_->setFixedSize(24, 24);
+  close_->setToolTip(QStringLiteral("关闭"));
+  previous_->setAutoDefault(false);
+  next_->setDefault(true);
+  keyword_->setMinimumWidth(200);
+
+  auto* top = new QHBoxLayout;
+  top->addSpacing(24);  // balances the close button, so the title sits in the middle
+  top->addWidget(title, 1);
+  top->addWidget(close_);
+  auto* fields = new QGridLayout;
+  fields->addWidget(new QLabel(QStringLiteral("关键字:")), 0, 0);
+  fields->addWidget(keyword_, 0, 1, 1, 2);
+  fields->addWidget(matchCase_, 1, 1);
+  fields->addWidget(wholeText_, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(previous_);
+  buttons->addWidget(next_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 6, 10, 10);
+  layout->addLayout(top);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  if (mode == Mode::kFilter) {
+    matchCase_->hide();
+    wholeText_->hide();
+    previous_->hide();
+    connect(next_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+  } else {
+    connect(next_, &QPushButton::clicked, this, [this] { Search(true); });
+    connect(previous_, &QPushButton::clicked, this, [this] { Search(false); });
+    connect(close_, &QPushButton::clicked, this, &QDialog::hide);
+  }
+}
+
+void CDlgFind::ShowOver(QWidget* over) {
+  show();
+  adjustSize();
+  move(over->frameGeometry().center() - rect().center());
+  raise();
+  activateWindow();
+  keyword_->setFocus();
+}
+
+std::u16string CDlgFind::Keyword() const { return TrimBlanks(keyword_->text().toStdU16String()); }
+
+void CDlgFind::Search(bool downwards) {
+  GridSearch search;
+  search.keyword = Keyword();
+  search.downwards = downwards;
+  search.ignoreCase = !matchCase_->isChecked();
+  search.wholeText = wholeText_->isChecked();
+  if (search.keyword.empty()) {
+    desktop_.Inform(this, QStringLiteral("关键字不能为空"));
+    return;
+  }
+  grid_.SearchRows(search);  // nothing is said when no row matches
+}
+
+void CDlgFind::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // While the search is open a click picks one album, the one the search would show.
+  if (mode_ == Mode::kSearch) grid_.SetSingleSelection(true);
+}
+
+void CDlgFind::hideEvent(QHideEvent* event) {
+  // However the box goes ("×", Escape, the preview mode), plain clicks add to the selection again.
+  if (mode_ == Mode::kSearch) grid_.SetSingleSelection(false);
+  QDialog::hideEvent(event);
+}
+
+void CDlgFind::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
+  // No caption: the whole background carries the box.
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  event->accept();
+}
+
+void CDlgFind::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QDialog::mouseMoveEvent(event);
+  move(event->globalPosition().toPoint() - dragOffset_);
+  event->accept();
+}
+
+void CDlgFind::mouseReleaseEvent(QMouseEvent* event) {
+  dragging_ = false;
+  QDialog::mouseReleaseEvent(event);
+}
+
+void CDlgFind::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  // Without a frame of its own the box needs an edge to stand out from the window under it.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace velkado::ui

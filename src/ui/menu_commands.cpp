@@ -1,0 +1,135 @@
+// The commands of the main window's menu bar and the check marks of its popups.
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QUrl>
+
+#include "core/menu_options.h"
+#include "core/run_context.h"
+#include "core/site_detection.h"
+#include "text/string_ctrl.h"
+#include "ui/desktop.h"
+#include "ui/download_settings_dialog.h"
+#include "ui/main_window.h"
+#include "ui/menu_addresses.h"
+#include "ui/menu_ids.h"
+#include "ui/save_settings_dialog.h"
+#include "ui/suggestion_combo.h"
+
+namespace velkado::ui {
+namespace {
+
+// The current settings slot; before start-up has chosen one, JD's.
+std::size_t CurrentSlot(const AppState& state) {
+  const int site = state.siteIndex;
+  return static_cast<std::size_t>(site >= 0 && site < kSiteCount ? site : SITE_JD);
+}
+
+int CommandOf(const QAction* action) {
+  const QString name = action->objectName();
+  return name.startsWith(QStringLiteral("cmd")) ? name.mid(3).toInt() : 0;
+}
+
+bool AllDigits(const std::u16string& text) {
+  if (text.empty()) return false;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void COmbrixDlg::OnMenuCommand(int id) {
+  if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
+  if (id == kCmdDownloadSettings) return OnDownloadSettings();
+  if (id == kCmdFileNameSettings) return OnFileNameSettings();
+  if (OptionFlag(id) != 0) return OnOptionCommand(id);
+  if (IsLoginCommand(id)) return OnLoginCommand(id);
+  if (id == kCmdAbout) return ShowAboutBox();
+  if (OpensManual(id)) return OpenHelpPage(id);
+  // The "<导入/导出>" commands and the ids without an item do nothing.
+}
+
+void COmbrixDlg::OnMenuPopup(QMenu* popup) {
+  const AppState& state = context_.state;
+  const std::uint16_t flags = state.settings.SaveSet(static_cast<int>(CurrentSlot(state))).saveFlags;
+  for (QAction* action : popup->actions()) {
+    const int id = CommandOf(action);
+    const std::uint16_t flag = OptionFlag(id);
+    if (flag == 0) continue;
+    action->setChecked((flags & flag) != 0);
+    action->setEnabled(OptionEnabled(id, state.siteIndex));
+  }
+}
+
+void COmbrixDlg::OnDownloadSettings() {
+  SettingsStore& settings = context_.state.settings;
+  const std::size_t slot = CurrentSlot(context_.state);
+  ST_DOWNPARAM param = settings.DownParam(static_cast<int>(slot));
+  CDlgDownSet dialog(param, setup_.desktop, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  settings.Change([&](ST_SOFTSETTING& record) { record.downParams[slot] = param; });
+  settings.SaveSettings();
+}
+
+void COmbrixDlg::OnFileNameSettings() {
+  SettingsStore& settings = context_.state.settings;
+  const std::size_t slot = CurrentSlot(context_.state);
+  ST_SAVESET saveSet = settings.SaveSet(static_cast<int>(slot));
+  CDlgSaveSet dialog(saveSet, setup_.desktop, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  // The option bits may have changed from elsewhere meanwhile; the dialog owns only the rest.
+  settings.Change([&](ST_SOFTSETTING& record) {
+    saveSet.saveFlags = record.saveSets[slot].saveFlags;
+    record.saveSets[slot] = saveSet;
+  });
+  settings.SaveSettings();
+}
+
+void COmbrixDlg::OnOptionCommand(int id) {
+  SettingsStore& settings = context_.state.settings;
+  const std::size_t slot = CurrentSlot(context_.state);
+  settings.Change([&](ST_SOFTSETTING& record) {
+    std::uint16_t& flags = record.saveSets[slot].saveFlags;
+    flags = ApplyOptionCommand(flags, id);
+  });
+  settings.SaveSettings();
+}
+
+void COmbrixDlg::OnLoginCommand(int id) {
+  if (id == kCmdLoginCustom) {
+    // The maker's page where any address can be typed: the manual's section on logging in.
+    const QUrl page = ManualPage(id);
+    if (!page.isEmpty()) OpenLoginPage(page);
+    return;
+  }
+  QString address = QString::fromStdU16String(LoginPageAddress(id));
+  if (id == kCmdLoginQzone) {
+    // A QQ number typed into the address box opens that user's space, which asks for the login.
+    const std::u16string typed = TrimBlanks(addressBox_->Text().toStdU16String());
+    if (AllDigits(typed) && albumKindList_->currentIndex() == kAlbumKindQzone)
+      address += QString::fromStdU16String(typed);
+  }
+  OpenLoginPage(QUrl(address));
+}
+
+void COmbrixDlg::OpenLoginPage(const QUrl& address) { setup_.desktop.Open(address); }
+
+QUrl COmbrixDlg::ManualPage(int id) {
+  if (setup_.manualFile.isEmpty()) {
+    ShowMessage(QStringLiteral("找不到使用说明（manual.html），请重新安装 Velkado。"));
+    return {};
+  }
+  QUrl page = QUrl::fromLocalFile(setup_.manualFile);
+  const std::u16string section = ManualSection(id);
+  if (!section.empty()) page.setFragment(QString::fromStdU16String(section));
+  return page;
+}
+
+void COmbrixDlg::OpenHelpPage(int id) {
+  const QUrl page = ManualPage(id);
+  if (!page.isEmpty()) setup_.desktop.Open(page);
+}
+
+}  // namespace velkado::ui

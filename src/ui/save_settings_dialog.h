@@ -1,0 +1,41 @@
+#pragma once
+// "设置": the file-name rules of one settings slot (prefixes, suffixes, the replacement, what a
+// picture name is built from, the album folder). It changes the slot only on "确 定"; Escape and
+// the close box cancel. Texts longer than 38 characters are cut without a word.
+#include <QDialog>
+
+#include "core/soft_setting.h"
+
+class QButtonGroup;
+class QLineEdit;
+
+namespace velkado::ui {
+
+class Desktop;
+
+class CDlgSaveSet : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `entry` is written only when the dialog ends with OK; `desktop` shows the help and the messages.
+  CDlgSaveSet(ST_SAVESET& entry, Desktop& desktop, QWidget* parent);
+
+  // What link 1010 "前后缀说明" shows.
+  static QString HelpText();
+
+ private:
+  void OnOk();
+
+  ST_SAVESET& entry_;
+  Desktop& desktop_;
+  QLineEdit* namePrefix_;
+  QLineEdit* nameSuffix_;
+  QLineEdit* replaceFrom_;
+  QLineEdit* replaceTo_;
+  QLineEdit* folderPrefix_;
+  QLineEdit* folderSuffix_;
+  QButtonGroup* nameBase_;
+  QButtonGroup* folderMode_;
+};
+
+}  // namespace velkado::ui

@@ -1,0 +1,281 @@
+// The menu bar of the real window: the option toggles and what they write to soft.dat, the check
+// marks and grayed items of the popups, the login and help commands, and the grayed popup whose
+// commands do nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "core/menu_options.h"
+#include "core/run_context.h"
+#include "core/settings_file.h"
+#include "support/file_bytes.h"
+#include "text/code_page.h"
+#include "ui/control_ids.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/manual_file.h"
+#include "ui/menu_ids.h"
+#include "ui/suggestion_combo.h"
+
+namespace velkado::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui;
+
+constexpr std::size_t kJdFlagsOffset = 192 + SITE_JD * 484 + 480;  // saveFlags of slot 16 in soft.dat
+
+class MenuCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness.Options().manualFile = FromUtf8(VELKADO_MANUAL_FILE);
+    harness.Start();
+  }
+
+  QAction* Action(int id) {
+    auto* action = harness.Window()->findChild<QAction*>(CommandName(id));
+    EXPECT_NE(action, nullptr) << id;
+    return action;
+  }
+  QMenu* Popup(const char* name) { return harness.Window()->findChild<QMenu*>(QString::fromLatin1(name)); }
+  // Opens the popup as a click on the menu bar does, so its opening handler runs, and closes it.
+  void OpenAndClose(QMenu* popup) {
+    popup->popup(QPoint(0, 0));
+    ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
+    popup->close();
+  }
+  std::uint16_t Flags() { return harness.Context().state.settings.SaveSet(SITE_JD).saveFlags; }
+  void SetFlags(std::uint16_t flags) {
+    harness.Context().state.settings.Change([&](ST_SOFTSETTING& r) { r.saveSets[SITE_JD].saveFlags = flags; });
+  }
+  std::uint16_t FlagsOnDisk() {
+    const std::string bytes = ReadFile(harness.ProgramFolder() / "soft.dat");
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(kJdFlagsOffset)) |
+                                      static_cast<unsigned char>(bytes.at(kJdFlagsOffset + 1)) << 8);
+  }
+
+  GuiHarness harness;
+};
+
+TEST_F(MenuCommandsTest, EachOptionFlipsItsBitAndWritesTheSettingsFile) {
+  struct Case {
+    int id;
+    std::uint16_t flag;
+  };
+  const Case cases[] = {
+      {kCmdThunderOnly, FLAG_THUNDER_ONLY},
+      {kCmdNamesFile, FLAG_NAMES_FILE},
+      {kCmdFixOrder, FLAG_FIX_ORDER},
+      {kCmdFixFormat, FLAG_FIX_FORMAT},
+      {kCmdSkipDownloaded, FLAG_SKIP_DOWNLOADED},
+      {kCmdOpenFolder, FLAG_OPEN_FOLDER},
+      {kCmdYupooLarge, FLAG_YUPOO_LARGE},
+  };
+  ASSERT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER);  // the first run's default
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const std::uint16_t before = Flags();
+    Action(c.id)->trigger();
+    EXPECT_EQ(Flags() ^ before, c.flag);
+    EXPECT_EQ(FlagsOnDisk(), Flags());
+    Action(c.id)->trigger();
+    EXPECT_EQ(Flags(), before);
+    EXPECT_EQ(FlagsOnDisk(), before);
+  }
+}
+
+TEST_F(MenuCommandsTest, TheTwoTaobaoOptionsTurnEachOtherOff) {
+  Action(kCmdDescOnly)->trigger();
+  EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_DESC_ONLY);
+  Action(kCmdTaobaoMain)->trigger();
+  EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_TAOBAO_MAIN);
+  Action(kCmdDescOnly)->trigger();
+  EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_DESC_ONLY);
+  Action(kCmdDescOnly)->trigger();
+  EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER);
+}
+
+TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
+  QMenu* settings = Popup("menuSettings");
+  ASSERT_NE(settings, nullptr);
+  // Set behind the menu's back, as the file of an earlier run would: the popup shows the slot.
+  SetFlags(FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | FLAG_DESC_ONLY);
+  struct Case {
+    int site;
+    std::vector<int> enabledOptions;
+  };
+  const int options[] = {kCmdThunderOnly, kCmdNamesFile,  kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded,
+                         kCmdOpenFolder,  kCmdTaobaoMain, kCmdDescOnly, kCmdYupooLarge};
+  const Case cases[] = {
+      {SITE_JD, {kCmdThunderOnly, kCmdNamesFile, kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded, kCmdOpenFolder}},
+      {11,
+       {kCmdThunderOnly, kCmdNamesFile, kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded, kCmdOpenFolder, kCmdTaobaoMain,
+        kCmdDescOnly}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.site);
+    harness.Context().state.siteIndex = c.site;
+    if (c.site == 11) {
+      harness.Context().state.settings.Change(
+          [](ST_SOFTSETTING& r) { r.saveSets[11].saveFlags = FLAG_TAOBAO_MAIN | FLAG_THUNDER_ONLY; });
+    }
+    OpenAndClose(settings);
+    const std::uint16_t flags = harness.Context().state.settings.SaveSet(c.site).saveFlags;
+    for (int id : options) {
+      SCOPED_TRACE(id);
+      EXPECT_EQ(Action(id)->isChecked(), (flags & OptionFlag(id)) != 0);
+      EXPECT_EQ(Action(id)->isEnabled(),
+                std::find(c.enabledOptions.begin(), c.enabledOptions.end(), id) != c.enabledOptions.end());
+    }
+  }
+  EXPECT_TRUE(Action(kCmdTaobaoMain)->isChecked());  // slot 11's own bits, not JD's
+  EXPECT_FALSE(Action(kCmdDescOnly)->isChecked());
+  EXPECT_TRUE(Action(kCmdDownloadSettings)->isEnabled());
+}
+
+TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
+  QMenu* transfer = Popup("menuImportExport");
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_FALSE(transfer->isEnabled());
+  EXPECT_FALSE(harness.Window()->findChild<QAction*>(QStringLiteral("menuSpacer"))->isEnabled());
+  const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
+  const ST_SOFTSETTING record = harness.Context().state.settings.Copy();
+  for (int id : {kCmdImportAndDownload, kCmdExportDownloads, kCmdExportThunderList}) Action(id)->trigger();
+  for (int id : {32777, 32780, 32823, 32771, 32824}) harness.Window()->OnMenuCommand(id);
+  EXPECT_EQ(ReadFile(harness.ProgramFolder() / "soft.dat"), before);
+  EXPECT_EQ(EncodeSettings(harness.Context().state.settings.Copy()), EncodeSettings(record));
+  EXPECT_TRUE(harness.Desktop().Opened().empty());
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MenuCommandsTest, LoginCommandsOpenTheirSitesLoginPages) {
+  struct Case {
+    int id;
+    const char* host;
+  };
+  const Case cases[] = {
+      {kCmdLoginQzone, "user.qzone.qq.com"},  {kCmdLoginTencentWeibo, "i.qq.com"},
+      {kCmdLoginBaidu, "passport.baidu.com"}, {kCmdLoginNetEase, "mail.163.com"},
+      {kCmdLoginRenren, "www.renren.com"},    {kCmdLoginYupoo, "x.yupoo.com"},
+      {kCmdLoginMoko, "www.moko.cc"},         {kCmdLoginSinaWeibo, "weibo.com"},
+      {kCmdLoginTaobao, "login.taobao.com"},  {kCmdLogin56, "www.56.com"},
+      {kCmdLoginHupu, "passport.hupu.com"},   {kCmdLoginJd, "passport.jd.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Action(c.id)->trigger();
+    ASSERT_FALSE(harness.Desktop().Opened().empty());
+    const QUrl opened = harness.Desktop().Opened().back();
+    EXPECT_EQ(opened.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened.host(), QString::fromLatin1(c.host));
+  }
+  // "京东" sits in the login popup just before "自定义登录", the last item.
+  const QList<QAction*> items = Popup("menuLogin")->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("京东"));
+  EXPECT_EQ(items.back()->objectName(), CommandName(kCmdLoginCustom));
+
+  // The custom login opens the manual where logging in is explained.
+  Action(kCmdLoginCustom)->trigger();
+  EXPECT_EQ(harness.Desktop().Opened().back().toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
+  EXPECT_EQ(harness.Desktop().Opened().back().fragment(), QStringLiteral("login"));
+}
+
+TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums) {
+  harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
+  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
+  struct Case {
+    QString typed;
+    int kind;
+    QString path;
+  };
+  const Case cases[] = {
+      {QStringLiteral(" 123456 "), 0, QStringLiteral("/123456")},
+      {QStringLiteral("123456"), 1, QStringLiteral("/")},
+      {QStringLiteral("12a456"), 0, QStringLiteral("/")},
+      {QString(), 0, QStringLiteral("/")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    harness.Control<CComboBox2>(kAddressBox)->SetText(c.typed);
+    kinds->setCurrentIndex(c.kind);
+    Action(kCmdLoginQzone)->trigger();
+    EXPECT_EQ(harness.Desktop().Opened().back().path(), c.path);
+  }
+}
+
+TEST_F(MenuCommandsTest, HelpCommandsOpenSectionsThatTheManualHas) {
+  const std::string manual = ReadFile(fs::path(VELKADO_MANUAL_FILE));
+  struct Case {
+    int id;
+    QString section;
+  };
+  const Case cases[] = {
+      {kCmdManual, QString()},
+      {kCmdConsulting, QStringLiteral("faq")},
+      {kCmdFeedback, QStringLiteral("feedback")},
+      {kCmdFileProcessing, QStringLiteral("files")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    Action(c.id)->trigger();
+    ASSERT_FALSE(harness.Desktop().Opened().empty());
+    const QUrl opened = harness.Desktop().Opened().back();
+    EXPECT_EQ(opened.toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
+    EXPECT_EQ(opened.fragment(), c.section);
+    // No link into the manual may miss its section.
+    if (!c.section.isEmpty()) {
+      EXPECT_NE(manual.find("id=\"" + c.section.toStdString() + "\""), std::string::npos);
+    }
+  }
+  EXPECT_NE(manual.find("id=\"login\""), std::string::npos);
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+}
+
+TEST(MenuCommandsWithoutManual, TheHelpCommandsSaySoInsteadOfOpeningNothing) {
+  GuiHarness harness;  // ui_tests has no manual beside it
+  harness.Start();
+  harness.Window()->OnMenuCommand(kCmdManual);
+  harness.Window()->OnMenuCommand(kCmdLoginCustom);
+  EXPECT_TRUE(harness.Desktop().Opened().empty());
+  EXPECT_EQ(harness.Desktop().Informed().size(), 2);
+  EXPECT_TRUE(harness.Desktop().Informed().value(0).contains(QStringLiteral("manual.html")));
+}
+
+TEST(ManualFile, FoundBesideTheProgramOrInItsInstalledDocumentationFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("build")) && top.mkpath(QStringLiteral("prefix/bin")) &&
+              top.mkpath(QStringLiteral("prefix/share/doc/velkado")) && top.mkpath(QStringLiteral("bare/bin")));
+  for (const char* file : {"build/manual.html", "prefix/share/doc/velkado/manual.html"}) {
+    QFile out(top.filePath(QString::fromLatin1(file)));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(FindManual(top.filePath(QStringLiteral("build"))), top.filePath(QStringLiteral("build/manual.html")));
+  EXPECT_EQ(FindManual(top.filePath(QStringLiteral("prefix/bin"))),
+            top.filePath(QStringLiteral("prefix/share/doc/velkado/manual.html")));
+  EXPECT_EQ(FindManual(top.filePath(QStringLiteral("bare/bin"))), QString());
+}
+
+TEST_F(MenuCommandsTest, VersionInformationShowsTheAboutBox) {
+  QString version;
+  OnNextModal([&](QWidget* box) {
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    box->close();
+  });
+  Action(kCmdAbout)->trigger();
+  EXPECT_EQ(version, QStringLiteral("版本号：14.05.13.01"));
+}
+
+}  // namespace
+}  // namespace velkado::test

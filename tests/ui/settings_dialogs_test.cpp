@@ -1,0 +1,191 @@
+// The two settings dialogs opened from the real window's menu: what they show, what they accept,
+// what they write to soft.dat, and that Escape and the close box change nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/run_context.h"
+#include "support/file_bytes.h"
+#include "ui/control_ids.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/menu_ids.h"
+#include "ui/save_settings_dialog.h"
+
+namespace velkado::test {
+namespace {
+
+using namespace ui;
+
+constexpr std::size_t kJdDownParamOffset = SITE_JD * 8;        // in soft.dat
+constexpr std::size_t kJdSaveSetOffset = 192 + SITE_JD * 484;  // in soft.dat
+
+std::uint16_t U16At(const std::string& bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(offset)) |
+                                    static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
+}
+
+class SettingsDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { harness.Start(); }
+
+  template <class Widget>
+  static Widget* In(QWidget* dialog, int id) {
+    auto* widget = dialog->findChild<Widget*>(ControlName(id));
+    EXPECT_NE(widget, nullptr) << id;
+    return widget;
+  }
+  // Runs the menu command; `act` works in the dialog while it is open and must close it.
+  void WithDialog(int command, const std::function<void(QDialog*)>& act) {
+    bool ran = false;
+    OnNextModal([&](QWidget* modal) {
+      ran = true;
+      act(qobject_cast<QDialog*>(modal));
+      if (modal->isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        modal->close();
+      }
+    });
+    harness.Window()->findChild<QAction*>(CommandName(command))->trigger();
+    EXPECT_TRUE(ran);
+  }
+  std::string SettingsFile() { return ReadFile(harness.ProgramFolder() / "soft.dat"); }
+
+  GuiHarness harness;
+};
+
+TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) {
+  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) {
+    r.downParams[SITE_JD] = ST_DOWNPARAM{64, 2048, 7, 45};
+  });
+  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
+    EXPECT_EQ(In<QLineEdit>(dialog, 1002)->text(), QStringLiteral("7"));
+    EXPECT_EQ(In<QLineEdit>(dialog, 1003)->text(), QStringLiteral("45"));
+    EXPECT_EQ(In<QLineEdit>(dialog, 1000)->text(), QStringLiteral("64"));
+    EXPECT_EQ(In<QLineEdit>(dialog, 1001)->text(), QStringLiteral("2048"));
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
+    QStringList labels;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("线程数(1~15)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("超时(S, >=10)：")));
+    dialog->close();  // the close box cancels
+  });
+}
+
+TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
+  struct Case {
+    const char* threads;
+    const char* timeout;
+  };
+  const Case cases[] = {{"0", "30"}, {"16", "30"}, {"5", "9"}, {"五", "30"}};
+  const std::string before = SettingsFile();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
+    const int messages = static_cast<int>(harness.Desktop().Informed().size());
+    WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+      In<QLineEdit>(dialog, 1002)->setText(QString::fromUtf8(c.threads));
+      In<QLineEdit>(dialog, 1003)->setText(QString::fromUtf8(c.timeout));
+      In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("1"));
+      In<QPushButton>(dialog, 1023)->click();
+      EXPECT_TRUE(dialog->isVisible());
+      QTest::keyClick(dialog, Qt::Key_Escape);  // gives up: nothing changes
+    });
+    EXPECT_EQ(harness.Desktop().Informed().size(), messages + 1);
+    EXPECT_EQ(harness.Desktop().Informed().back(), QStringLiteral("参数错误"));
+    EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).threadCount, 5);
+    EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).minSizeKB, 0);
+    EXPECT_EQ(SettingsFile(), before);
+  }
+}
+
+TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
+  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+    In<QLineEdit>(dialog, 1002)->setText(QStringLiteral("15"));
+    In<QLineEdit>(dialog, 1003)->setText(QStringLiteral("10"));
+    In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("70000"));
+    In<QLineEdit>(dialog, 1001)->setText(QStringLiteral(" 300 "));
+    QTest::keyClick(In<QLineEdit>(dialog, 1001), Qt::Key_Return);  // Enter is "确 定"
+  });
+  const std::string saved = SettingsFile();
+  EXPECT_EQ(U16At(saved, kJdDownParamOffset), 4464);  // 70000 modulo 65536
+  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 2), 300);
+  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 4), 15);
+  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 6), 10);
+  EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).threadCount, 15);
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+}
+
+TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
+  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) {
+    SetFixedText(r.saveSets[SITE_JD].nameSuffix, u"_?9");
+    r.saveSets[SITE_JD].nameBase = 1;
+    r.saveSets[SITE_JD].folderMode = 1;
+  });
+  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
+    EXPECT_EQ(In<QLineEdit>(dialog, 1001)->text(), QStringLiteral("_?9"));
+    EXPECT_TRUE(In<QRadioButton>(dialog, 1017)->isChecked());  // "序号"
+    EXPECT_EQ(In<QRadioButton>(dialog, 1017)->text(), QStringLiteral("序号"));
+    EXPECT_TRUE(In<QRadioButton>(dialog, 1020)->isChecked());  // "无"
+    In<QLineEdit>(dialog, 1000)->setText(QString(40, QChar(u'前')));
+    In<QLineEdit>(dialog, 1022)->setText(QStringLiteral("x|y"));
+    In<QRadioButton>(dialog, 1018)->click();  // "网址"
+    In<QRadioButton>(dialog, 1019)->click();  // "相册名"
+    In<QPushButton>(dialog, 1023)->click();
+  });
+  const ST_SAVESET slot = harness.Context().state.settings.SaveSet(SITE_JD);
+  EXPECT_EQ(FixedText(slot.namePrefix), std::u16string(38, u'前'));
+  EXPECT_EQ(FixedText(slot.replaceTo), u"x|y");
+  EXPECT_EQ(slot.nameBase, 2);
+  EXPECT_EQ(slot.folderMode, 0);
+  EXPECT_EQ(slot.saveFlags, FLAG_FIX_ORDER);  // the dialog leaves the option bits alone
+  const std::string saved = SettingsFile();
+  EXPECT_EQ(saved.substr(kJdSaveSetOffset, 80), Utf16Le(std::u16string(38, u'前')) + std::string(4, '\0'));
+  EXPECT_EQ(saved.at(kJdSaveSetOffset + 482), 2);
+  EXPECT_EQ(saved.at(kJdSaveSetOffset + 483), 0);
+}
+
+TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
+  const std::string before = SettingsFile();
+  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+    emit In<QLabel>(dialog, 1010)->linkActivated(QStringLiteral("#"));
+    In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("changed"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  ASSERT_EQ(harness.Desktop().Informed().size(), 1);
+  const QString help = harness.Desktop().Informed()[0];
+  EXPECT_EQ(help, CDlgSaveSet::HelpText());
+  EXPECT_TRUE(help.startsWith(QStringLiteral("设置前后缀，可以在图片本来的文件名前后加上指定的字符\n")));
+  EXPECT_TRUE(help.contains(QStringLiteral("则最后图片名将变为mirel_com.jpg\n如果前缀为www_")));  // joined without gaps
+  EXPECT_TRUE(help.endsWith(QStringLiteral("?9:相册在列表中的序号(格式为：0001,0002,0003...)")));
+  EXPECT_EQ(FixedText(harness.Context().state.settings.SaveSet(SITE_JD).namePrefix), u"");
+  EXPECT_EQ(SettingsFile(), before);
+}
+
+TEST_F(SettingsDialogsTest, AnAlbumFolderChoiceOutOfRangeMustBeMadeFirst) {
+  // A file from elsewhere may hold any byte here; then no button is checked.
+  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) { r.saveSets[SITE_JD].folderMode = 5; });
+  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+    EXPECT_FALSE(In<QRadioButton>(dialog, 1019)->isChecked());
+    EXPECT_FALSE(In<QRadioButton>(dialog, 1020)->isChecked());
+    In<QPushButton>(dialog, 1023)->click();
+    EXPECT_TRUE(dialog->isVisible());
+    In<QRadioButton>(dialog, 1020)->click();
+    In<QPushButton>(dialog, 1023)->click();
+  });
+  EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("请输入一个介于 0 和 1 之间的整数。")});
+  EXPECT_EQ(harness.Context().state.settings.SaveSet(SITE_JD).folderMode, 1);
+}
+
+}  // namespace
+}  // namespace velkado::test
