@@ -196,9 +196,10 @@ int main(int argc, char** argv) {
   body[1] = '\xD8';
   for (std::size_t i = 2; i < kSize; ++i) body[i] = static_cast<char>((i * 2654435761u) >> 13);
   for (int i = 0; i < kFiles; ++i) {
-    // Kept open like a real picture server's, so clients that keep connections can.
+    // Behind the long-distance link, kept open like a real picture server's, so clients that keep
+    // connections can; on plain loopback closed after each reply, as this benchmark always had them.
     test::ScriptedReply reply = test::HttpReply(200, "OK", body, "Content-Type: image/jpeg\r\n");
-    reply.keepAlive = true;
+    reply.keepAlive = wan;
     server.Route("/n0/jfs/p" + std::to_string(i) + ".jpg", reply);
   }
 
