@@ -1,0 +1,257 @@
+// The search box and the filter on the real window's album grid: which row "下一个" and "上一个"
+// find, what the search leaves selected for the download, the filter's one rebuild, and the site
+// list following the address box.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "ui/control_ids.h"
+#include "ui/find_dialog.h"
+#include "ui/grid_ctrl.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/suggestion_combo.h"
+#include "ui/window_bridge.h"
+
+namespace velkado::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui;
+
+class SearchFilterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { harness.Start(); }
+
+  void List(const std::u16string& name, std::int32_t count = -1) {
+    ST_PERLISTRECORD album;
+    album.name = name;
+    album.pictureCount = count;
+    harness.App().Bridge().AddAlbumRow(AddAlbum(harness.Context().state.albumList, album) - 1);
+  }
+  void ListSample() {
+    List(u"ABC 相机", 12);
+    List(u"手机 abc", 3);
+    List(u"耳机", 7);
+    List(u"abc 平板", 1);
+  }
+  CMyGridCtrl* Grid() { return harness.Control<CMyGridCtrl>(kAlbumGrid); }
+  CDlgFind* OpenSearch() {
+    emit harness.Control<QLabel>(kSearchLink)->linkActivated(QStringLiteral("#"));
+    CDlgFind* box = harness.Window()->FindDialog();
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(box && box->isVisible());
+    return box;
+  }
+  template <class Widget>
+  static Widget* In(QWidget* dialog, int id) {
+    auto* widget = dialog->findChild<Widget*>(ControlName(id));
+    EXPECT_NE(widget, nullptr) << id;
+    return widget;
+  }
+  std::vector<int> SelectedRows() {
+    std::vector<int> rows;
+    for (int row = Grid()->NextSelectedRow(-1); row != -1; row = Grid()->NextSelectedRow(row)) rows.push_back(row);
+    return rows;
+  }
+  // Runs the filter with `keyword`; "筛选" when `apply`, else "×".
+  void Filter(const QString& keyword, bool apply = true) {
+    OnNextModal([&](QWidget* box) {
+      EXPECT_FALSE(In<QPushButton>(box, 1701)->isVisible());
+      EXPECT_FALSE(In<QCheckBox>(box, 1033)->isVisible());
+      EXPECT_EQ(In<QPushButton>(box, 1006)->text(), QStringLiteral("筛选"));
+      In<QLineEdit>(box, 1639)->setText(keyword);
+      In<QPushButton>(box, apply ? 1006 : 1699)->click();
+    });
+    emit harness.Control<QLabel>(kFilterLink)->linkActivated(QStringLiteral("#"));
+  }
+
+  Shop shop;
+  GuiHarness harness;
+};
+
+TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
+  ListSample();
+  CDlgFind* box = OpenSearch();
+  EXPECT_EQ(In<QPushButton>(box, 1006)->text(), QStringLiteral("下一个"));
+  In<QLineEdit>(box, 1639)->setText(QStringLiteral("  abc "));
+  struct Step {
+    int button;  // 1006 "下一个", 1701 "上一个"
+    int row;
+  };
+  // From nothing selected; without "区分大小写" "ABC" matches too.
+  const Step steps[] = {{1006, 0}, {1006, 1}, {1006, 3}, {1006, 0}, {1701, 3}, {1701, 1}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.button << " -> " << step.row);
+    In<QPushButton>(box, step.button)->click();
+    EXPECT_EQ(SelectedRows(), std::vector<int>{step.row});
+  }
+  Grid()->ClearCellSelection();
+  In<QPushButton>(box, 1701)->click();  // upwards from nothing: the last match
+  EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+
+  In<QCheckBox>(box, 1033)->setChecked(true);  // "区分大小写"
+  In<QLineEdit>(box, 1639)->setText(QStringLiteral("ABC"));
+  In<QPushButton>(box, 1006)->click();
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+}
+
+TEST_F(SearchFilterTest, WholeTextMeansTheWholeCell) {
+  ListSample();
+  CDlgFind* box = OpenSearch();
+  In<QCheckBox>(box, 1034)->setChecked(true);  // "全字匹配"
+  In<QLineEdit>(box, 1639)->setText(QStringLiteral("12"));
+  In<QPushButton>(box, 1006)->click();
+  EXPECT_TRUE(SelectedRows().empty());  // the count cell holds "  12"; nothing said
+  In<QCheckBox>(box, 1034)->setChecked(false);
+  In<QPushButton>(box, 1006)->click();
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+
+  In<QLineEdit>(box, 1639)->setText(QStringLiteral(" \u3000"));
+  In<QPushButton>(box, 1006)->click();
+  EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("关键字不能为空")});
+  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+}
+
+TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackground) {
+  ListSample();
+  const auto clickRow = [&](int row) {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid()->visualItemRect(Grid()->item(row, 1)).center());
+  };
+  CDlgFind* box = OpenSearch();
+  clickRow(0);
+  clickRow(2);
+  EXPECT_EQ(SelectedRows(), std::vector<int>{2});  // a click picks one album only
+
+  const QPoint before = box->pos();
+  QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(45, 25), box->mapToGlobal(QPointF(45, 25)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(box, &move);
+  QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(45, 25));
+  EXPECT_EQ(box->pos(), before + QPoint(40, 20));
+
+  In<QPushButton>(box, 1699)->click();  // "×"
+  EXPECT_FALSE(box->isVisible());
+  clickRow(0);
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));  // plain clicks add again
+
+  // The same box comes back; the preview mode hides it and the search link is off there.
+  EXPECT_EQ(OpenSearch(), box);
+  harness.Control<QCheckBox>(kPreviewBox)->click();
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_FALSE(harness.AnyControl(kSearchLink)->isEnabled());
+  EXPECT_FALSE(harness.AnyControl(kFilterLink)->isEnabled());
+  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == kPreviewIdle; }));
+}
+
+TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
+  shop.ServeProduct(u"测试相机", {"picture1.jpg", "picture2.png"});
+  const fs::path save = harness.Home() / "save";
+  harness.Control<CComboBox2>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString(save.string() + "/"));
+  harness.Control<QPushButton>(kGetAlbumsButton)->click();
+  const auto done = [&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); };
+  ASSERT_TRUE(WaitUntil(done));
+  fs::remove_all(save);
+  List(u"另一个相册");
+  List(u"第三个相册");
+  harness.Control<QCheckBox>(kSelectAllBox)->click();
+  ASSERT_EQ(SelectedRows().size(), 3u);
+
+  CDlgFind* box = OpenSearch();
+  In<QLineEdit>(box, 1639)->setText(QStringLiteral("另一个"));
+  In<QPushButton>(box, 1006)->click();
+  EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+  harness.Control<QLabel>(kStatusLine)->clear();
+  harness.Control<QPushButton>(kDownloadButton)->click();
+  ASSERT_TRUE(WaitUntil(done));
+  EXPECT_TRUE(fs::exists(save / "京东" / "另一个相册"));
+  EXPECT_FALSE(fs::exists(save / "京东" / "测试相机"));
+  EXPECT_FALSE(fs::exists(save / "京东" / "第三个相册"));
+}
+
+TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch) {
+  ListSample();
+  CDlgFind* search = OpenSearch();
+  Filter(QStringLiteral(" abc "));
+  EXPECT_FALSE(search->isVisible());  // the filter puts the search away
+  ASSERT_EQ(Grid()->rowCount(), 2);   // exact case: "ABC 相机" stays out
+  EXPECT_EQ(Grid()->ItemText(0, 1), QStringLiteral("手机 abc"));
+  EXPECT_EQ(Grid()->ItemText(0, 0), QStringLiteral("0001"));
+  EXPECT_EQ(Grid()->ItemText(1, 1), QStringLiteral("abc 平板"));
+  EXPECT_EQ(Grid()->CellData(1, 0), 3);
+  EXPECT_TRUE(harness.Window()->Grid().FilterText().empty());  // applied once
+
+  Filter(QStringLiteral("没有这个"));
+  EXPECT_EQ(Grid()->rowCount(), 0);  // the header only
+  EXPECT_TRUE(Grid()->horizontalHeader()->isVisible());
+
+  Filter(QStringLiteral("耳机"), /*apply=*/false);  // "×" changes nothing
+  EXPECT_EQ(Grid()->rowCount(), 0);
+
+  Filter(QString());  // an empty keyword shows every album
+  EXPECT_EQ(Grid()->rowCount(), 4);
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+}
+
+TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {
+  harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
+  auto* sites = harness.Control<QComboBox>(kSiteList);
+  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
+  auto* address = harness.Control<CComboBox2>(kAddressBox);
+  ASSERT_EQ(sites->currentIndex(), 16);
+  EXPECT_FALSE(kinds->isVisible());
+
+  struct Case {
+    QString typed;
+    int site, kind;  // kind -1: the kind list is hidden
+  };
+  const Case cases[] = {
+      {QStringLiteral("http://t.qq.com/someone"), 0, 2},
+      {QStringLiteral("http://item.jd.com/100012043978.html"), 0, 0},  // keeps the site, kind back to 0
+      {QStringLiteral("http://qun.qq.com/air/1"), 0, 1},
+      {QStringLiteral("http://photo.163.com/a"), 2, -1},
+      {QStringLiteral("https://item.taobao.com/a"), 2, -1},  // no "http://": nothing changes
+      {QStringLiteral("http://item.taobao.com/a"), 11, -1},
+      {QStringLiteral("http://item.jd.com/100012043978.html"), 11, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    address->SetText(c.typed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sites->currentIndex(), c.site);
+    EXPECT_EQ(kinds->isVisible(), c.kind != -1);
+    if (c.kind != -1) {
+      EXPECT_EQ(kinds->currentIndex(), c.kind);
+      EXPECT_TRUE(
+          WaitUntil([&] { return address->geometry().left() > kinds->geometry().right(); }, std::chrono::seconds(2)));
+    } else {
+      // The box widens over the hidden list, once the window next lays itself out.
+      EXPECT_TRUE(
+          WaitUntil([&] { return address->geometry().left() == kinds->geometry().left(); }, std::chrono::seconds(2)))
+          << address->geometry().left() << " " << kinds->geometry().left();
+    }
+    EXPECT_EQ(harness.Context().state.siteIndex, SITE_JD);  // the slot stays JD's
+  }
+  // A pick from the address box's drop-down is an address change too.
+  address->AddSuggestion(QStringLiteral("http://user.qzone.qq.com/1"));
+  address->setCurrentIndex(0);
+  EXPECT_EQ(sites->currentIndex(), 0);
+  EXPECT_EQ(address->Text(), QStringLiteral("http://user.qzone.qq.com/1"));
+}
+
+}  // namespace
+}  // namespace velkado::test
