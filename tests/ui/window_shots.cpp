@@ -1,5 +1,6 @@
 // Takes the README's pictures of the real window on the off-screen platform: the main window after
-// a product was listed and downloaded from the loopback shop, the preview mode, and the splash.
+// a product was listed and downloaded from the loopback shop, the preview mode, the splash, the
+// window with its "<设置>" menu open, the two settings dialogs and the search box.
 //   QT_QPA_PLATFORM=offscreen window_shots docs/screenshots
 #include <gtest/gtest.h>
 
@@ -9,15 +10,21 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
+#include "ui/find_dialog.h"
 #include "ui/main_window.h"
+#include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
 #include "ui/window_bridge.h"
@@ -78,6 +85,27 @@ std::string PhoneCover(const QColor& body) {
   return bytes.toStdString();
 }
 
+// The window with a popup of its menu bar open below its title, as the desktop draws both.
+QImage WindowWithMenu(QWidget& window, QMenuBar& bar, QMenu& popup) {
+  popup.popup(bar.mapToGlobal(bar.actionGeometry(popup.menuAction()).bottomLeft()));
+  WaitUntil([&] { return popup.isVisible(); });
+  QImage image = window.grab().toImage();
+  QPainter painter(&image);
+  const QPoint at = popup.pos() - window.mapToGlobal(QPoint(0, 0));
+  painter.drawPixmap(at, popup.grab());
+  painter.end();
+  popup.close();
+  return image;
+}
+
+// Grabs the next modal dialog once it shows, then closes it.
+void GrabNextModal(QImage& shot) {
+  OnNextModal([&shot](QWidget* dialog) {
+    shot = dialog->grab().toImage();
+    dialog->close();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +146,21 @@ int main(int argc, char** argv) {
     run.Window()->SetProgressLine(QStringLiteral("已下载6/6......"));
     run.Control<QLabel>(ui::kStatusLine)->setText(QStringLiteral("下载完毕"));
     ok = Save(run.Window()->grab().toImage(), folder, "main-window.png") && ok;
+
+    auto* bar = run.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    auto* settingsMenu = run.Window()->findChild<QMenu*>(QStringLiteral("menuSettings"));
+    ok = Save(WindowWithMenu(*run.Window(), *bar, *settingsMenu), folder, "menu-settings.png") && ok;
+    QImage dialog;
+    GrabNextModal(dialog);
+    run.Window()->OnMenuCommand(ui::kCmdDownloadSettings);
+    ok = Save(dialog, folder, "download-settings.png") && ok;
+    GrabNextModal(dialog);
+    run.Window()->OnMenuCommand(ui::kCmdFileNameSettings);
+    ok = Save(dialog, folder, "file-name-settings.png") && ok;
+    emit run.Control<QLabel>(ui::kSearchLink)->linkActivated(QStringLiteral("#"));
+    run.Window()->FindDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
+    ok = Save(run.Window()->FindDialog()->grab().toImage(), folder, "search.png") && ok;
+    run.Window()->FindDialog()->hide();
 
     run.Control<QCheckBox>(ui::kPreviewBox)->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::kPreviewIdle; });
