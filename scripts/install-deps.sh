@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev ca-certificates   # https product pages need the certificates
   googletest libgtest-dev
   curl aria2 time          # the benchmarks compare against these
+  libssl-dev openssl       # the benchmark's https front and its test CA
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
   desktop-file-utils file  # checking the menu entry of a desktop install
