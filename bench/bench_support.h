@@ -1,5 +1,6 @@
 #pragma once
 // Running a command as a child and measuring it: wall time and the child's peak memory.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct RunResult {
   long peakKB = 0;  // largest resident set of the child (or of its largest descendant)
   int status = -1;
 };
+
+// A listening socket on 127.0.0.1 at a free port, which goes to `port`.
+int ListenOnLoopback(std::uint16_t& port);
 
 // Standard output and error of the child go to /dev/null.
 RunResult RunCommand(const std::vector<std::string>& argv);

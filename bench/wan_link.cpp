@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "bench_support.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -62,17 +64,7 @@ WanLink::WanLink(uint16_t targetPort, int roundTripMs, double megabitsPerSecond)
       halfTrip_(std::chrono::microseconds(roundTripMs * 500)),
       bytesPerSecond_(megabitsPerSecond * 1e6 / 8),
       linkFree_(Clock::now()) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const int one = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  ::listen(listenFd_, 512);
-  socklen_t length = sizeof address;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
+  listenFd_ = ListenOnLoopback(port_);
   wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
