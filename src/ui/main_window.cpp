@@ -34,10 +34,12 @@
 #include "ui/find_dialog.h"
 #include "ui/grid_ctrl.h"
 #include "ui/logic_threads.h"
+#include "ui/login_browser.h"
 #include "ui/menu_bar.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
 #include "ui/ui_texts.h"
+#include "ui/web_open_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {
@@ -86,6 +88,9 @@ COmbrixDlg::COmbrixDlg(WindowSetup setup)
 COmbrixDlg::~COmbrixDlg() {
   // Threads that still run find the window gone from now on.
   setup_.bridge.Detach();
+  // A browser page must be gone before its profile.
+  delete loginDialog_;
+  delete loginBrowser_;
 }
 
 void COmbrixDlg::BuildControls() {
