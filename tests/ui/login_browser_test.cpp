@@ -9,9 +9,12 @@
 #include <QScreen>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "core/run_context.h"
 #include "net/cookie_store.h"
@@ -66,6 +69,7 @@ class LoginBrowserTest : public ::testing::Test {
 
   // Opens `path` as a login command does and waits until the page has loaded.
   void OpenLogin(const char* path) {
+    browserUsed = true;
     harness.Window()->OpenLoginPage(Url(path));
     ASSERT_NE(Dialog(), nullptr);
     WaitLoaded(path);
@@ -92,6 +96,23 @@ class LoginBrowserTest : public ::testing::Test {
     return ("; " + header + ";").find("; " + cookie + ";") != std::string::npos;
   }
 
+  // WebEngine's helper processes started by this program.
+  static int BrowserProcesses() {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      std::ifstream status(entry.path() / "status");
+      std::string line, name;
+      long parent = -1;
+      while (std::getline(status, line)) {
+        if (line.rfind("Name:", 0) == 0) name = line.substr(5);
+        if (line.rfind("PPid:", 0) == 0) parent = std::stol(line.substr(5));
+      }
+      if (parent == getpid() && name.find("QtWebEngine") != std::string::npos) ++count;
+    }
+    return count;
+  }
+
+  static inline bool browserUsed = false;
   LoopbackServer server;
   GuiHarness harness;
 };
@@ -140,6 +161,12 @@ TEST_F(LoginBrowserTest, ACookieThatAReplyToTheDownloaderSetIsSeenByThePagesScri
 }
 
 TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondCommandReplacesIt) {
+  // The window is up, yet no browser process has started (ctest runs each test on its own; an
+  // earlier test of this program started them otherwise).
+  if (!browserUsed) {
+    EXPECT_EQ(BrowserProcesses(), 0);
+  }
+  browserUsed = true;
   auto* jd = harness.Window()->findChild<QAction*>(CommandName(kCmdLoginJd));
   ASSERT_NE(jd, nullptr);
   jd->trigger();
@@ -165,6 +192,12 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
   // No message of our own, whatever the page does (there is no network here).
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
   EXPECT_TRUE(harness.Desktop().Opened().empty());
+  EXPECT_TRUE(WaitUntil([&] { return BrowserProcesses() > 0; }, 30s));
+  // The program's own profile, kept on disk like a browser's.
+  QWebEngineProfile* profile = first->Browser()->page()->profile();
+  EXPECT_FALSE(profile->isOffTheRecord());
+  EXPECT_EQ(profile->storageName(), QStringLiteral("velkado"));
+  EXPECT_EQ(profile->persistentStoragePath().toStdString(), (harness.Home() / "browser").string());
 
   OpenLogin("/login");
   EXPECT_TRUE(first.isNull());  // destroyed, not only hidden
