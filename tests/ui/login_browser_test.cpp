@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/run_context.h"
@@ -24,6 +27,7 @@
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
+#include "ui/suggestion_combo.h"
 #include "ui/web_open_dialog.h"
 
 namespace velkado::test {
@@ -59,7 +63,9 @@ class LoginBrowserTest : public ::testing::Test {
                                     kHtml));
     server.Route("/check", HttpReply(200, "OK", "checked"));
     harness.Options().loginBrowser = true;
-    harness.Options().cookieFile = (harness.Home() / "cookies.txt").string();
+    // Where velkado-cli looks for it under this XDG_DATA_HOME.
+    harness.Options().cookieFile = (harness.Home() / "data" / "velkado" / "cookies.txt").string();
+    fs::create_directories(harness.Home() / "data" / "velkado");
     harness.Start();
   }
 
@@ -91,6 +97,34 @@ class LoginBrowserTest : public ::testing::Test {
     ST_URLRESPONSE response;
     EXPECT_TRUE(client.SendRequestOnce(response, ST_URLREQUEST(FromUtf8(server.Url("/check")), u"", 5000), 0));
     return server.Requests().back().Header("Cookie");
+  }
+  static std::string ProductPageCookies(Shop& shop) {
+    for (const ReceivedRequest& request : shop.Server().Requests())
+      if (request.target == Shop::kProductPath) return request.Header("Cookie");
+    return "(no request for the product page)";
+  }
+  // Runs velkado-cli as a user would after the login: same home and data folder, its own settings.
+  int RunCli(const std::vector<std::string>& args) {
+    std::vector<std::string> argStore = {VELKADO_CLI_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + harness.Home().string(),
+                                         "XDG_DATA_HOME=" + (harness.Home() / "data").string(),
+                                         "VELKADO_HOME=" + (harness.Home() / "cli-program").string(), "LANG=C.UTF-8"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    for (std::string& e : envStore) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
   }
   static bool Holds(const std::string& header, const std::string& cookie) {
     return ("; " + header + ";").find("; " + cookie + ";") != std::string::npos;
@@ -138,12 +172,25 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
     EXPECT_TRUE(Holds(laterSent, "sid=s3cr3t") && Holds(laterSent, "js=1")) << laterSent;
   }
 
+  // The dialog closed, "获取相册" reads the product page with the login (same host, another port).
+  Dialog()->close();
+  Shop shop;
+  shop.ServeProduct(u"登录后的相机", {"picture1.jpg"});
+  harness.Control<CComboBox2>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); }));
+  const std::string pageSent = ProductPageCookies(shop);
+  EXPECT_TRUE(Holds(pageSent, "sid=s3cr3t") && Holds(pageSent, "js=1")) << pageSent;
+
+  // And so does velkado-cli, started now with the same user's folders.
+  shop.Server().ResetCounters();
+  EXPECT_EQ(RunCli({ToUtf8(shop.ProductAddress()), (harness.Home() / "cli-save").string()}), 0);
+  const std::string cliSent = ProductPageCookies(shop);
+  EXPECT_TRUE(Holds(cliSent, "sid=s3cr3t") && Holds(cliSent, "js=1")) << cliSent;
+
   // The site ends the session: its cookie leaves the store, the script's cookie stays.
-  auto* box = Dialog()->findChild<QLineEdit*>(ControlName(1001));
-  box->setText(Url("/logout").toString());
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Return);
-  WaitLoaded("/logout");
+  OpenLogin("/logout");
   ASSERT_TRUE(WaitUntil([&] { return !StoreHas("sid"); }, 60s));
   const std::string afterLogout = SentCookies(*harness.Context().http);
   EXPECT_FALSE(Holds(afterLogout, "sid=s3cr3t")) << afterLogout;
@@ -219,10 +266,14 @@ TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEd
   QWebEngineView* browser = dialog->Browser();
   EXPECT_EQ(browser->objectName(), ControlName(1025));
 
-  // Any address, as typed: the button opens it (and Enter, above, does the same).
+  // Any address, as typed: Enter opens it, and so does the button.
   box->setText(Url("/show").toString());
-  QTest::mouseClick(button, Qt::LeftButton);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Return);
   WaitLoaded("/show");
+  box->setText(QStringLiteral("127.0.0.1:%1/login").arg(server.Port()));  // as typed into an address bar
+  QTest::mouseClick(button, Qt::LeftButton);
+  WaitLoaded("/login");
 
   const QSize buttonSize = button->size();
   const int buttonTop = button->y();
