@@ -36,6 +36,7 @@
 #include "ui/logic_threads.h"
 #include "ui/login_browser.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
 #include "ui/ui_texts.h"
@@ -198,7 +199,8 @@ void COmbrixDlg::BuildControls() {
   connect(searchLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnSearchLink);
   connect(filterLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnFilterLink);
   connect(exportLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnExportLink);
-  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenAddress(Q(MakerAddress())); });
+  // There is no maker's web site to go to: the link opens the manual that ships with the program.
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
     if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));
