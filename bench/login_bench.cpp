@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
                 StatusKB(self, "VmHWM:"), after.count, after.rssKB);
     if (first < 0) status = 1;
   }
-  fs::remove_all(home);
+  std::error_code error;  // the browser may still be writing its profile
+  fs::remove_all(home, error);
   return status;
 }
