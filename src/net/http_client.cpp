@@ -23,7 +23,10 @@ constexpr const char* USER_AGENT =
     "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36";
 constexpr long READ_BUFFER = 102400;
 constexpr std::size_t ADDRESS_PART_LIMIT = 2084;
-constexpr auto PAUSE_AFTER_READ = std::chrono::milliseconds(10);
+#ifndef VELKADO_READ_PAUSE_MS
+#define VELKADO_READ_PAUSE_MS 10
+#endif
+constexpr auto PAUSE_AFTER_READ = std::chrono::milliseconds(VELKADO_READ_PAUSE_MS);
 // How often the wait loop looks at the clock: time-outs are exact to this.
 constexpr int POLL_SLICE_MS = 20;
 
