@@ -5,8 +5,8 @@
 #include <ctime>
 #include <fstream>
 #include <mutex>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
