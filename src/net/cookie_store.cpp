@@ -6,10 +6,17 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 namespace velkado {
+namespace {
+
+constexpr std::string_view kFileHead = "# Netscape HTTP Cookie File\n";
+
+}  // namespace
 
 struct CookieStore::Impl {
   CURLSH* share = nullptr;
@@ -123,13 +130,22 @@ std::string CookieStore::Lines() {
   return text;
 }
 
-void CookieStore::MarkChanged() { Save(); }
+// A server that sets the same cookie on every reply (a load balancer's, say) would otherwise cost
+// every picture a write and a flush to disk, one worker after another.
+void CookieStore::MarkChanged() { Write(true); }
 
-bool CookieStore::Save() {
+bool CookieStore::Save() { return Write(false); }
+
+bool CookieStore::Write(bool unlessFileHoldsIt) {
   if (filePath_.empty()) return true;
   std::lock_guard guard(impl_->saveLock);
+  const std::string text = std::string(kFileHead) + Lines();
+  if (unlessFileHoldsIt) {
+    std::string onDisk;
+    if (ReadFileHead(filePath_, text.size() + 1, onDisk) && onDisk == text) return true;
+  }
   // Login cookies are secrets: the file is the user's alone.
-  return WriteFileAtomically(filePath_, "# Netscape HTTP Cookie File\n" + Lines(), 0600);
+  return WriteFileAtomically(filePath_, text, 0600);
 }
 
 }  // namespace velkado

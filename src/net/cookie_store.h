@@ -34,11 +34,14 @@ public:
   const std::string& FilePath() const { return filePath_; }
 
   // For the HTTP client: attach an easy handle to the shared store (cookies, DNS answers and TLS
-  // sessions of the run); note that a reply set cookies.
+  // sessions of the run); note that a reply set cookies (the file is written unless it already
+  // holds exactly the cookies held).
   void Attach(void* curlEasy);
   void MarkChanged();
 
 private:
+  bool Write(bool unlessFileHoldsIt);
+
   struct Impl;
   std::string filePath_;
   std::unique_ptr<Impl> impl_;

@@ -23,7 +23,10 @@ constexpr const char* USER_AGENT =
     "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36";
 constexpr long READ_BUFFER = 102400;
 constexpr std::size_t ADDRESS_PART_LIMIT = 2084;
-constexpr auto PAUSE_AFTER_READ = std::chrono::milliseconds(10);
+#ifndef VELKADO_READ_PAUSE_MS
+#define VELKADO_READ_PAUSE_MS 10
+#endif
+constexpr auto PAUSE_AFTER_READ = std::chrono::milliseconds(VELKADO_READ_PAUSE_MS);
 // How often the wait loop looks at the clock: time-outs are exact to this.
 constexpr int POLL_SLICE_MS = 20;
 
@@ -44,6 +47,7 @@ struct Attempt {
   FetchFailure sizeFailure = FetchFailure::None;  // which limit a failed attempt broke
   bool endMarkerSeen = false;
   bool setsCookies = false;
+  uint64_t bodyBytes = 0;  // body bytes received so far, before any trimming
   curl_off_t uploaded = 0;
   Clock::time_point lastActivity = Clock::now();
 
@@ -112,6 +116,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto& a = *static_cast<Attempt*>(user);
   const std::size_t n = size * count;
   a.lastActivity = Clock::now();
+  a.bodyBytes += n;
   if (!a.checkedLength) {
     if (!a.AnnouncedLengthFits()) {
       a.failed = true;
@@ -248,14 +253,16 @@ CURLcode Drive(CURLM* multi, CURL* easy, Attempt& a) {
   CURLcode result = CURLE_OK;
   int running = 1;
   while (running) {
-    const std::size_t before = a.response.body.size() + a.headerBlock.size();
+    const uint64_t before = a.bodyBytes;
     if (curl_multi_perform(multi, &running) != CURLM_OK) {
       result = CURLE_FAILED_INIT;
       break;
     }
     if (!running) break;
-    // Pause after each read, as a well-behaved client that does not hammer the server.
-    if (a.response.body.size() + a.headerBlock.size() != before && a.inBody) std::this_thread::sleep_for(PAUSE_AFTER_READ);
+    // Pause after each read that brought body bytes, as a well-behaved client that does not hammer
+    // the server. Header lines alone are no read of the body; a pass that ends the transfer stops
+    // the loop above without a pause.
+    if (a.bodyBytes != before) std::this_thread::sleep_for(PAUSE_AFTER_READ);
     const auto limit = std::chrono::milliseconds(a.inBody ? a.request.readTimeoutMs : a.request.waitTimeoutMs);
     const auto idle = Clock::now() - a.lastActivity;
     if (idle >= limit) {

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "support/file_bytes.h"
 #include "support/loopback_server.h"
 
 namespace velkado {
@@ -67,6 +69,40 @@ TEST_F(CookieStoreTest, PersistsPrivatelyAndLoadsInTheNextRun) {
   HttpClient client(next);
   ASSERT_TRUE(Fetch(client, "/page"));
   EXPECT_EQ(server.Requests().back().Header("Cookie"), "sid=abc123");
+}
+
+// A server that sets the same cookie on every reply must not cost a write of the file each time;
+// a new value, or a file that no longer holds the cookies, is written at once.
+TEST_F(CookieStoreTest, FileIsWrittenOnlyWhenItWouldChange) {
+  const fs::path file = dir / "cookies.txt";
+  server.Route("/lb7", HttpReply(200, "OK", "p", "Set-Cookie: lb=node7; Path=/; Max-Age=3600\r\n"));
+  server.Route("/lb8", HttpReply(200, "OK", "p", "Set-Cookie: lb=node8; Path=/; Max-Age=3600\r\n"));
+  // Every write makes a new file: one dated in the past shows that none was made since.
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  auto untouched = [&] { return fs::last_write_time(file) == past; };
+  CookieStore cookies(file.string());
+  HttpClient client(cookies);
+
+  ASSERT_TRUE(Fetch(client, "/lb7"));
+  const std::string written = ReadFile(file);
+  EXPECT_NE(written.find("\tlb\tnode7"), std::string::npos);
+  fs::last_write_time(file, past);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Fetch(client, "/lb7"));
+  EXPECT_TRUE(untouched());
+  EXPECT_EQ(ReadFile(file), written);
+
+  ASSERT_TRUE(Fetch(client, "/lb8"));
+  EXPECT_FALSE(untouched());
+  EXPECT_NE(ReadFile(file).find("\tlb\tnode8"), std::string::npos);
+  EXPECT_EQ(ReadFile(file).find("node7"), std::string::npos);
+
+  const std::string latest = ReadFile(file);
+  fs::remove(file);
+  ASSERT_TRUE(Fetch(client, "/lb8"));
+  EXPECT_EQ(ReadFile(file), latest);
+  fs::resize_file(file, 10);  // cut short by someone else
+  ASSERT_TRUE(Fetch(client, "/lb8"));
+  EXPECT_EQ(ReadFile(file), latest);
 }
 
 TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
