@@ -30,7 +30,7 @@ std::u16string SaveFolderFromDrop(const std::u16string& path) {
                           : folder.rfind(u'.') != std::u16string::npos &&
                                 (lastSlash == std::u16string::npos || folder.rfind(u'.') > lastSlash);
   if (isFile) folder.resize(lastSlash == std::u16string::npos ? 0 : lastSlash);
-  if (folder.empty() && lastSlash == 0) folder = u"/";  // a file right under the root
+  if (folder.empty() && lastSlash == 0) folder.assign(1, u'/');  // a file right under the root
   if (!folder.empty() && folder.back() != u'/') folder += u'/';
   return folder;
 }
