@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
   desktop-file-utils file  # checking the menu entry of a desktop install
+  clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
 )
 
 missing=()

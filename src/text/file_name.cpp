@@ -28,7 +28,8 @@ bool IsForbidden(char16_t c) {
         case u'?': case u'"': case u'<': case u'>': case u'|': case u'\a':
             return true;
         default:
-            return false;
+            // Other control characters (a TAB becomes "_" later): no name on disk needs one.
+            return (c < 0x20 && c != u'\t') || c == 0x7F;
     }
 }
 

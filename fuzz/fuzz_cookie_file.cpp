@@ -1,0 +1,40 @@
+// A Netscape cookie file as anything may have left it, and the same lines handed over one by one
+// as the login browser hands them: the store loads what it can, and what it saves loads the same.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "fuzz_fields.h"
+#include "net/cookie_store.h"
+
+using namespace velkado;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("velkado_fuzz_cookies_" + std::to_string(getpid()) + ".txt");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  std::string lines;
+  {
+    CookieStore store(file.string());
+    lines = store.Lines();
+    store.Save();
+  }
+  CookieStore reloaded(file.string());
+  if (reloaded.Lines() != lines) fuzz::Fail("a saved cookie file loads differently");
+
+  CookieStore memory("");
+  std::size_t start = 0;
+  for (int count = 0; start < bytes.size() && count < 64; ++count) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    memory.AddCookie(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  memory.Lines();
+  return 0;
+}
