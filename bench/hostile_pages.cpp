@@ -1,6 +1,7 @@
 // Hostile product pages on loopback, each read by velkado-cli in a fresh process: a gzip bomb of
 // 8 GiB, a body without end, a 1 GB plain page, 100 MB of "<" and 100 MB of bytes that are no GBK
-// (each sent gzipped and plain). Prints, per page, velkado-cli's wall time, peak memory and exit
+// (each sent gzipped and plain), and pages of "<" and of invalid GBK just at the page limit, which
+// are read and decoded in full. Prints, per page, velkado-cli's wall time, peak memory and exit
 // code; the goal is exit 1 within 3 s and under 64 MB.
 // Usage: hostile_pages [VELKADO_CLI] [RUNS] [ONLY]   (the default program is the one built with this;
 // ONLY: run the pages whose name holds this text)
@@ -132,6 +133,9 @@ int main(int argc, char** argv) {
   pages.push_back(PlainPage("100 MB of \"<\", plain", lt, 100 * kMiB, ""));
   pages.push_back(GzipPage("100 MB of invalid GBK, gzipped", badGbk, 100 * kMiB, "; charset=GBK"));
   pages.push_back(PlainPage("100 MB of invalid GBK, plain", badGbk, 100 * kMiB, "; charset=GBK"));
+  // At the page limit: these are read and decoded in full.
+  pages.push_back(GzipPage("8 MiB of \"<\", gzipped (at the limit)", lt, 8 * kMiB, ""));
+  pages.push_back(GzipPage("8 MiB of invalid GBK, gzipped (at the limit)", badGbk, 8 * kMiB, "; charset=GBK"));
 
   std::uint16_t port = 0;
   const int listener = velkado::bench::ListenOnLoopback(port);
