@@ -9,6 +9,7 @@ packages=(
   curl aria2 time          # the benchmarks compare against these
   libssl-dev openssl       # the benchmark's https front and its test CA
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
+  qt6-webengine-dev libqt6webenginecore6-bin  # the login browser and its helper process
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
   desktop-file-utils file  # checking the menu entry of a desktop install
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)

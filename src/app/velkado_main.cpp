@@ -9,10 +9,12 @@
 #include "service/startup_exchange.h"
 #include "text/code_page.h"
 #include "ui/gui_app.h"
+#include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/splash_screen.h"
 
 int main(int argc, char** argv) {
+  velkado::ui::LoginBrowser::PrepareEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velkado"));
   QApplication::setApplicationDisplayName(QStringLiteral("Velkado"));
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   options.programFolder = velkado::FromUtf8(programFolder);
   options.thumbnailFolder = velkado::FromUtf8(velkado::ThumbnailFolder());
   options.cookieFile = velkado::DefaultCookieFilePath();
+  if (const std::string data = velkado::UserDataFolder(); !data.empty()) options.browserFolder = data + "/browser";
   options.service = velkado::BuiltInServiceSettings();
   options.endProgram = options.service.endProcess;
   options.canFade = velkado::ui::CSplashScreenEx::DesktopCanFade();
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
   QObject::connect(gui->Window(), &QDialog::finished, &app, &QApplication::quit);
   const int status = app.exec();
   gui->Bridge().Detach();
+  // As a browser does when it ends; a velkado-cli started later still finds the lasting cookies.
+  gui->Cookies().DropSessionCookies();
   std::fflush(nullptr);
   std::_Exit(status);
 }

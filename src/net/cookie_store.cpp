@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -60,14 +61,46 @@ void CookieStore::Attach(void* curlEasy) {
   curl_easy_setopt(static_cast<CURL*>(curlEasy), CURLOPT_COOKIEFILE, "");  // turns the cookie engine on
 }
 
-bool CookieStore::AddCookie(const std::string& line) {
+bool CookieStore::AddCookie(const std::string& line, bool save) {
   if (line.empty() || line.find_first_of("\r\n") != std::string::npos) return false;
+  // The login browser hands back every cookie it is given; an unchanged store needs no write.
+  const std::string before = save ? Lines() : std::string();
   CURL* easy = impl_->Handle();
   if (!easy) return false;
   const bool ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK;
   curl_easy_cleanup(easy);
-  if (ok) Save();
+  if (ok && save && Lines() != before) Save();
   return ok;
+}
+
+bool CookieStore::RemoveCookie(const CookieFields& cookie) {
+  // An expired cookie replaces the one held, and an expired cookie is never sent or written.
+  CookieFields expired = cookie;
+  expired.expires = 1;
+  expired.value.clear();
+  const std::optional<std::string> line = NetscapeCookieLine(expired);
+  return line && AddCookie(*line);
+}
+
+void CookieStore::DropSessionCookies() {
+  if (CURL* easy = impl_->Handle()) {
+    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "SESS");
+    curl_easy_cleanup(easy);
+  }
+  Save();
+}
+
+std::vector<CookieFields> CookieStore::Cookies() {
+  std::vector<CookieFields> cookies;
+  const std::string lines = Lines();
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    if (auto cookie = ParseNetscapeCookieLine(lines.substr(start, end - start))) cookies.push_back(std::move(*cookie));
+    start = end + 1;
+  }
+  return cookies;
 }
 
 std::string CookieStore::Lines() {
@@ -76,7 +109,11 @@ std::string CookieStore::Lines() {
   if (!easy) return text;
   curl_slist* cookies = nullptr;
   if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     for (curl_slist* c = cookies; c; c = c->next) {
+      // libcurl keeps a replaced cookie that has expired until its next change of the list.
+      const std::optional<CookieFields> cookie = ParseNetscapeCookieLine(c->data);
+      if (cookie && cookie->expires != 0 && cookie->expires <= now) continue;
       text += c->data;
       text += '\n';
     }

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "net/cookie_line.h"
 
 namespace velkado {
 
@@ -16,11 +19,17 @@ public:
 
   // A cookie from outside (the login browser): a "Set-Cookie:" header line or a Netscape cookie file line.
   // `Set-Cookie:` lines need the host they came from: "Set-Cookie: a=b; domain=.jd.com".
-  bool AddCookie(const std::string& line);
+  // Written to the file at once unless `save` is false (or nothing changed).
+  bool AddCookie(const std::string& line, bool save = true);
+  // The cookie of that domain, path and name is gone (a logout in the login browser).
+  bool RemoveCookie(const CookieFields& cookie);
+  // Forgets the session cookies and writes the file: what a browser does when it ends.
+  void DropSessionCookies();
   // Writes the file now (atomically: a temporary file renamed over the old one).
   bool Save();
-  // The cookies held, as Netscape cookie file lines.
+  // The cookies held, as Netscape cookie file lines; expired ones are left out.
   std::string Lines();
+  std::vector<CookieFields> Cookies();
 
   const std::string& FilePath() const { return filePath_; }
 

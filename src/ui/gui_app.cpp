@@ -38,7 +38,9 @@ void GuiApp::Start() {
                     options_.endProgram,
                     options_.canFade,
                     options_.manualFile.empty() ? FindManual(QCoreApplication::applicationDirPath())
-                                                : QString::fromStdU16String(options_.manualFile)};
+                                                : QString::fromStdU16String(options_.manualFile),
+                    options_.loginBrowser ? &cookies_ : nullptr,
+                    QString::fromStdString(options_.browserFolder)};
   window_ = std::make_unique<COmbrixDlg>(std::move(setup));
   bridge_.Attach(*window_);
   window_->SetUp();

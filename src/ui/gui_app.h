@@ -30,6 +30,8 @@ struct GuiOptions {
   ThreadStarter threadStarter = StartSystemThread;
   bool canFade = false;            // the splash fades
   std::u16string manualFile;       // the user manual; empty: looked for beside the program
+  std::string browserFolder;       // the login browser's profile; empty: WebEngine's own place
+  bool loginBrowser = true;        // false: login pages open in the desktop's browser, cookies unshared
 };
 
 class GuiApp {
@@ -52,6 +54,7 @@ class GuiApp {
   RunContext& Context() { return context_; }
   WindowBridge& Bridge() { return bridge_; }
   const ServiceResults& Results() const { return results_; }
+  CookieStore& Cookies() { return cookies_; }
 
  private:
   GuiOptions options_;

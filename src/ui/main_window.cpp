@@ -34,10 +34,13 @@
 #include "ui/find_dialog.h"
 #include "ui/grid_ctrl.h"
 #include "ui/logic_threads.h"
+#include "ui/login_browser.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
 #include "ui/ui_texts.h"
+#include "ui/web_open_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {
@@ -86,6 +89,9 @@ COmbrixDlg::COmbrixDlg(WindowSetup setup)
 COmbrixDlg::~COmbrixDlg() {
   // Threads that still run find the window gone from now on.
   setup_.bridge.Detach();
+  // A browser page must be gone before its profile.
+  delete loginDialog_;
+  delete loginBrowser_;
 }
 
 void COmbrixDlg::BuildControls() {
@@ -193,7 +199,8 @@ void COmbrixDlg::BuildControls() {
   connect(searchLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnSearchLink);
   connect(filterLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnFilterLink);
   connect(exportLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnExportLink);
-  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenAddress(Q(MakerAddress())); });
+  // There is no maker's web site to go to: the link opens the manual that ships with the program.
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
     if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));

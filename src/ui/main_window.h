@@ -24,6 +24,7 @@ class QPushButton;
 class QUrl;
 
 namespace velkado {
+class CookieStore;
 class RunContext;
 }
 
@@ -31,6 +32,8 @@ namespace velkado::ui {
 
 class CComboBox2;
 class CDlgFind;
+class CDlgWebOpen;
+class LoginBrowser;
 class CMyGridCtrl;
 class CSplashScreenEx;
 class Desktop;
@@ -48,6 +51,8 @@ struct WindowSetup {
   std::function<void(int)> endProgram;  // Escape on the splash
   bool canFade = false;             // the splash fades where the desktop can
   QString manualFile;               // the user manual, docs/manual.html; empty when it was not found
+  CookieStore* cookies = nullptr;   // the run's cookies, shared with the login browser; null: no login browser
+  QString browserFolder;            // the login browser's profile; empty: WebEngine's own place
 };
 
 class COmbrixDlg : public QDialog {
@@ -89,8 +94,10 @@ class COmbrixDlg : public QDialog {
 
   // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
   void OnMenuCommand(int id);
-  // Where every login command goes. For now the desktop's browser opens the page.
+  // Where every login command goes: a new login dialog on `address` replaces the one open.
   void OpenLoginPage(const QUrl& address);
+  // The login dialog of the last login command (it may be hidden), else null.
+  CDlgWebOpen* LoginDialog() const;
   // The album search box once the search link has made it, else null.
   CDlgFind* FindDialog() const { return findDialog_; }
 
@@ -155,6 +162,8 @@ class COmbrixDlg : public QDialog {
   AlbumGrid albumGrid_;
   QPointer<CSplashScreenEx> splash_;
   QPointer<CDlgFind> findDialog_;  // made on the first search, kept while the window lives
+  LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
+  QPointer<CDlgWebOpen> loginDialog_;
 };
 
 }  // namespace velkado::ui

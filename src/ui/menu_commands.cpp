@@ -10,11 +10,13 @@
 #include "text/string_ctrl.h"
 #include "ui/desktop.h"
 #include "ui/download_settings_dialog.h"
+#include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/menu_addresses.h"
 #include "ui/menu_ids.h"
 #include "ui/save_settings_dialog.h"
 #include "ui/suggestion_combo.h"
+#include "ui/web_open_dialog.h"
 
 namespace velkado::ui {
 namespace {
@@ -114,7 +116,21 @@ void COmbrixDlg::OnLoginCommand(int id) {
   OpenLoginPage(QUrl(address));
 }
 
-void COmbrixDlg::OpenLoginPage(const QUrl& address) { setup_.desktop.Open(address); }
+void COmbrixDlg::OpenLoginPage(const QUrl& address) {
+  // One login dialog at a time: the new command's page replaces the old dialog.
+  delete loginDialog_;
+  if (!setup_.cookies) {
+    setup_.desktop.Open(address);  // no store to share cookies with: the desktop's browser at least shows it
+    return;
+  }
+  if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
+  // Cookies our own requests got are the browser's too (a session begun by a page fetch).
+  loginBrowser_->PushStoreCookies();
+  loginDialog_ = new CDlgWebOpen(loginBrowser_->Profile(), address, this);
+  loginDialog_->show();
+}
+
+CDlgWebOpen* COmbrixDlg::LoginDialog() const { return loginDialog_; }
 
 QUrl COmbrixDlg::ManualPage(int id) {
   if (setup_.manualFile.isEmpty()) {

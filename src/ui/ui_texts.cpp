@@ -21,9 +21,6 @@ constexpr char16_t kAbout[] =
     u"1D202473296C292242CD838599FC90E692ECBA8EE0F0E898D78787FB46CDFAE4F9D28F09CCFDCF82C2E9C18FC1EE82E1"
     u"82888BF0E0999289E0E5E189AE84EA959C9AEA95C8CE8C30CE8A888B86CD82F0E5BBED899D9938CCE3E4FD9FE7FABCF8"
     u"C88EE192E088A58ABAEF9B9F39CCFEE26A4D2F425D67383C662A425A6BE688F18AFB95";
-// https://www.velkado.example/ (a placeholder on the reserved example host: the maker puts the real page here)
-constexpr char16_t kMakerAddress[] =
-    u"23313C683B32692D35254C1E3C5E43354B69337D20542F4D3A572E69";
 // Velkado 主页
 constexpr char16_t kMakerLinkText[] =
     u"1D202473296C292294A5E983";
@@ -35,8 +32,6 @@ std::u16string StartupNoticeText() { return RevealProgramText(kStartupNotice); }
 std::u16string SplashText() { return RevealProgramText(kSplash); }
 
 std::u16string AboutText() { return RevealProgramText(kAbout); }
-
-std::u16string MakerAddress() { return RevealProgramText(kMakerAddress); }
 
 std::u16string MakerLinkText() { return RevealProgramText(kMakerLinkText); }
 

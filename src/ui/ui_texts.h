@@ -7,7 +7,6 @@ namespace velkado::ui {
 std::u16string StartupNoticeText();  // over the status lines until the first retrieval
 std::u16string SplashText();
 std::u16string AboutText();
-std::u16string MakerAddress();       // the maker's web page, opened by the link under the grid
 std::u16string MakerLinkText();
 
 }  // namespace velkado::ui

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +78,33 @@ TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
   ASSERT_TRUE(Fetch(client, "/page"));
   EXPECT_EQ(server.Requests().at(0).Header("Cookie"), "pin=jd_user");
   EXPECT_NE(cookies.Lines().find("jd_user"), std::string::npos);
+}
+
+TEST_F(CookieStoreTest, RemovedCookieIsNeitherSentNorKeptAndSessionCookiesEndWithTheRun) {
+  const fs::path file = dir / "cookies.txt";
+  CookieStore cookies(file.string());
+  ASSERT_TRUE(cookies.AddCookie("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsid\tabc"));
+  ASSERT_TRUE(cookies.AddCookie("127.0.0.1\tFALSE\t/\tFALSE\t0\tjs\t1"));
+  ASSERT_TRUE(cookies.AddCookie("127.0.0.1\tFALSE\t/\tFALSE\t1999999999\tpin\tjd_user"));
+  CookieFields sid;
+  sid.domain = "127.0.0.1";
+  sid.name = "sid";
+  sid.httpOnly = true;
+  ASSERT_TRUE(cookies.RemoveCookie(sid));
+  HttpClient client(cookies);
+  ASSERT_TRUE(Fetch(client, "/page"));
+  const std::string sent = server.Requests().at(0).Header("Cookie");
+  EXPECT_TRUE(sent == "js=1; pin=jd_user" || sent == "pin=jd_user; js=1") << sent;
+  std::vector<std::string> names;
+  for (const CookieFields& cookie : cookies.Cookies()) names.push_back(cookie.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"js", "pin"}));
+  EXPECT_EQ(CookieStore(file.string()).Lines().find("sid"), std::string::npos);
+
+  cookies.DropSessionCookies();
+  CookieStore next(file.string());
+  ASSERT_EQ(next.Cookies().size(), 1u);
+  EXPECT_EQ(next.Cookies().at(0).name, "pin");
 }
 
 TEST_F(CookieStoreTest, ManyThreadsAtOnce) {

@@ -100,6 +100,10 @@ GuiHarness::GuiHarness() {
   options_.service.endProcess = [](int code) { ADD_FAILURE() << "the program was ended with " << code; };
   options_.endProgram = [](int code) { ADD_FAILURE() << "the program was ended with " << code; };
   options_.desktop = &desktop_;
+  // The menu's tests see which page a login command opens through the desktop; the login
+  // browser's own tests turn the real one on.
+  options_.loginBrowser = false;
+  options_.browserFolder = (home_ / "browser").string();
 }
 
 GuiHarness::~GuiHarness() {

@@ -316,11 +316,12 @@ TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
   EXPECT_EQ(box->Text(), QStringLiteral("Jd"));
 }
 
-TEST_F(MainWindowTest, TheMakerLinkOpensItsPageAndTheAboutBoxShowsTheVersion) {
+TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) {
+  harness.Options().manualFile = FromUtf8(VELKADO_MANUAL_FILE);
   harness.Start();
   emit Control<QLabel>(kMakerLink)->linkActivated(QStringLiteral("#"));
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
-  EXPECT_EQ(harness.Desktop().Opened()[0].scheme(), QStringLiteral("https"));
+  EXPECT_EQ(harness.Desktop().Opened()[0].toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
 
   // The About box is modal: it is read and closed from inside its own loop.
   QString version;

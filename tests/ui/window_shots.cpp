@@ -16,17 +16,21 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWebEngineView>
 #include <cstdio>
 
 #include "core/album_list.h"
 #include "core/run_context.h"
+#include "text/code_page.h"
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/find_dialog.h"
+#include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo.h"
+#include "ui/web_open_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace {
@@ -110,6 +114,7 @@ void GrabNextModal(QImage& shot) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ui::LoginBrowser::PrepareEnvironment();
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: window_shots FOLDER\n");
@@ -121,6 +126,8 @@ int main(int argc, char** argv) {
     Shop shop;
     GuiHarness run;
     shop.ServeProduct(u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机", kPictures);
+    run.Options().loginBrowser = true;
+    run.Options().manualFile = FromUtf8(VELKADO_MANUAL_FILE);
     run.Start(false);
     ok = Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
     WaitUntil([&] { return run.Window()->isVisible(); });
@@ -161,6 +168,19 @@ int main(int argc, char** argv) {
     run.Window()->FindDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
     ok = Save(run.Window()->FindDialog()->grab().toImage(), folder, "search.png") && ok;
     run.Window()->FindDialog()->hide();
+
+    // "自定义登录": the login browser on the manual's section about logging in.
+    run.Window()->OnMenuCommand(ui::kCmdLoginCustom);
+    if (ui::CDlgWebOpen* login = run.Window()->LoginDialog()) {
+      bool loaded = false;
+      QObject::connect(login->Browser(), &QWebEngineView::loadFinished, login, [&loaded](bool) { loaded = true; });
+      WaitUntil([&] { return loaded; }, std::chrono::seconds(60));
+      WaitUntil([] { return false; }, std::chrono::milliseconds(1500));  // the page's first paint
+      ok = Save(login->grab().toImage(), folder, "login.png") && ok;
+      login->close();
+    } else {
+      ok = false;
+    }
 
     run.Control<QCheckBox>(ui::kPreviewBox)->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::kPreviewIdle; });

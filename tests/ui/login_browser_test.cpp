@@ -1,0 +1,298 @@
+// The login browser in the real window: a real WebEngine page on a loopback "login site", its
+// cookies shared both ways with the run's cookie store, and the dialog's own behaviour.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/run_context.h"
+#include "net/cookie_store.h"
+#include "net/http_client.h"
+#include "text/code_page.h"
+#include "ui/control_ids.h"
+#include "ui/gui_harness.h"
+#include "ui/main_window.h"
+#include "ui/menu_ids.h"
+#include "ui/suggestion_combo.h"
+#include "ui/web_open_dialog.h"
+
+namespace velkado::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ui;
+using namespace std::chrono_literals;
+
+constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
+
+class LoginBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Route("/login", HttpReply(200, "OK",
+                                     "<html><body><form id='f' method='post' action='/signin'>"
+                                     "<input name='user' value='me'></form></body></html>",
+                                     kHtml));
+    // The session cookie comes with the reply (HttpOnly, so no script sees it); the page's script
+    // adds one of its own.
+    server.Route("/signin", HttpReply(200, "OK",
+                                      "<html><head><title>signed in</title></head><body>"
+                                      "<script>document.cookie = 'js=1; path=/';</script></body></html>",
+                                      std::string(kHtml) + "Set-Cookie: sid=s3cr3t; HttpOnly; Path=/\r\n"));
+    server.Route("/logout", HttpReply(200, "OK", "<html><head><title>signed out</title></head></html>",
+                                      std::string(kHtml) +
+                                          "Set-Cookie: sid=; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT\r\n"));
+    server.Route("/early", HttpReply(200, "OK", "ok", "Set-Cookie: early=42; Path=/\r\n"));
+    // Shows what the page's script sees in its title.
+    server.Route("/show", HttpReply(200, "OK",
+                                    "<html><body><script>document.title = 'seen:' + document.cookie;</script>"
+                                    "</body></html>",
+                                    kHtml));
+    server.Route("/check", HttpReply(200, "OK", "checked"));
+    harness.Options().loginBrowser = true;
+    // Where velkado-cli looks for it under this XDG_DATA_HOME.
+    harness.Options().cookieFile = (harness.Home() / "data" / "velkado" / "cookies.txt").string();
+    fs::create_directories(harness.Home() / "data" / "velkado");
+    harness.Start();
+  }
+
+  QUrl Url(const char* path) { return QUrl(QString::fromStdString(server.Url(path))); }
+  CDlgWebOpen* Dialog() { return harness.Window()->LoginDialog(); }
+  QWebEnginePage* Page() { return Dialog()->Browser()->page(); }
+
+  // Opens `path` as a login command does and waits until the page has loaded.
+  void OpenLogin(const char* path) {
+    browserUsed = true;
+    harness.Window()->OpenLoginPage(Url(path));
+    ASSERT_NE(Dialog(), nullptr);
+    WaitLoaded(path);
+  }
+  void WaitLoaded(const char* path) {
+    bool loaded = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(Page(), &QWebEnginePage::loadFinished, Page(), [&](bool) { loaded = true; });
+    const bool done = WaitUntil([&] { return loaded && Page()->url().path() == QLatin1String(path); }, 60s);
+    QObject::disconnect(connection);
+    ASSERT_TRUE(done) << "the page " << path << " did not load";
+  }
+  bool StoreHas(const std::string& name) {
+    const std::vector<CookieFields> cookies = harness.App().Cookies().Cookies();
+    return std::any_of(cookies.begin(), cookies.end(), [&](const CookieFields& c) { return c.name == name; });
+  }
+  // The Cookie header of a request of `client` to the login site, as the server saw it.
+  std::string SentCookies(const HttpClient& client) {
+    ST_URLRESPONSE response;
+    EXPECT_TRUE(client.SendRequestOnce(response, ST_URLREQUEST(FromUtf8(server.Url("/check")), u"", 5000), 0));
+    return server.Requests().back().Header("Cookie");
+  }
+  static std::string ProductPageCookies(Shop& shop) {
+    for (const ReceivedRequest& request : shop.Server().Requests())
+      if (request.target == Shop::kProductPath) return request.Header("Cookie");
+    return "(no request for the product page)";
+  }
+  // Runs velkado-cli as a user would after the login: same home and data folder, its own settings.
+  int RunCli(const std::vector<std::string>& args) {
+    std::vector<std::string> argStore = {VELKADO_CLI_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + harness.Home().string(),
+                                         "XDG_DATA_HOME=" + (harness.Home() / "data").string(),
+                                         "VELKADO_HOME=" + (harness.Home() / "cli-program").string(), "LANG=C.UTF-8"};
+    std::vector<char*> argv, envp;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    for (std::string& e : envStore) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+  static bool Holds(const std::string& header, const std::string& cookie) {
+    return ("; " + header + ";").find("; " + cookie + ";") != std::string::npos;
+  }
+
+  // WebEngine's helper processes started by this program.
+  static int BrowserProcesses() {
+    int count = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+      std::ifstream status(entry.path() / "status");
+      std::string line, name;
+      long parent = -1;
+      while (std::getline(status, line)) {
+        if (line.rfind("Name:", 0) == 0) name = line.substr(5);
+        if (line.rfind("PPid:", 0) == 0) parent = std::stol(line.substr(5));
+      }
+      if (parent == getpid() && name.find("QtWebEngine") != std::string::npos) ++count;
+    }
+    return count;
+  }
+
+  static inline bool browserUsed = false;
+  LoopbackServer server;
+  GuiHarness harness;
+};
+
+TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt) {
+  OpenLogin("/login");
+  Page()->runJavaScript(QStringLiteral("document.getElementById('f').submit();"));
+  // Both cookies reach the store as they arrive, while the dialog is still open.
+  ASSERT_TRUE(WaitUntil([&] { return StoreHas("sid") && StoreHas("js"); }, 60s));
+  const std::vector<ReceivedRequest> requests = server.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const ReceivedRequest& r) {
+    return r.method == "POST" && r.target == "/signin" && r.body == "user=me";
+  }));
+
+  const std::string sent = SentCookies(*harness.Context().http);
+  EXPECT_TRUE(Holds(sent, "sid=s3cr3t") && Holds(sent, "js=1")) << sent;
+
+  // The cookie file is what a velkado-cli started now reads: its requests carry the login too.
+  {
+    CookieStore later(harness.App().Cookies().FilePath());
+    HttpClient client(later);
+    const std::string laterSent = SentCookies(client);
+    EXPECT_TRUE(Holds(laterSent, "sid=s3cr3t") && Holds(laterSent, "js=1")) << laterSent;
+  }
+
+  // The dialog closed, "获取相册" reads the product page with the login (same host, another port).
+  Dialog()->close();
+  Shop shop;
+  shop.ServeProduct(u"登录后的相机", {"picture1.jpg"});
+  harness.Control<CComboBox2>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<QPushButton>(kGetAlbumsButton)->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); }));
+  const std::string pageSent = ProductPageCookies(shop);
+  EXPECT_TRUE(Holds(pageSent, "sid=s3cr3t") && Holds(pageSent, "js=1")) << pageSent;
+
+  // And so does velkado-cli, started now with the same user's folders.
+  shop.Server().ResetCounters();
+  EXPECT_EQ(RunCli({ToUtf8(shop.ProductAddress()), (harness.Home() / "cli-save").string()}), 0);
+  const std::string cliSent = ProductPageCookies(shop);
+  EXPECT_TRUE(Holds(cliSent, "sid=s3cr3t") && Holds(cliSent, "js=1")) << cliSent;
+
+  // The site ends the session: its cookie leaves the store, the script's cookie stays.
+  OpenLogin("/logout");
+  ASSERT_TRUE(WaitUntil([&] { return !StoreHas("sid"); }, 60s));
+  const std::string afterLogout = SentCookies(*harness.Context().http);
+  EXPECT_FALSE(Holds(afterLogout, "sid=s3cr3t")) << afterLogout;
+  EXPECT_TRUE(Holds(afterLogout, "js=1")) << afterLogout;
+  EXPECT_EQ(CookieStore(harness.App().Cookies().FilePath()).Lines().find("s3cr3t"), std::string::npos);
+}
+
+TEST_F(LoginBrowserTest, ACookieThatAReplyToTheDownloaderSetIsSeenByThePagesScript) {
+  ST_URLRESPONSE response;
+  ASSERT_TRUE(harness.Context().http->SendRequestOnce(
+      response, ST_URLREQUEST(FromUtf8(server.Url("/early")), u"", 5000), 0));
+  OpenLogin("/show");
+  ASSERT_TRUE(WaitUntil([&] { return Page()->title().startsWith(QLatin1String("seen:")); }, 30s));
+  EXPECT_TRUE(Page()->title().contains(QLatin1String("early=42"))) << Page()->title().toStdString();
+}
+
+TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondCommandReplacesIt) {
+  // The window is up, yet no browser process has started (ctest runs each test on its own; an
+  // earlier test of this program started them otherwise).
+  if (!browserUsed) {
+    EXPECT_EQ(BrowserProcesses(), 0);
+  }
+  browserUsed = true;
+  auto* jd = harness.Window()->findChild<QAction*>(CommandName(kCmdLoginJd));
+  ASSERT_NE(jd, nullptr);
+  jd->trigger();
+  QPointer<CDlgWebOpen> first = Dialog();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_FALSE(first->isModal());
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("登录成功后手动关闭对话框"));
+  EXPECT_EQ(QUrl(first->findChild<QLineEdit*>(ControlName(1001))->text()).host(), QStringLiteral("passport.jd.com"));
+  EXPECT_EQ(first->findChild<QPushButton*>(ControlName(1026))->text(), QStringLiteral("打开"));
+  EXPECT_TRUE(first->findChild<QPushButton*>(ControlName(1026))->isDefault());
+  EXPECT_NE(first->findChild<QLabel*>(), nullptr);
+  EXPECT_EQ(first->findChild<QLabel*>()->text(), QStringLiteral("网址："));
+  // Centred over the main window, as far as the screen allows.
+  const QRect screen = harness.Window()->screen()->availableGeometry();
+  QRect centred(QPoint(), first->size());
+  centred.moveCenter(harness.Window()->frameGeometry().center());
+  if (screen.contains(centred)) {
+    EXPECT_LE((first->geometry().center() - centred.center()).manhattanLength(), 2);
+  } else {
+    EXPECT_TRUE(screen.contains(first->pos())) << first->x() << "," << first->y();
+  }
+  // No message of our own, whatever the page does (there is no network here).
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+  EXPECT_TRUE(harness.Desktop().Opened().empty());
+  EXPECT_TRUE(WaitUntil([&] { return BrowserProcesses() > 0; }, 30s));
+  // The program's own profile, kept on disk like a browser's.
+  QWebEngineProfile* profile = first->Browser()->page()->profile();
+  EXPECT_FALSE(profile->isOffTheRecord());
+  EXPECT_EQ(profile->storageName(), QStringLiteral("velkado"));
+  EXPECT_EQ(profile->persistentStoragePath().toStdString(), (harness.Home() / "browser").string());
+
+  OpenLogin("/login");
+  EXPECT_TRUE(first.isNull());  // destroyed, not only hidden
+  EXPECT_EQ(Dialog()->findChild<QLineEdit*>(ControlName(1001))->text(), Url("/login").toString());
+  EXPECT_EQ(harness.Window()->findChildren<CDlgWebOpen*>().size(), 1);
+
+  // Closed by the user it only hides; the next command replaces it again.
+  Dialog()->close();
+  EXPECT_FALSE(Dialog()->isVisible());
+  OpenLogin("/show");
+  EXPECT_TRUE(Dialog()->isVisible());
+}
+
+TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEdge) {
+  OpenLogin("/login");
+  CDlgWebOpen* dialog = Dialog();
+  auto* box = dialog->findChild<QLineEdit*>(ControlName(1001));
+  auto* button = dialog->findChild<QPushButton*>(ControlName(1026));
+  QWebEngineView* browser = dialog->Browser();
+  EXPECT_EQ(browser->objectName(), ControlName(1025));
+
+  // Any address, as typed: Enter opens it, and so does the button.
+  box->setText(Url("/show").toString());
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Return);
+  WaitLoaded("/show");
+  box->setText(QStringLiteral("127.0.0.1:%1/login").arg(server.Port()));  // as typed into an address bar
+  QTest::mouseClick(button, Qt::LeftButton);
+  WaitLoaded("/login");
+
+  const QSize buttonSize = button->size();
+  const int buttonTop = button->y();
+  const QPoint boxTopLeft = box->pos();
+  const QPoint browserTopLeft = browser->pos();
+  for (const QSize size : {QSize(1000, 700), QSize(600, 400), QSize(40, 30)}) {
+    SCOPED_TRACE(size.width());
+    dialog->resize(size);
+    ASSERT_TRUE(WaitUntil([&] { return dialog->size() == size; }));
+    EXPECT_EQ(browser->pos(), browserTopLeft);
+    EXPECT_EQ(browser->geometry().right() + 1, size.width());
+    EXPECT_EQ(browser->geometry().bottom() + 1, std::max(size.height(), browserTopLeft.y()));
+    EXPECT_EQ(button->size(), buttonSize);
+    EXPECT_EQ(button->y(), buttonTop);
+    EXPECT_EQ(button->geometry().right() + 1, size.width());
+    EXPECT_EQ(box->pos(), boxTopLeft);
+    EXPECT_EQ(box->width(), std::max(0, button->x() - 5 - box->x()));
+  }
+}
+
+}  // namespace
+}  // namespace velkado::test
