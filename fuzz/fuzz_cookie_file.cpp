@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "fuzz_fields.h"
+#include "net/cookie_line.h"
 #include "net/cookie_store.h"
 
 using namespace velkado;
@@ -32,9 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int count = 0; start < bytes.size() && count < 64; ++count) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
-    memory.AddCookie(bytes.substr(start, end - start));
+    const std::string line = bytes.substr(start, end - start);
+    // Our own reading of a line: a cookie it accepts writes back to a line that reads the same.
+    if (const std::optional<CookieFields> cookie = ParseNetscapeCookieLine(line)) {
+      const std::optional<std::string> again = NetscapeCookieLine(*cookie);
+      if (!again || ParseNetscapeCookieLine(*again) != cookie) fuzz::Fail("a cookie line does not read back");
+    }
+    memory.AddCookie(line, false);
     start = end + 1;
   }
   memory.Lines();
+  memory.Cookies();
   return 0;
 }

@@ -40,6 +40,10 @@ TEST(CleanFileName, MakesOneNameComponent) {
         // Control characters from a page would reach the terminal or, a zero, cut the path.
         {std::u16string(u"a\x1B[31mb\x7F\0c\x01", 11), u"a[31mbc"},
         {std::u16string(u"\0..", 3), u""},
+        // Dots bared only once a blank or a removed character is gone must go too.
+        {u". .. /", u""},
+        {u"/.* * /.", u""},
+        {u"abc. .", u"abc"},
     };
     for (const Case& c : cases) {
         std::u16string text = c.text;
