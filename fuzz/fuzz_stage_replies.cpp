@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ListedAddressesIn(*list, markers).size() > kMaxListedAddresses) fuzz::Fail("too many listed addresses");
   }
 
+  // A site section without "|" is an empty list, never a list of one.
   std::vector<std::u16string> record, sites;
-  if (ReadStageTwoReply(reply, markers, record, sites) && (record.size() != 7 || sites.empty()))
-    fuzz::Fail("a stage-2 reply taken without its seven fields and sites");
+  if (ReadStageTwoReply(reply, markers, record, sites) && (record.size() != 7 || sites.size() == 1))
+    fuzz::Fail("a stage-2 reply taken without its seven fields");
   return 0;
 }

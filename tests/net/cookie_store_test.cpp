@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "net/cookie_store.h"
@@ -67,6 +68,22 @@ TEST_F(CookieStoreTest, PersistsPrivatelyAndLoadsInTheNextRun) {
   HttpClient client(next);
   ASSERT_TRUE(Fetch(client, "/page"));
   EXPECT_EQ(server.Requests().back().Header("Cookie"), "sid=abc123");
+}
+
+TEST_F(CookieStoreTest, SavedFileLoadsTheSameCookies) {
+  // libcurl takes the first line's domain "." as none and lists the cookie without one; written
+  // so, it read back as a cookie of the host "FALSE".
+  const fs::path file = dir / "cookies.txt";
+  std::ofstream(file) << "#HttpOnly_.\tTRUE\t/\tFALSE\t0\ta\tb\n"
+                         ".jd.com\tTRUE\t/\tFALSE\t0\tpin\tjd_user\n";
+  std::string lines;
+  {
+    CookieStore first(file.string());
+    lines = first.Lines();
+    first.Save();
+  }
+  EXPECT_EQ(lines, ".jd.com\tTRUE\t/\tFALSE\t0\tpin\tjd_user\n");
+  EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
 }
 
 TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
