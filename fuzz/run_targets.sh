@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a VELKADO_FUZZ build for a fixed number of executions over its seeds.
 #   fuzz/run_targets.sh BUILD_DIR RUNS [TARGET...]
-# FUZZ_SECONDS, when set, also ends each target after that many seconds.
+# FUZZ_SECONDS, when set, also ends each target after that many seconds; FUZZ_WORK, when set, is
+# used in place of BUILD_DIR/fuzz-work.
 # New inputs go to BUILD_DIR/fuzz-work/<target>/corpus (the seeds in fuzz/corpus stay as they are),
 # findings to BUILD_DIR/fuzz-work/<target>/. Prints each target's last status line; exits 1 when
 # any target found a crash, a leak, a time-out or a broken property.
@@ -19,7 +20,7 @@ trap 'rm -rf "$scratch"' EXIT
 
 failed=0
 for t in "${targets[@]}"; do
-  work=$build/fuzz-work/$t
+  work=${FUZZ_WORK:-$build/fuzz-work}/$t
   mkdir -p "$work/corpus"
   start=$SECONDS
   TMPDIR=$scratch "$build/fuzz/fuzz_$t" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \

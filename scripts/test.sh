@@ -32,7 +32,9 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_FUZZ=ON \
         -DVELKADO_BUILD_TESTS=OFF -DVELKADO_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzz_targets
-  bash fuzz/run_targets.sh build-fuzz 1000
+  # A fresh corpus each time, so the smoke stays as short as on a new checkout.
+  rm -rf build-fuzz/fuzz-smoke
+  FUZZ_WORK=build-fuzz/fuzz-smoke bash fuzz/run_targets.sh build-fuzz 1000
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
