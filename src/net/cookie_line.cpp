@@ -73,6 +73,9 @@ std::optional<CookieFields> ParseNetscapeCookieLine(const std::string& line) {
   if (error != std::errc() || end != expiry.data() + expiry.size() || cookie.expires < 0) return std::nullopt;
   // The subdomain flag and the leading dot say the same thing; keep the form the browser uses.
   if (fields[1] == "TRUE" && !cookie.domain.empty() && cookie.domain[0] != '.') cookie.domain = "." + cookie.domain;
+  // A dot with the flag saying "this host only" contradicts itself, and libcurl drops the dot on
+  // reading: such a line would come back as another cookie.
+  if (fields[1] != "TRUE" && !cookie.domain.empty() && cookie.domain[0] == '.') return std::nullopt;
   if (!NetscapeCookieLine(cookie)) return std::nullopt;
   return cookie;
 }

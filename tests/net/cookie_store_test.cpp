@@ -72,9 +72,11 @@ TEST_F(CookieStoreTest, PersistsPrivatelyAndLoadsInTheNextRun) {
 
 TEST_F(CookieStoreTest, SavedFileLoadsTheSameCookies) {
   // libcurl takes the first line's domain "." as none and lists the cookie without one; written
-  // so, it read back as a cookie of the host "FALSE".
+  // so, it read back as a cookie of the host "FALSE". The second it lists as ".1", host only, and
+  // reads that back as "1".
   const fs::path file = dir / "cookies.txt";
   std::ofstream(file) << "#HttpOnly_.\tTRUE\t/\tFALSE\t0\ta\tb\n"
+                         "..1\tFALSE\t/\tFALSE\t0\ta\t\n"
                          ".jd.com\tTRUE\t/\tFALSE\t0\tpin\tjd_user\n";
   std::string lines;
   {
