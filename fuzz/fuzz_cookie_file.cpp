@@ -2,16 +2,37 @@
 // as the login browser hands them: the store loads what it can, and what it saves loads the same.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "fuzz_fields.h"
 #include "net/cookie_line.h"
 #include "net/cookie_store.h"
 
 using namespace velkado;
+
+namespace {
+
+// The store lists its cookies in libcurl's hash order, which differs from load to load.
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -26,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Save();
   }
   CookieStore reloaded(file.string());
-  if (reloaded.Lines() != lines) fuzz::Fail("a saved cookie file loads differently");
+  if (SortedLines(reloaded.Lines()) != SortedLines(lines)) fuzz::Fail("a saved cookie file loads differently");
 
   CookieStore memory("");
   std::size_t start = 0;
