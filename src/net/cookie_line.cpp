@@ -15,7 +15,8 @@ bool HasControl(const std::string& text) {
 }
 
 bool UsableDomain(const std::string& domain) {
-  if (domain.empty() || domain == ".") return false;
+  // An empty label matches no host, and libcurl drops one leading dot at each reading.
+  if (domain.empty() || domain == "." || domain.find("..") != std::string::npos) return false;
   for (const unsigned char c : domain)
     if (c <= 0x20 || c == 0x7F || c == ';' || c == ',') return false;
   return domain[0] != '#';  // would read as a comment
