@@ -18,7 +18,8 @@ using namespace velkado;
 
 namespace {
 
-// The store lists its cookies in libcurl's hash order, which differs from load to load.
+// The store lists its cookies in libcurl's hash order, which differs from load to load, and
+// libcurl may hold one cookie twice until a reload merges them.
 std::vector<std::string> SortedLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -29,6 +30,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
     start = end + 1;
   }
   std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
 }
 
