@@ -18,15 +18,18 @@ using namespace velkado;
 
 namespace {
 
-// The store lists its cookies in libcurl's hash order, which differs from load to load, and
-// libcurl may hold one cookie twice until a reload merges them.
+// The cookies a store lists, without their values. libcurl lists them in hash order, which
+// differs from load to load, and from a garbled file it may hold one cookie (domain, path, name)
+// twice, with two values, until a reload keeps one of them: which one is still open, so values
+// are left out here.
 std::vector<std::string> SortedLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
+    const std::string line = text.substr(start, end - start);
+    lines.push_back(line.substr(0, line.rfind('\t')));
     start = end + 1;
   }
   std::sort(lines.begin(), lines.end());
