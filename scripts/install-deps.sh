@@ -12,6 +12,7 @@ packages=(
   qt6-webengine-dev libqt6webenginecore6-bin  # the login browser and its helper process
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
   desktop-file-utils file  # checking the menu entry of a desktop install
+  clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
 )
 
 missing=()

@@ -28,6 +28,16 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
+  echo "== Fuzz smoke: each parser of outside input for a fixed number of inputs (bench/fuzz.sh runs them long)"
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_FUZZ=ON \
+        -DVELKADO_BUILD_TESTS=OFF -DVELKADO_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+  # A fresh corpus each time, so the smoke stays as short as on a new checkout.
+  rm -rf build-fuzz/fuzz-smoke
+  FUZZ_WORK=build-fuzz/fuzz-smoke bash fuzz/run_targets.sh build-fuzz 1000
+fi
+
+if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== ThreadSanitizer: connection pool, cookies, worker pool, download job, velkado-cli, the window"
   # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null

@@ -13,11 +13,29 @@ constexpr std::u16string_view kSingleMarker = MARK_SRC_SINGLE;
 static_assert(kDoubleMarker.size() == kSingleMarker.size());
 
 // The next address marker at or after `from`, whichever quote it uses; npos when none is left.
-std::size_t NextMarker(const std::u16string& strip, std::size_t from) {
-  const std::size_t dbl = strip.find(kDoubleMarker, from);
-  const std::size_t sgl = strip.find(kSingleMarker, from);
-  return dbl < sgl ? dbl : sgl;
-}
+// Each kind's next position is kept until it is passed, so a strip of one kind is searched for
+// the other only once (a search per piece would be quadratic).
+class MarkerScan {
+public:
+  explicit MarkerScan(const std::u16string& strip) : strip_(strip) {}
+
+  std::size_t Next(std::size_t from) {
+    if (dbl_ != std::u16string::npos && (!dblFound_ || dbl_ < from)) {
+      dbl_ = strip_.find(kDoubleMarker, from);
+      dblFound_ = true;
+    }
+    if (sgl_ != std::u16string::npos && (!sglFound_ || sgl_ < from)) {
+      sgl_ = strip_.find(kSingleMarker, from);
+      sglFound_ = true;
+    }
+    return dbl_ < sgl_ ? dbl_ : sgl_;
+  }
+
+private:
+  const std::u16string& strip_;
+  std::size_t dbl_ = 0, sgl_ = 0;
+  bool dblFound_ = false, sglFound_ = false;
+};
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -49,11 +67,12 @@ std::vector<GalleryPicture> GalleryPictures(const std::u16string& strip, const s
   const std::u16string scheme = WebSchemeOf(pageUrl);
 
   std::vector<GalleryPicture> pictures;
-  std::size_t marker = NextMarker(strip, 0);
+  MarkerScan scan(strip);
+  std::size_t marker = scan.Next(0);
   for (std::uint32_t number = 1; marker != std::u16string::npos && number <= kMaxGalleryPieces; ++number) {
     const char16_t quote = strip[marker + kDoubleMarker.size() - 1];
     const std::size_t begin = marker + kDoubleMarker.size();
-    marker = NextMarker(strip, begin);
+    marker = scan.Next(begin);
     const std::size_t pieceEnd = marker == std::u16string::npos ? strip.size() : marker;
     // A piece without its closing quote names no address.
     const std::size_t close = strip.find(quote, begin);

@@ -54,7 +54,8 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
     return;
   }
 
-  const std::u16string wholePage = GetResponseText(response, kPageTextFlags);
+  std::u16string wholePage = GetResponseText(response, kPageTextFlags);
+  std::string().swap(response.body);  // the text is all that is read from here on
   const std::u16string title = ProductTitle(wholePage);
   if (title.empty()) {
     context.Window().ShowMessage(RevealProgramText(MSG_NO_TITLE));
@@ -74,7 +75,7 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
   }
   // A stop request leaves the album listed but does not replace the kept page.
   if (state.retrievalState != kRetrievalStopRequested) {
-    state.lastPageText = wholePage;
+    state.lastPageText = std::move(wholePage);
     state.lastPageUrl = response.finalUrl;
   }
 }

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "analysis/page_messages.h"
-#include "text/string_ctrl.h"
 
 namespace velkado {
 namespace {
@@ -46,6 +45,17 @@ std::u16string Collapsed(const std::u16string& text) {
     }
   }
   return out;
+}
+
+// The text between the first `begin` at or after `from` and the next `end`; empty without both.
+// Positions only: the page is not copied.
+std::u16string TextAfter(const std::u16string& page, std::size_t from, std::u16string_view begin,
+                         std::u16string_view end) {
+  const std::size_t at = page.find(begin, from);
+  if (at == std::u16string::npos) return {};
+  const std::size_t close = page.find(end, at + begin.size());
+  if (close == std::u16string::npos) return {};
+  return page.substr(at + begin.size(), close - at - begin.size());
 }
 
 // The inside of the element whose start tag holds `marker`, up to the next `endTag`.
@@ -91,9 +101,10 @@ std::u16string NameOfProductTitle(const std::u16string& title) {
 }  // namespace
 
 std::u16string ProductTitle(const std::u16string& page) {
-  std::u16string afterBox = page;
-  CutFront(afterBox, MARK_PRODUCT_BOX, true);  // without the box the whole page is searched
-  std::u16string title = TextBetween(afterBox, MARK_TITLE_BEGIN, MARK_TITLE_END);
+  // Without the box the whole page is searched.
+  const std::size_t box = page.find(MARK_PRODUCT_BOX);
+  const std::size_t from = box == std::u16string::npos ? 0 : box + std::u16string_view(MARK_PRODUCT_BOX).size();
+  std::u16string title = TextAfter(page, from, MARK_TITLE_BEGIN, MARK_TITLE_END);
   if (!title.empty()) return title;
 
   title = Collapsed(WithoutTags(ElementText(page, MARK_SKU_NAME, MARK_SKU_NAME_END)));

@@ -15,7 +15,8 @@ bool HasControl(const std::string& text) {
 }
 
 bool UsableDomain(const std::string& domain) {
-  if (domain.empty() || domain == ".") return false;
+  // An empty label matches no host, and libcurl drops one leading dot at each reading.
+  if (domain.empty() || domain == "." || domain.find("..") != std::string::npos) return false;
   for (const unsigned char c : domain)
     if (c <= 0x20 || c == 0x7F || c == ';' || c == ',') return false;
   return domain[0] != '#';  // would read as a comment
@@ -73,6 +74,9 @@ std::optional<CookieFields> ParseNetscapeCookieLine(const std::string& line) {
   if (error != std::errc() || end != expiry.data() + expiry.size() || cookie.expires < 0) return std::nullopt;
   // The subdomain flag and the leading dot say the same thing; keep the form the browser uses.
   if (fields[1] == "TRUE" && !cookie.domain.empty() && cookie.domain[0] != '.') cookie.domain = "." + cookie.domain;
+  // A dot with the flag saying "this host only" contradicts itself, and libcurl drops the dot on
+  // reading: such a line would come back as another cookie.
+  if (fields[1] != "TRUE" && !cookie.domain.empty() && cookie.domain[0] == '.') return std::nullopt;
   if (!NetscapeCookieLine(cookie)) return std::nullopt;
   return cookie;
 }

@@ -118,9 +118,10 @@ std::string CookieStore::Lines() {
   if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     for (curl_slist* c = cookies; c; c = c->next) {
-      // libcurl keeps a replaced cookie that has expired until its next change of the list.
+      // libcurl keeps a replaced cookie that has expired until its next change of the list. A line
+      // we cannot read back (libcurl takes a domain of "." as none) would come back as another cookie.
       const std::optional<CookieFields> cookie = ParseNetscapeCookieLine(c->data);
-      if (cookie && cookie->expires != 0 && cookie->expires <= now) continue;
+      if (!cookie || (cookie->expires != 0 && cookie->expires <= now)) continue;
       text += c->data;
       text += '\n';
     }

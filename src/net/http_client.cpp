@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "net/connection_pool.h"
@@ -48,6 +49,9 @@ struct Attempt {
   bool endMarkerSeen = false;
   bool setsCookies = false;
   uint64_t bodyBytes = 0;  // body bytes received so far, before any trimming
+  // A compressed reply is inflated as it arrives, only to be measured: the limit holds for the
+  // text it unpacks to as well, so a small bomb cannot pass.
+  std::unique_ptr<GzipInflater> inflater;
   curl_off_t uploaded = 0;
   Clock::time_point lastActivity = Clock::now();
 
@@ -112,6 +116,15 @@ void TrimWhileReading(std::string& body, const std::string& startMarker, const s
   }
 }
 
+bool InflatedSizeFits(Attempt& a, const char* data, std::size_t n) {
+  GzipInflater& inflater = *a.inflater;
+  // A stream that ends or breaks here is not measured further: the reader inflates no more of it either.
+  inflater.Feed(data, n, [&](const char*, std::size_t) { return inflater.Produced() <= a.maxBytes; });
+  if (inflater.Produced() <= a.maxBytes) return true;
+  a.sizeFailure = FetchFailure::TooLarge;
+  return false;
+}
+
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto& a = *static_cast<Attempt*>(user);
   const std::size_t n = size * count;
@@ -123,7 +136,13 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
       return 0;
     }
     // Compressed bytes cannot be searched for markers, and a saved file keeps the whole reply.
-    a.trimming = a.request.savePath.empty() && a.headerBlock.find("gzip") == std::string::npos;
+    const bool compressed = a.headerBlock.find("gzip") != std::string::npos;
+    a.trimming = a.request.savePath.empty() && !compressed;
+    if (compressed && a.maxBytes != 0) a.inflater = std::make_unique<GzipInflater>();
+  }
+  if (a.inflater && !InflatedSizeFits(a, data, n)) {
+    a.failed = true;
+    return 0;
   }
   a.response.body.append(data, n);
   if (a.trimming) {
@@ -326,6 +345,32 @@ bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
   return ok;
 }
 
+bool TextPasses(std::string_view text, const ST_URLREQUEST& request) {
+  return text.size() > request.minTextLength &&
+         (request.rejectText.empty() || text.find(request.rejectText) == std::string_view::npos);
+}
+
+// The same tests on the inflated text, piece by piece: a compressed picture is never unpacked
+// into memory whole.
+bool InflatedTextPasses(const std::string& body, const ST_URLREQUEST& request) {
+  const std::string& reject = request.rejectText;
+  std::string window;  // the end of the text so far that a match may still start in, then a piece
+  bool rejected = false;
+  GzipInflater inflater;
+  inflater.Feed(body.data(), body.size(), [&](const char* piece, std::size_t n) {
+    if (inflater.Produced() > INFLATE_OUTPUT_CAP) return false;  // as far as a text is ever read
+    if (reject.empty()) return inflater.Produced() <= request.minTextLength;  // long enough: done
+    window.append(piece, n);
+    if (window.find(reject) != std::string::npos) {
+      rejected = true;
+      return false;
+    }
+    window.erase(0, window.size() - std::min(window.size(), reject.size() - 1));
+    return true;
+  });
+  return !rejected && inflater.Produced() > request.minTextLength;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(CookieStore& cookies) : cookies_(cookies), connections_(std::make_unique<ConnectionPool>()) {}
@@ -430,12 +475,8 @@ bool HttpClient::FetchUrl(const ST_URLREQUEST& request, ST_URLRESPONSE& response
   for (unsigned attempt = 1; attempt <= request.attempts; ++attempt) {
     if (SendRequestOnce(response, request, fetchFlags)) {
       if (request.minTextLength == 0 && request.rejectText.empty()) return true;
-      const std::string copy = (fetchFlags & FETCH_CACHE_WRITE) && response.gzipped
-                                   ? InflateGzip(response.body.data(), response.body.size())
-                                   : response.body;
-      if (copy.size() > request.minTextLength &&
-          (request.rejectText.empty() || copy.find(request.rejectText) == std::string::npos))
-        return true;
+      const bool inflate = (fetchFlags & FETCH_CACHE_WRITE) && response.gzipped;
+      if (inflate ? InflatedTextPasses(response.body, request) : TextPasses(response.body, request)) return true;
       response.failure = FetchFailure::Rejected;
     }
     std::this_thread::sleep_for(std::chrono::seconds(request.retryDelaySec));

@@ -1,5 +1,7 @@
 #include "net/response_text.h"
 
+#include <string_view>
+
 #include "net/gzip.h"
 #include "text/code_page.h"
 #include "text/string_ctrl.h"
@@ -7,17 +9,18 @@
 namespace velkado {
 namespace {
 
-void TrimByMarkers(std::string& text, const std::string& startMarker, const std::string& endMarker) {
+// Narrows the view; the text itself is never copied.
+void TrimByMarkers(std::string_view& text, const std::string& startMarker, const std::string& endMarker) {
   if (!startMarker.empty()) {
-    for (auto p = text.find(startMarker); p != std::string::npos; p = text.find(startMarker))
-      text.erase(0, p + startMarker.size());
+    for (auto p = text.find(startMarker); p != std::string_view::npos; p = text.find(startMarker))
+      text.remove_prefix(p + startMarker.size());
   }
   if (!endMarker.empty()) {
-    if (auto p = text.find(endMarker); p != std::string::npos) text.erase(p);
+    if (auto p = text.find(endMarker); p != std::string_view::npos) text = text.substr(0, p);
   }
 }
 
-unsigned ChooseCodePage(const ST_URLRESPONSE& response, const std::string& bytes, unsigned flags) {
+unsigned ChooseCodePage(const ST_URLRESPONSE& response, std::string_view bytes, unsigned flags) {
   if (response.rawHeaders.find(u"charset=GBK") != std::u16string::npos) return CP_LOCAL;
   if (flags & TEXT_UTF8) return CP_UTF8;
   if (flags & TEXT_EUCKR) return CP_EUCKR;
@@ -29,16 +32,24 @@ unsigned ChooseCodePage(const ST_URLRESPONSE& response, const std::string& bytes
 }  // namespace
 
 std::u16string GetResponseText(const ST_URLRESPONSE& response, unsigned textFlags) {
-  std::string copy = (textFlags & TEXT_GUNZIP) && response.gzipped
-                         ? InflateGzip(response.body.data(), response.body.size())
-                         : response.body;
+  // Pages can be large: the bytes are inflated at most once and decoded once, never copied.
+  std::string inflated;
+  std::string_view bytes = response.body;
+  if ((textFlags & TEXT_GUNZIP) && response.gzipped) {
+    inflated = InflateGzip(response.body.data(), response.body.size());
+    bytes = inflated;
+  }
   // The client cannot trim compressed bytes while reading, so it happens here.
-  if (response.gzipped) TrimByMarkers(copy, response.startMarker, response.endMarker);
+  if (response.gzipped) TrimByMarkers(bytes, response.startMarker, response.endMarker);
 
   // Both branches end the text at the first zero: the local code page reads the bytes as a
   // zero-terminated string, an explicit one cuts its result at the first zero character.
-  const unsigned codePage = ChooseCodePage(response, copy, textFlags);
-  std::u16string text = FromCodePage(copy, codePage);
+  const unsigned codePage = ChooseCodePage(response, bytes, textFlags);
+  // No code page here has a zero byte inside a character, so cutting first gives the same text
+  // without decoding what follows (a bomb of zeros, say).
+  bytes = bytes.substr(0, bytes.find('\0'));
+  std::u16string text = FromCodePage(bytes.data(), bytes.size(), codePage);
+  std::string().swap(inflated);  // not needed past here
   DecodeHtmlEntities(text);
   return text;
 }

@@ -9,46 +9,29 @@
 #include "service/service_markers.h"
 #include "service/service_query.h"
 #include "service/service_texts.h"
+#include "service/stage_replies.h"
 #include "service/version_check.h"
-#include "text/program_key.h"
 #include "text/random_fraction.h"
-#include "text/string_ctrl.h"
 
 namespace velkado {
 namespace {
-
-constexpr std::size_t kRecordFields = 7;
-
-void StripLineBreaks(std::u16string& text) {
-  std::erase(text, u'\r');
-  std::erase(text, u'\n');
-}
 
 // The listed addresses of one service address, or none when its documents fail.
 std::vector<std::u16string> ListedAddresses(const HttpClient& http, const std::u16string& serviceAddress,
                                             const ServiceMarkers& markers) {
   std::u16string reply;
   if (!FetchServiceText(http, StageOneAddress(serviceAddress, RandomFractionText()), reply)) return {};
-  std::u16string cut = TextBetween(reply, markers.addressStart, markers.addressEnd);
-  if (cut.empty()) return {};
-  StripLineBreaks(cut);
+  std::u16string section = StageOneSection(reply, markers);
+  if (section.empty()) return {};
 
   // The section holds the list itself, or the address of a document that does.
   std::u16string listText;
-  if (cut.starts_with(markers.listMark)) {
-    listText = std::move(cut);
-  } else if (!FetchServiceText(http, cut, listText)) {
+  if (section.starts_with(markers.listMark)) {
+    listText = std::move(section);
+  } else if (!FetchServiceText(http, section, listText)) {
     return {};
   }
-  std::u16string list = TextBetween(listText, markers.listStart, markers.listMark);
-  StripLineBreaks(list);
-  list = RevealProgramText(list);
-
-  std::vector<std::u16string> pieces;
-  if (SplitText(list, markers.listSeparator, pieces) == 0) return {};
-  pieces.pop_back();  // what follows the last separator is not an address
-  if (pieces.size() > kMaxListedAddresses) pieces.resize(kMaxListedAddresses);
-  return pieces;
+  return ListedAddressesIn(listText, markers);
 }
 
 // One stage-2 document: true when it gave a 7-field record and a site list.
@@ -59,21 +42,7 @@ bool ReadConfiguration(const HttpClient& http, const std::u16string& listedAddre
   const std::u16string address =
       StageTwoAddress(listedAddress, markers.codePlaceholder, productCode, RandomFractionText());
   if (!FetchServiceText(http, address, reply)) return false;
-
-  // The protected payload ends at the first "O", a letter no hex digit uses.
-  if (reply.find(u'O', 1) == std::u16string::npos) return false;
-  reply.resize(reply.find(u'O'));
-  const std::u16string payload = RevealProgramText(reply);
-
-  std::u16string recordText = TextBetween(payload, markers.recordStart, markers.recordEnd);
-  ReplaceAll(recordText, u"\\\n", u"\n");
-  SplitText(recordText, u"|", results.record);
-  if (results.record.size() != kRecordFields) return false;
-
-  const std::u16string sites = TextBetween(payload, markers.sitesStart, markers.sitesEnd);
-  if (sites.empty()) return false;
-  SplitText(sites, u"|", results.siteList);
-  return true;
+  return ReadStageTwoReply(std::move(reply), markers, results.record, results.siteList);
 }
 
 }  // namespace

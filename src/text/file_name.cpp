@@ -28,7 +28,8 @@ bool IsForbidden(char16_t c) {
         case u'?': case u'"': case u'<': case u'>': case u'|': case u'\a':
             return true;
         default:
-            return false;
+            // Other control characters (a TAB becomes "_" later): no name on disk needs one.
+            return (c < 0x20 && c != u'\t') || c == 0x7F;
     }
 }
 
@@ -56,11 +57,12 @@ void CleanFileName(std::u16string& text, bool withFallback) {
     std::erase_if(text, IsForbidden);
     std::replace(text.begin(), text.end(), u'\t', u'_');
 
-    std::size_t end = text.find_last_not_of(u'.');
-    text.resize(end == std::u16string::npos ? 0 : end + 1);
-    text.erase(0, std::min(text.find_first_not_of(u'.'), text.size()));
-
-    Trim(text);
+    // Dots and blanks go from both ends together: trimming one alone can bare the other, and
+    // ". .. /" would end as "..", the parent folder.
+    const auto dotOrBlank = [](char16_t c) { return c == u'.' || IsWhiteSpace(c); };
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), dotOrBlank).base();
+    text.erase(last, text.end());
+    text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), dotOrBlank));
 
     if (withFallback && (text.empty() || text.size() >= 1000)) text = TimeStampName();
 }

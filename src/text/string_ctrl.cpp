@@ -32,22 +32,26 @@ int CutBack(std::u16string& text, const std::u16string& marker) {
 
 std::u16string TextBetween(std::u16string& text, const std::u16string& begin, const std::u16string& end,
                            unsigned flags) {
+    // Positions first, so that neither the text nor its rest is copied.
     std::u16string result;
-    std::u16string rest = text;
-    std::size_t pos = rest.find(begin);
+    std::size_t consumed = 0;
+    std::size_t pos = text.find(begin);
     if (pos != std::u16string::npos) {
-        rest.erase(0, pos + begin.size());
-        if ((flags & 2u) != 0) result = rest;
-        std::size_t q = rest.find(end);
-        if (q != std::u16string::npos) result = rest.substr(0, q);
+        consumed = pos + begin.size();
+        std::size_t q = text.find(end, consumed);
+        if (q != std::u16string::npos) result = text.substr(consumed, q - consumed);
+        else if ((flags & 2u) != 0) result = text.substr(consumed);
     }
-    if ((flags & 1u) != 0) text = std::move(rest);
+    if ((flags & 1u) != 0) text.erase(0, consumed);
     return result;
 }
 
 std::u16string TextBetween(const std::u16string& text, const std::u16string& begin, const std::u16string& end) {
-    std::u16string copy = text;
-    return TextBetween(copy, begin, end, 0);
+    std::size_t pos = text.find(begin);
+    if (pos == std::u16string::npos) return {};
+    pos += begin.size();
+    std::size_t q = text.find(end, pos);
+    return q == std::u16string::npos ? std::u16string() : text.substr(pos, q - pos);
 }
 
 int SplitText(const std::u16string& text, const std::u16string& separator, std::vector<std::u16string>& parts) {

@@ -268,6 +268,11 @@ TEST_F(ProductPageReaderTest, RepliesThatAreNoPageListNothingAndKeepTheirReason)
       {"beyond the page limit without a length",
        HttpReply(200, "OK", titled + std::string((8u << 20) + 1 - titled.size(), ' '), "", false),
        u"读取商品页面失败：页面超过 8 MB，不是商品页面"},
+      // A few KB on the wire: the limit holds for the text it unpacks to.
+      {"unpacks beyond the page limit",
+       HttpReply(200, "OK", GzipBytes(titled + std::string((8u << 20) + 1 - titled.size(), ' ')),
+                 "Content-Encoding: gzip\r\n"),
+       u"读取商品页面失败：页面超过 8 MB，不是商品页面"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -282,13 +287,17 @@ TEST_F(ProductPageReaderTest, RepliesThatAreNoPageListNothingAndKeepTheirReason)
   }
 }
 
-// A page of exactly the limit is still read.
+// A page of exactly the limit is still read, sent plain or compressed.
 TEST_F(ProductPageReaderTest, APageAtTheLimitIsRead) {
   const std::string titled = Gbk(Fixture("product_gbk.html"));
-  ReaderRun run(client);
-  ReadProductPage(run.context, Serve(HttpReply(200, "OK", titled + std::string((8u << 20) - titled.size(), ' '))));
-  EXPECT_EQ(AlbumCount(run.context.state.albumList), 1);
-  EXPECT_EQ(run.context.state.readFailure, u"");
+  const std::string page = titled + std::string((8u << 20) - titled.size(), ' ');
+  for (const ScriptedReply& reply :
+       {HttpReply(200, "OK", page), HttpReply(200, "OK", GzipBytes(page), "Content-Encoding: gzip\r\n")}) {
+    ReaderRun run(client);
+    ReadProductPage(run.context, Serve(reply));
+    EXPECT_EQ(AlbumCount(run.context.state.albumList), 1);
+    EXPECT_EQ(run.context.state.readFailure, u"");
+  }
 }
 
 }  // namespace

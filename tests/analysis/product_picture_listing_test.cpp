@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,7 +182,10 @@ TEST_F(ListingTest, PiecesBeyondNumber65535AreIgnored) {
   for (std::uint32_t i = 1; i < kMaxGalleryPieces; ++i) page += u"<img src=\"x\">";
   page += u"<img src=\"http://a/last.jpg\"><img src=\"http://a/beyond.jpg\"></ul>";
   context.state.lastPageText = page;
+  const auto start = std::chrono::steady_clock::now();
   ListProductPictures(context, 0);
+  // A strip of one quote kind once took half a minute here: the other kind was searched per piece.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
 
   EXPECT_EQ(context.pictures.pictureUrls, std::vector<std::u16string>{u"http://a/last.jpg"});
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_65535"});

@@ -55,6 +55,8 @@ TEST(CookieLine, BrokenFileLinesAreNoCookies) {
       "jd.com\tFALSE\t/\tFALSE\t-5\tname\tvalue",
       "jd.com\tFALSE\t/\tFALSE\t99999999999999999999\tname\tvalue",
       "jd.com\tFALSE\t/\tFALSE\t0\tname\tvalue\textra",
+      ".jd.com\tFALSE\t/\tFALSE\t0\tname\tvalue",      // a dot, yet for this host only
+      "...jd.com\tTRUE\t/\tFALSE\t0\tname\tvalue",      // an empty label: one dot less at each load
   };
   for (const char* line : lines) EXPECT_FALSE(ParseNetscapeCookieLine(line)) << line;
   // The subdomain flag on a domain written without its dot, and a line ending.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "net/cookie_store.h"
@@ -103,6 +104,24 @@ TEST_F(CookieStoreTest, FileIsWrittenOnlyWhenItWouldChange) {
   fs::resize_file(file, 10);  // cut short by someone else
   ASSERT_TRUE(Fetch(client, "/lb8"));
   EXPECT_EQ(ReadFile(file), latest);
+}
+
+TEST_F(CookieStoreTest, SavedFileLoadsTheSameCookies) {
+  // libcurl takes the first line's domain "." as none and lists the cookie without one; written
+  // so, it read back as a cookie of the host "FALSE". The second it lists as ".1", host only, and
+  // reads that back as "1".
+  const fs::path file = dir / "cookies.txt";
+  std::ofstream(file) << "#HttpOnly_.\tTRUE\t/\tFALSE\t0\ta\tb\n"
+                         "..1\tFALSE\t/\tFALSE\t0\ta\t\n"
+                         ".jd.com\tTRUE\t/\tFALSE\t0\tpin\tjd_user\n";
+  std::string lines;
+  {
+    CookieStore first(file.string());
+    lines = first.Lines();
+    first.Save();
+  }
+  EXPECT_EQ(lines, ".jd.com\tTRUE\t/\tFALSE\t0\tpin\tjd_user\n");
+  EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
 }
 
 TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {

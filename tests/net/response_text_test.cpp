@@ -79,6 +79,41 @@ TEST(InflateGzip, BombStopsAtTheCap) {
   EXPECT_FALSE(ok);
 }
 
+TEST(GzipInflater, InputInPiecesOfAnySizeGivesTheWholeText) {
+  // Zeros unpack thousands of times over: one input byte can make more than one output chunk,
+  // and all of it must come out before more input is asked for.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + "\n";
+  for (const std::string& stream : {ZeroBomb(std::size_t{2} << 20), GzipBytes(text)}) {
+    const std::string whole = InflateGzip(stream.data(), stream.size());
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+      GzipInflater inflater;
+      std::string out;
+      for (std::size_t at = 0; at < stream.size(); at += piece) {
+        inflater.Feed(stream.data() + at, std::min(piece, stream.size() - at), [&](const char* p, std::size_t n) {
+          out.append(p, n);
+          return true;
+        });
+      }
+      EXPECT_TRUE(inflater.Ended()) << piece;
+      EXPECT_EQ(inflater.Produced(), whole.size()) << piece;
+      EXPECT_TRUE(out == whole) << piece;
+    }
+  }
+}
+
+TEST(GzipInflater, StoppedStreamTakesNoMoreInput) {
+  const std::string bomb = ZeroBomb(std::size_t{1} << 20);
+  GzipInflater inflater;
+  int calls = 0;
+  EXPECT_FALSE(inflater.Feed(bomb.data(), bomb.size() / 2, [&](const char*, std::size_t) { return ++calls < 3; }));
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(inflater.Feed(bomb.data() + bomb.size() / 2, bomb.size() - bomb.size() / 2,
+                             [&](const char*, std::size_t) { return ++calls, true; }));
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(inflater.Ended());
+}
+
 TEST(IsUtf8Text, Cases) {
   struct Case { std::string bytes; bool utf8; };
   const Case cases[] = {

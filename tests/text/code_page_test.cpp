@@ -110,5 +110,36 @@ TEST(Utf8, EdgesReplaceWhatIsNotUnicode) {
     EXPECT_EQ(FromUtf8(""), u"");
 }
 
+TEST(Utf8, EveryCodePointRoundTrips) {
+    // Each border of the encoder (one, two, three and four bytes) meets the strict decoder here:
+    // an overlong or cut form would not come back.
+    std::u16string bmp;
+    std::size_t bytes = 0;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        bmp.push_back(static_cast<char16_t>(c));
+        bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    }
+    const std::string utf8 = ToUtf8(bmp);
+    EXPECT_EQ(utf8.size(), bytes);
+    EXPECT_TRUE(FromUtf8(utf8) == bmp);
+
+    std::u16string pairs;
+    for (char16_t high = 0xD800; high <= 0xDBFF; ++high) {
+        for (char16_t low = 0xDC00; low <= 0xDFFF; ++low) {
+            pairs.push_back(high);
+            pairs.push_back(low);
+        }
+    }
+    const std::string astral = ToUtf8(pairs);
+    EXPECT_EQ(astral.size(), pairs.size() * 2);
+    EXPECT_TRUE(FromUtf8(astral) == pairs);
+
+    struct Case { char16_t c; const char* utf8; };
+    const Case borders[] = {{0x7F, "\x7F"}, {0x80, "\xC2\x80"}, {0x7FF, "\xDF\xBF"}, {0x800, "\xE0\xA0\x80"},
+                            {0xFFFF, "\xEF\xBF\xBF"}};
+    for (const auto& b : borders) EXPECT_EQ(ToUtf8(std::u16string(1, b.c)), b.utf8) << int(b.c);
+}
+
 }  // namespace
 }  // namespace velkado

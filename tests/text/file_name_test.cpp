@@ -37,6 +37,13 @@ TEST(CleanFileName, MakesOneNameComponent) {
         {u"?.?", u""},
         {u"", u""},
         {u"\u00A0x\u00A0", u"\u00A0x\u00A0"},     // no-break space is kept
+        // Control characters from a page would reach the terminal or, a zero, cut the path.
+        {std::u16string(u"a\x1B[31mb\x7F\0c\x01", 11), u"a[31mbc"},
+        {std::u16string(u"\0..", 3), u""},
+        // Dots bared only once a blank or a removed character is gone must go too.
+        {u". .. /", u""},
+        {u"/.* * /.", u""},
+        {u"abc. .", u"abc"},
     };
     for (const Case& c : cases) {
         std::u16string text = c.text;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a VELKADO_FUZZ build for a fixed number of executions over its seeds.
+#   fuzz/run_targets.sh BUILD_DIR RUNS [TARGET...]
+# FUZZ_SECONDS, when set, also ends each target after that many seconds; FUZZ_WORK, when set, is
+# used in place of BUILD_DIR/fuzz-work.
+# New inputs go to BUILD_DIR/fuzz-work/<target>/corpus (the seeds in fuzz/corpus stay as they are),
+# findings to BUILD_DIR/fuzz-work/<target>/. Prints each target's last status line; exits 1 when
+# any target found a crash, a leak, a time-out or a broken property.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$1 runs=$2
+shift 2
+targets=("$@")
+((${#targets[@]})) || targets=(response_text page_rules picture_naming settings_file stage_replies cookie_file)
+
+# Scratch files of the targets (soft.dat, cookie files) on a memory file system where there is
+# one: each input writes them, and a disk's syncs would slow the runs ten times.
+scratch=$(mktemp -d /dev/shm/velkado-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failed=0
+for t in "${targets[@]}"; do
+  work=${FUZZ_WORK:-$build/fuzz-work}/$t
+  mkdir -p "$work/corpus"
+  start=$SECONDS
+  TMPDIR=$scratch "$build/fuzz/fuzz_$t" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} -artifact_prefix="$work/" "$work/corpus" "fuzz/corpus/$t" >"$work/log.txt" 2>&1
+  rc=$?
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$')
+  echo "fuzz_$t: ${execs:-?} executions in $((SECONDS - start)) s, exit $rc"
+  if [ $rc -ne 0 ]; then
+    failed=1
+    grep -E 'ERROR|property broken|SUMMARY|Test unit written' "$work/log.txt" | head -5
+  fi
+done
+exit $failed
