@@ -18,13 +18,26 @@ targets=("$@")
 scratch=$(mktemp -d /dev/shm/velkado-fuzz.XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
+# The page rules start from the test fixtures' pages (one real JD page of the three: the fuzzer's
+# input length follows the largest seed); fuzz/corpus holds each target's own seeds and findings.
+seeds_of() {
+  local seeds=$scratch/seeds-$1
+  mkdir -p "$seeds"
+  [ -d "fuzz/corpus/$1" ] && cp fuzz/corpus/"$1"/* "$seeds"/
+  if [ "$1" = page_rules ]; then
+    cp tests/fixtures/*.html tests/fixtures/jd-pages/jd-2024-product.html "$seeds"/
+  fi
+  echo "$seeds"
+}
+
 failed=0
 for t in "${targets[@]}"; do
   work=${FUZZ_WORK:-$build/fuzz-work}/$t
   mkdir -p "$work/corpus"
+  seeds=$(seeds_of "$t")
   start=$SECONDS
   TMPDIR=$scratch "$build/fuzz/fuzz_$t" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} -artifact_prefix="$work/" "$work/corpus" "fuzz/corpus/$t" >"$work/log.txt" 2>&1
+    -print_final_stats=1 ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log.txt" 2>&1
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$')
   echo "fuzz_$t: ${execs:-?} executions in $((SECONDS - start)) s, exit $rc"
