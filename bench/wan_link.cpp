@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "bench_support.h"
+#include "connection_threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -103,20 +104,8 @@ void WanLink::AcceptLoop() {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     std::lock_guard lock(mutex_);
-    for (auto it = conns_.begin(); it != conns_.end();) {  // reap the finished ones
-      if ((*it)->done) {
-        (*it)->thread.join();
-        it = conns_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    auto conn = std::make_unique<Conn>();
-    conn->client = fd;
-    Conn& ref = *conn;
-    conns_.push_back(std::move(conn));
     ++accepted_;
-    ref.thread = std::thread([this, &ref] { Run(ref); });
+    StartConnectionThread(conns_, fd, [this](Conn& conn) { Run(conn); });
   }
 }
 
