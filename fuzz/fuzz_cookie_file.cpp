@@ -18,22 +18,17 @@ using namespace velkado;
 
 namespace {
 
-// The cookies a store lists, without their values. libcurl lists them in hash order, which
-// differs from load to load, and from a garbled file it may hold one cookie (domain, path, name)
-// twice, with two values, until a reload keeps one of them: which one is still open, so values
-// are left out here.
+// The cookies a store lists, sorted: libcurl lists them in hash order, which differs from load to load.
 std::vector<std::string> SortedLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    lines.push_back(line.substr(0, line.rfind('\t')));
+    lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
   std::sort(lines.begin(), lines.end());
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
 }
 

@@ -7,6 +7,9 @@
 #include <mutex>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
@@ -15,6 +18,15 @@ namespace velkado {
 namespace {
 
 constexpr std::string_view kFileHead = "# Netscape HTTP Cookie File\n";
+
+// libcurl takes two cookies as one when their domains (with or without the subdomain dot), paths
+// and names are the same but for letter case.
+std::string SameCookieKey(const CookieFields& cookie) {
+  std::string key = cookie.domain + '\t' + cookie.path + '\t' + cookie.name;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
 
 }  // namespace
 
@@ -117,12 +129,23 @@ std::string CookieStore::Lines() {
   curl_slist* cookies = nullptr;
   if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    std::vector<std::pair<std::string, const char*>> kept;  // the cookie's key, its line
     for (curl_slist* c = cookies; c; c = c->next) {
       // libcurl keeps a replaced cookie that has expired until its next change of the list. A line
       // we cannot read back (libcurl takes a domain of "." as none) would come back as another cookie.
       const std::optional<CookieFields> cookie = ParseNetscapeCookieLine(c->data);
       if (!cookie || (cookie->expires != 0 && cookie->expires <= now)) continue;
-      text += c->data;
+      kept.emplace_back(SameCookieKey(*cookie), c->data);
+    }
+    // From "Set-Cookie:" lines in a file libcurl can hold one cookie twice, with two values (one
+    // line without a path, one with "path=/"); read back, the later line replaces the earlier, so
+    // only the later one, the newer, is listed.
+    std::unordered_set<std::string> seen;
+    std::vector<const char*> lines;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+      if (seen.insert(it->first).second) lines.push_back(it->second);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+      text += *it;
       text += '\n';
     }
   }

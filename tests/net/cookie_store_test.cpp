@@ -124,6 +124,21 @@ TEST_F(CookieStoreTest, SavedFileLoadsTheSameCookies) {
   EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
 }
 
+TEST_F(CookieStoreTest, ACookieLibcurlHoldsTwiceIsListedOnceWithItsNewerValue) {
+  // Loaded from these lines libcurl holds "c" twice; a saved file used to list both and load as one.
+  const fs::path file = dir / "cookies.txt";
+  std::ofstream(file) << "Set-Cookie: c=1; domain=.jd.com; path=/\n"
+                         "Set-Cookie: c=2; domain=.jd.com\n";
+  std::string lines;
+  {
+    CookieStore first(file.string());
+    lines = first.Lines();
+    first.Save();
+  }
+  EXPECT_EQ(lines, ".jd.com\tTRUE\t/\tFALSE\t0\tc\t2\n");
+  EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
+}
+
 TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
   CookieStore cookies((dir / "cookies.txt").string());
   // As the login browser hands them over: Netscape lines.
