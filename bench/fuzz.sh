@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Long fuzz runs: builds the fuzz targets (clang, libFuzzer, ASan + UBSan) in build-fuzz and runs
 # each for RUNS executions (default 10 million), one after the other on one core.
-#   bench/fuzz.sh [RUNS] [TARGET...]       FUZZ_SECONDS=N also ends each target after N seconds
+#   bench/fuzz.sh [RUNS] [TARGET...]       FUZZ_SECONDS=N also ends each target after N seconds;
+#                                          FUZZ_ARGS adds libFuzzer options (-max_len=16384, say)
 # The corpus each run grows is kept in build-fuzz/fuzz-work/<target>/corpus, so a later run goes on
 # from it; findings land beside it. The last status line of each target goes to its log.txt.
 set -euo pipefail

@@ -2,7 +2,7 @@
 # Runs every fuzz target of a VELKADO_FUZZ build for a fixed number of executions over its seeds.
 #   fuzz/run_targets.sh BUILD_DIR RUNS [TARGET...]
 # FUZZ_SECONDS, when set, also ends each target after that many seconds; FUZZ_WORK, when set, is
-# used in place of BUILD_DIR/fuzz-work.
+# used in place of BUILD_DIR/fuzz-work; FUZZ_ARGS adds libFuzzer options (say -max_len=16384).
 # New inputs go to BUILD_DIR/fuzz-work/<target>/corpus (the seeds in fuzz/corpus stay as they are),
 # findings to BUILD_DIR/fuzz-work/<target>/. Prints each target's last status line; exits 1 when
 # any target found a crash, a leak, a time-out or a broken property.
@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
   seeds=$(seeds_of "$t")
   start=$SECONDS
   TMPDIR=$scratch "$build/fuzz/fuzz_$t" -runs="$runs" -seed=1 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log.txt" 2>&1
+    -print_final_stats=1 ${FUZZ_SECONDS:+-max_total_time=$FUZZ_SECONDS} ${FUZZ_ARGS:-} -artifact_prefix="$work/" "$work/corpus" "$seeds" >"$work/log.txt" 2>&1
   rc=$?
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$')
   echo "fuzz_$t: ${execs:-?} executions in $((SECONDS - start)) s, exit $rc"
