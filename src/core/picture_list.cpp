@@ -8,6 +8,8 @@ void ResetPictures(ST_PICTURELIST& pictures) {
   pictures.pictureUrls.clear();
   pictures.fileNames.clear();
   pictures.requestHeaders.clear();
+  pictures.nameIndex.clear();
+  pictures.counterFloor.clear();
 }
 
 void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const std::u16string& fileName,
@@ -15,6 +17,7 @@ void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const st
   pictures.pictureUrls.push_back(url);
   pictures.fileNames.push_back(fileName);
   pictures.requestHeaders.push_back(headers);
+  pictures.nameIndex.emplace(FoldAz(fileName), static_cast<std::int32_t>(pictures.fileNames.size() - 1));
 }
 
 std::int32_t PictureCount(const ST_PICTURELIST& pictures) {
@@ -22,10 +25,15 @@ std::int32_t PictureCount(const ST_PICTURELIST& pictures) {
 }
 
 std::int32_t FindFileName(const ST_PICTURELIST& pictures, const std::u16string& name) {
-  for (std::size_t i = 0; i < pictures.fileNames.size(); ++i) {
-    if (EqualFoldingAz(pictures.fileNames[i], name)) return static_cast<std::int32_t>(i);
-  }
-  return -1;
+  const auto found = pictures.nameIndex.find(FoldAz(name));
+  return found == pictures.nameIndex.end() ? -1 : found->second;
+}
+
+void IndexFileNames(ST_PICTURELIST& pictures) {
+  pictures.nameIndex.clear();
+  pictures.counterFloor.clear();  // a renamed entry may have freed a counted name
+  for (std::size_t i = 0; i < pictures.fileNames.size(); ++i)
+    pictures.nameIndex.emplace(FoldAz(pictures.fileNames[i]), static_cast<std::int32_t>(i));
 }
 
 }  // namespace velkado

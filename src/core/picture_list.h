@@ -3,6 +3,7 @@
 // worker runs; the workers read it during a batch. So it has no lock.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velkado {
@@ -20,6 +21,13 @@ struct ST_PICTURELIST {
   std::u16string albumFolder;                  // ends with "/"
   WindowOps* notifyWindow = nullptr;           // set once the main window is set up
   std::uint32_t statusControlId = 0;           // kProgressLineId, set with notifyWindow
+
+  // An album can queue 65,535 pictures, many of one name: looking names up must not scan the list.
+  // The first entry of each file name with A-Z folded; kept by AppendPicture, ResetPictures and
+  // IndexFileNames.
+  std::unordered_map<std::u16string, std::int32_t> nameIndex;
+  // Per name FinalFileName counted for (A-Z folded), a counter below which every "(n)" is queued.
+  std::unordered_map<std::u16string, unsigned> counterFloor;
 };
 
 void ResetPictures(ST_PICTURELIST& pictures);
@@ -28,5 +36,7 @@ void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const st
 std::int32_t PictureCount(const ST_PICTURELIST& pictures);
 // Index of the first file name equal to `name` with only A-Z folded, or -1.
 std::int32_t FindFileName(const ST_PICTURELIST& pictures, const std::u16string& name);
+// Builds the name index afresh, after file names were changed in place.
+void IndexFileNames(ST_PICTURELIST& pictures);
 
 }  // namespace velkado

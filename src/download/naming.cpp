@@ -1,5 +1,6 @@
 #include "download/naming.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -97,7 +98,7 @@ std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET&
   return FitNameBytes(folder, u"");
 }
 
-std::u16string FinalFileName(const std::u16string& name, const ST_PICTURELIST& pictures) {
+std::u16string FinalFileName(const std::u16string& name, ST_PICTURELIST& pictures) {
   const std::size_t folderLength = pictures.albumFolder.size();
   std::u16string stem = KeepUnits(name, folderLength < kMaxFolderAndName ? kMaxFolderAndName - folderLength : 0);
 
@@ -111,12 +112,19 @@ std::u16string FinalFileName(const std::u16string& name, const ST_PICTURELIST& p
   // A full path is the program's own; a name inside the album folder must fit one component.
   const bool fitBytes = !IsAbsoluteName(stem);
   std::u16string candidate = fitBytes ? FitNameBytes(stem, ext) + ext : stem + ext;
-  if (pictures.pictureUrls.empty()) return candidate;
-  for (unsigned n = 1; FindFileName(pictures, candidate) >= 0; ++n) {
+  if (pictures.pictureUrls.empty() || FindFileName(pictures, candidate) < 0) return candidate;
+  // The first free counter. Every one below the floor was found taken before, and names are only
+  // added (the floors go when names change); the free one found may not be queued after all.
+  // Names that differ only in A-Z take the same counters.
+  unsigned& floor = pictures.counterFloor[FoldAz(stem + u'\0' + ext)];
+  for (unsigned n = std::max(floor, 1u);; ++n) {
     const std::u16string counter = u"(" + NumberText(n) + u")";
     candidate = fitBytes ? FitNameBytes(stem, counter + ext) + counter + ext : stem + counter + ext;
+    if (FindFileName(pictures, candidate) < 0) {
+      floor = n;
+      return candidate;
+    }
   }
-  return candidate;
 }
 
 std::u16string FitNameBytes(const std::u16string& stem, const std::u16string& tail) {

@@ -50,8 +50,9 @@ std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET&
 // The file name `name` is saved under in the album whose queued pictures are `pictures`: cut to
 // the length limit against albumFolder, with its picture extension (".jpg" when it has none) and
 // a "(n)" counter when the album already queued the same name (A-Z folded). A name inside the
-// album folder is also kept within kMaxNameBytes bytes, extension and counter intact.
-std::u16string FinalFileName(const std::u16string& name, const ST_PICTURELIST& pictures);
+// album folder is also kept within kMaxNameBytes bytes, extension and counter intact. Notes in
+// `pictures` which counters are taken, so many pictures of one name cost no more than others.
+std::u16string FinalFileName(const std::u16string& name, ST_PICTURELIST& pictures);
 
 // `stem` cut at a character boundary so that stem + tail takes at most kMaxNameBytes bytes in UTF-8.
 std::u16string FitNameBytes(const std::u16string& stem, const std::u16string& tail);

@@ -78,6 +78,7 @@ void FixPictureFormats(ST_PICTURELIST& pictures) {
       entry = slash == std::u16string::npos ? path : path.substr(slash + 1);
     }
   }
+  IndexFileNames(pictures);
 }
 
 void FixPictureOrder(const ST_PICTURELIST& pictures) {

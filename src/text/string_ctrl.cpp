@@ -117,6 +117,13 @@ bool EqualFoldingAz(const std::u16string& a, const std::u16string& b) {
     return true;
 }
 
+std::u16string FoldAz(std::u16string text) {
+    for (char16_t& c : text) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    }
+    return text;
+}
+
 std::u16string NumberText(long long value) {
     char buffer[32];
     int n = std::snprintf(buffer, sizeof buffer, "%lld", value);

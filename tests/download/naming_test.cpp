@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/picture_list.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -166,6 +167,34 @@ TEST(PictureNaming, ANameThatCleansToNothingOrIsTooLongBecomesTheLocalTime) {
       IsTimeStampName(NameIn(Facts(std::u16string(1200, u'a'), u"", 1, Album(u"abc")), byDescription, {}), u".jpg"));
   EXPECT_EQ(NameIn(Facts(std::u16string(999, u'a'), u"", 1, Album(u"abc")), byDescription, {}, u"/"),
             std::u16string(249, u'a') + u".jpg");
+}
+
+// Thousands of pictures of one name (a page whose descriptions all read the same): every one gets
+// the next free counter, a counter offered but not queued is offered again, and names changed in
+// place (the format fix) are looked up as they are now.
+TEST(PictureNaming, ManyPicturesOfOneNameCountUpWithoutRescanning) {
+  ST_PICTURELIST pictures;
+  pictures.albumFolder = u"/save/京东/abc/";
+  constexpr int kPictures = 5000;
+  for (int i = 0; i < kPictures; ++i)
+    AppendPicture(pictures, u"http://q/x.jpg", FinalFileName(u"同名.png", pictures), u"");
+  EXPECT_EQ(pictures.fileNames[0], u"同名.png");
+  EXPECT_EQ(pictures.fileNames[1], u"同名(1).png");
+  EXPECT_EQ(pictures.fileNames.back(), u"同名(4999).png");
+  std::vector<std::u16string> sorted = pictures.fileNames;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+  // Not queued (the history said stop): the same counter again.
+  EXPECT_EQ(FinalFileName(u"同名.png", pictures), u"同名(5000).png");
+  EXPECT_EQ(FinalFileName(u"同名.PNG", pictures), u"同名(5000).PNG");
+
+  // "同名(1).png" was renamed to a JPEG: its old name is free, its new one taken.
+  pictures.fileNames[1] = u"同名(1).jpg";
+  IndexFileNames(pictures);
+  EXPECT_EQ(FinalFileName(u"同名.png", pictures), u"同名(1).png");
+  EXPECT_EQ(FindFileName(pictures, u"同名(1).JPG"), 1);
+  EXPECT_EQ(FinalFileName(u"同名(1).jpg", pictures), u"同名(1)(1).jpg");
 }
 
 TEST(PictureNaming, OnlyTheProgramsOwnFullPathSkipsTheRules) {
