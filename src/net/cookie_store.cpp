@@ -40,13 +40,27 @@ struct CookieStore::Impl {
   }
   static void Unlock(CURL*, curl_lock_data data, void* self) { static_cast<Impl*>(self)->locks[data].unlock(); }
 
-  // A short-lived easy handle that sees the shared cookies, for store operations.
-  CURL* Handle() {
+  // An easy handle that sees the shared cookies, for store operations. Making one costs more than
+  // the operation (the login browser hands over cookies one by one), so one is kept.
+  std::mutex handleLock;
+  CURL* handle = nullptr;
+
+  static CURL* NewHandle(CURLSH* share) {
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
     curl_easy_setopt(easy, CURLOPT_SHARE, share);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     return easy;
+  }
+
+  // Runs `operation` on the kept handle, one operation at a time; false when there is no handle.
+  template <class Operation>
+  bool WithHandle(Operation operation) {
+    std::lock_guard guard(handleLock);
+    if (!handle) handle = NewHandle(share);
+    if (!handle) return false;
+    operation(handle);
+    return true;
   }
 };
 
@@ -62,7 +76,7 @@ CookieStore::CookieStore(std::string filePath) : filePath_(std::move(filePath)),
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   curl_share_setopt(impl_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   if (!filePath_.empty()) {
-    if (CURL* easy = impl_->Handle()) {
+    if (CURL* easy = Impl::NewHandle(impl_->share)) {  // its own: it also names the file
       curl_easy_setopt(easy, CURLOPT_COOKIEFILE, filePath_.c_str());
       curl_easy_setopt(easy, CURLOPT_COOKIELIST, "RELOAD");
       curl_easy_cleanup(easy);
@@ -71,6 +85,7 @@ CookieStore::CookieStore(std::string filePath) : filePath_(std::move(filePath)),
 }
 
 CookieStore::~CookieStore() {
+  curl_easy_cleanup(impl_->handle);  // before the share, which refuses to go while a handle uses it
   curl_share_cleanup(impl_->share);
   curl_global_cleanup();
 }
@@ -84,10 +99,8 @@ bool CookieStore::AddCookie(const std::string& line, bool save) {
   if (line.empty() || line.find_first_of("\r\n") != std::string::npos) return false;
   // The login browser hands back every cookie it is given; an unchanged store needs no write.
   const std::string before = save ? Lines() : std::string();
-  CURL* easy = impl_->Handle();
-  if (!easy) return false;
-  const bool ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK;
-  curl_easy_cleanup(easy);
+  bool ok = false;
+  impl_->WithHandle([&](CURL* easy) { ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, line.c_str()) == CURLE_OK; });
   if (ok && save && Lines() != before) Save();
   return ok;
 }
@@ -102,10 +115,7 @@ bool CookieStore::RemoveCookie(const CookieFields& cookie) {
 }
 
 void CookieStore::DropSessionCookies() {
-  if (CURL* easy = impl_->Handle()) {
-    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "SESS");
-    curl_easy_cleanup(easy);
-  }
+  impl_->WithHandle([](CURL* easy) { curl_easy_setopt(easy, CURLOPT_COOKIELIST, "SESS"); });
   Save();
 }
 
@@ -124,10 +134,11 @@ std::vector<CookieFields> CookieStore::Cookies() {
 
 std::string CookieStore::Lines() {
   std::string text;
-  CURL* easy = impl_->Handle();
-  if (!easy) return text;
   curl_slist* cookies = nullptr;
-  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) == CURLE_OK) {
+  impl_->WithHandle([&](CURL* easy) {
+    if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &cookies) != CURLE_OK) cookies = nullptr;
+  });
+  if (cookies) {
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     std::vector<std::pair<std::string, const char*>> kept;  // the cookie's key, its line
     for (curl_slist* c = cookies; c; c = c->next) {
@@ -150,7 +161,6 @@ std::string CookieStore::Lines() {
     }
   }
   curl_slist_free_all(cookies);
-  curl_easy_cleanup(easy);
   return text;
 }
 
