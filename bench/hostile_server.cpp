@@ -116,6 +116,11 @@ std::vector<HostilePage> HostilePages() {
   pages.push_back(PlainPage("100 MB of \"<\", plain", lt, 100 * kMiB, ""));
   pages.push_back(GzipPage("100 MB of invalid GBK, gzipped", badGbk, 100 * kMiB, "; charset=GBK"));
   pages.push_back(PlainPage("100 MB of invalid GBK, plain", badGbk, 100 * kMiB, "; charset=GBK"));
+  HostilePage headers;  // header lines without end, the body never comes
+  headers.name = "header lines without end";
+  headers.head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+  headers.repeat = "X-Filler: " + std::string(1000, 'h') + "\r\n";
+  pages.push_back(std::move(headers));
   // At the page limit: these are read and decoded in full.
   pages.push_back(GzipPage("8 MiB of \"<\", gzipped (at the limit)", lt, 8 * kMiB, ""));
   pages.push_back(GzipPage("8 MiB of invalid GBK, gzipped (at the limit)", badGbk, 8 * kMiB, "; charset=GBK"));

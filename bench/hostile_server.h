@@ -1,7 +1,8 @@
 #pragma once
 // Hostile product pages served on loopback: a gzip bomb of 8 GiB, a body without end, a 1 GB plain
-// page, 100 MB of "<" and 100 MB of bytes that are no GBK (each sent gzipped and plain), and pages
-// of "<" and of invalid GBK just at the page limit, which a reader takes and decodes in full.
+// page, 100 MB of "<" and 100 MB of bytes that are no GBK (each sent gzipped and plain), header
+// lines without end, and pages of "<" and of invalid GBK just at the page limit, which a reader
+// takes and decodes in full.
 #include <cstddef>
 #include <cstdint>
 #include <string>
