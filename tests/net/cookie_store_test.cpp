@@ -126,17 +126,31 @@ TEST_F(CookieStoreTest, SavedFileLoadsTheSameCookies) {
 
 TEST_F(CookieStoreTest, ACookieLibcurlHoldsTwiceIsListedOnceWithItsNewerValue) {
   // Loaded from these lines libcurl holds "c" twice; a saved file used to list both and load as one.
+  const struct {
+    const char* file;
+    const char* lines;
+  } cases[] = {
+      {"Set-Cookie: c=1; domain=.jd.com; path=/\n"
+       "Set-Cookie: c=2; domain=.jd.com\n",
+       ".jd.com\tTRUE\t/\tFALSE\t0\tc\t2\n"},
+      // The same cookie again, its domain in other letters.
+      {"Set-Cookie: c=1; domain=.jd.com; path=/\n"
+       "Set-Cookie: c=2; domain=.JD.com\n",
+       ".JD.com\tTRUE\t/\tFALSE\t0\tc\t2\n"},
+  };
   const fs::path file = dir / "cookies.txt";
-  std::ofstream(file) << "Set-Cookie: c=1; domain=.jd.com; path=/\n"
-                         "Set-Cookie: c=2; domain=.jd.com\n";
-  std::string lines;
-  {
-    CookieStore first(file.string());
-    lines = first.Lines();
-    first.Save();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ofstream(file, std::ios::trunc) << c.file;
+    std::string lines;
+    {
+      CookieStore first(file.string());
+      lines = first.Lines();
+      first.Save();
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
   }
-  EXPECT_EQ(lines, ".jd.com\tTRUE\t/\tFALSE\t0\tc\t2\n");
-  EXPECT_EQ(CookieStore(file.string()).Lines(), lines);
 }
 
 TEST_F(CookieStoreTest, CookieFromOutsideIsSent) {
