@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
   {
     SettingsStore settings;
     settings.LoadSettings(FromUtf8((dir / "work").string() + "/"));
-    settings.Change([](ST_SOFTSETTING& s) { s.downParams[SITE_JD].threadCount = kThreads; });
+    settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = kThreads; });
     settings.SaveSettings();
   }
 

@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     pool.emplace_back([&] {
       for (std::size_t i = next++; i < urls.size(); i = next++) {
         const std::string file = outDir + "/" + std::to_string(i) + ".jpg";
-        velkado::ST_URLREQUEST request(velkado::FromUtf8(urls[i]), velkado::FromUtf8(file), 20000);
-        velkado::ST_URLRESPONSE response;
-        if (!client.FetchUrl(request, response, velkado::FETCH_CACHE_WRITE | velkado::FETCH_NO_RELOAD)) ++failed;
+        velkado::HttpRequest request(velkado::FromUtf8(urls[i]), velkado::FromUtf8(file), 20000);
+        velkado::HttpResponse response;
+        if (!client.FetchUrl(request, response, velkado::FETCH_INFLATE_BEFORE_CHECKS | velkado::FETCH_NO_RELOAD)) ++failed;
       }
     });
   }

@@ -30,7 +30,7 @@
 #include "ui/gui_app.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   gui.Start();
   if (!Pump([&] { return gui.Window()->isVisible(); }, std::chrono::seconds(60))) return 1;
 
-  auto* address = gui.Window()->findChild<ui::CComboBox2*>(ui::ControlName(ui::kAddressBox));
-  auto* folder = gui.Window()->findChild<ui::CComboBox2*>(ui::ControlName(ui::kSaveFolderBox));
+  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kAddressBox));
+  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kSaveFolderBox));
   auto* button = gui.Window()->findChild<QPushButton*>(ui::ControlName(ui::kGetAlbumsButton));
   auto* status = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kStatusLine));
   folder->SetText(QString::fromStdString((home / "save").string() + "/"));

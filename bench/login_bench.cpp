@@ -20,7 +20,7 @@
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
-#include "ui/web_open_dialog.h"
+#include "ui/login_dialog.h"
 
 namespace {
 
@@ -78,11 +78,11 @@ bool Pump(const std::function<bool()>& done, std::chrono::seconds limit = std::c
 }
 
 // The login command's time until the page has loaded in the dialog, in ms; negative on failure.
-double OpenLogin(ui::COmbrixDlg& window, const QUrl& page) {
+double OpenLogin(ui::MainWindow& window, const QUrl& page) {
   const auto started = Clock::now();
   window.OpenLoginPage(page);
   bool loaded = false;
-  QObject::connect(window.LoginDialog()->Browser(), &QWebEngineView::loadFinished, window.LoginDialog(),
+  QObject::connect(window.CurrentLoginDialog()->Browser(), &QWebEngineView::loadFinished, window.CurrentLoginDialog(),
                    [&loaded](bool ok) { loaded = ok; });
   if (!Pump([&] { return loaded; })) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();

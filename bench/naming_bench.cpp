@@ -4,14 +4,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "download/naming.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 int main() {
   using namespace velkado;
   using Clock = std::chrono::steady_clock;
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   pictures.albumFolder = u"/tmp/velkado_naming_bench/";
   const auto started = Clock::now();
   for (int i = 1; i <= 65535; ++i)

@@ -29,7 +29,7 @@
 #include "ui/gui_app.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   {
     SettingsStore settings;
     settings.LoadSettings(FromUtf8((home / "program").string() + "/"));
-    settings.Change([](ST_SOFTSETTING& s) { s.downParams[SITE_JD].threadCount = 15; });
+    settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = 15; });
     settings.SaveSettings();
   }
 
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
   const double startSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("start to ConfigLoaded, 3 refused service addresses: %.3f s\n", startSeconds);
 
-  auto* address = gui.Window()->findChild<ui::CComboBox2*>(ui::ControlName(ui::kAddressBox));
-  auto* folder = gui.Window()->findChild<ui::CComboBox2*>(ui::ControlName(ui::kSaveFolderBox));
+  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kAddressBox));
+  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kSaveFolderBox));
   auto* button = gui.Window()->findChild<QPushButton*>(ui::ControlName(ui::kGetAlbumsButton));
   auto* status = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kStatusLine));
   auto* progress = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kProgressLine));

@@ -14,7 +14,7 @@ using namespace velkado;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Decoded as the reader decodes a page: UTF-8 when it is, else GBK.
-  ST_URLRESPONSE response;
+  HttpResponse response;
   response.body.assign(reinterpret_cast<const char*>(data), size);
   const std::u16string page = GetResponseText(response, TEXT_AUTO);
 

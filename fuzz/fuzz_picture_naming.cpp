@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "download/naming.h"
 #include "fuzz_fields.h"
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   facts.checkedCount = i32(n[6]);
   facts.albumCount = i32(n[7]);
 
-  ST_SAVESET rules;
+  NamingRules rules;
   SetFixedText(rules.namePrefix, f[4]);
   SetFixedText(rules.nameSuffix, f[5]);
   SetFixedText(rules.replaceFrom, f[6]);
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!folder.empty()) CheckComponent(folder, "album folder");
 
   const std::u16string name = BuildPictureName(facts, rules);
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   pictures.albumFolder = u"/save/" + (folder.empty() ? u"" : folder + u"/");
   const std::u16string first = FinalFileName(name, pictures);
   CheckComponent(first, "picture name");

@@ -12,7 +12,7 @@ using namespace velkado;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const unsigned control = data[0];
-  ST_URLRESPONSE response;
+  HttpResponse response;
   response.body.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
   response.gzipped = (control & 32) != 0;
   response.rawHeaders = (control & 64) ? u"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=GBK\r\n\r\n"

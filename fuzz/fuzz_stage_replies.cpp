@@ -14,7 +14,7 @@ using namespace velkado;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const ServiceMarkers markers = RevealServiceMarkers();
   // Decoded as the exchange decodes its replies.
-  ST_URLRESPONSE response;
+  HttpResponse response;
   response.body.assign(reinterpret_cast<const char*>(data), size);
   const std::u16string reply = GetResponseText(response, TEXT_GUNZIP | TEXT_UTF8);
 

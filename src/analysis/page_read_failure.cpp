@@ -2,7 +2,7 @@
 
 #include "analysis/page_messages.h"
 #include "analysis/web_address.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -11,7 +11,7 @@ constexpr char16_t kFailed[] = u"读取商品页面失败：";
 
 // "404 Not Found" from the status line "HTTP/1.1 404 Not Found"; the bare number when the line
 // cannot be read.
-std::u16string StatusText(const ST_URLRESPONSE& response) {
+std::u16string StatusText(const HttpResponse& response) {
   const std::u16string& headers = response.rawHeaders;
   std::size_t end = headers.find(u"\r\n");
   if (end == std::u16string::npos) end = headers.size();
@@ -24,19 +24,19 @@ std::u16string StatusText(const ST_URLRESPONSE& response) {
   return NumberText(response.statusCode);
 }
 
-std::u16string Detail(const ST_URLRESPONSE& response) {
+std::u16string Detail(const HttpResponse& response) {
   return response.failureDetail.empty() ? std::u16string() : u"（" + response.failureDetail + u"）";
 }
 
 }  // namespace
 
-bool EndsAtLogin(const ST_URLRESPONSE& response) { return WebHostOf(response.finalUrl) == kLoginHost; }
+bool EndsAtLogin(const HttpResponse& response) { return WebHostOf(response.finalUrl) == kLoginHost; }
 
-bool IsSuccessStatus(const ST_URLRESPONSE& response) {
+bool IsSuccessStatus(const HttpResponse& response) {
   return response.statusCode >= 200 && response.statusCode <= 299;
 }
 
-std::u16string PageReadFailureText(const ST_URLRESPONSE& response) {
+std::u16string PageReadFailureText(const HttpResponse& response) {
   std::u16string host = WebHostOf(response.finalUrl);
   if (host.empty()) host = u"服务器";
   switch (response.failure) {

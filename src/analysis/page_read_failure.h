@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/url_request.h"
+#include "net/http_request.h"
 
 namespace velkado {
 
@@ -14,12 +14,12 @@ inline constexpr std::uint32_t kPageMaxSizeKB = 8 * 1024;
 inline constexpr char16_t kLoginNeededStatus[] = u"读取商品页面失败：京东要求先登录";
 
 // True when the fetch ended at the shop's login site, whether or not the login page itself came.
-bool EndsAtLogin(const ST_URLRESPONSE& response);
+bool EndsAtLogin(const HttpResponse& response);
 
 // True when a reply came and its HTTP status is 2xx.
-bool IsSuccessStatus(const ST_URLRESPONSE& response);
+bool IsSuccessStatus(const HttpResponse& response);
 
 // What the status line says about a fetch that failed or whose reply is not a 2xx page.
-std::u16string PageReadFailureText(const ST_URLRESPONSE& response);
+std::u16string PageReadFailureText(const HttpResponse& response);
 
 }  // namespace velkado

@@ -34,10 +34,10 @@ std::u16string CoverOf(const std::u16string& page, const std::u16string& pageUrl
 void ReadProductPage(RunContext& context, const std::u16string& address) {
   AppState& state = context.state;
   state.readFailure.clear();
-  ST_URLREQUEST request(address, u"", kPageTimeoutMs);
+  HttpRequest request(address, u"", kPageTimeoutMs);
   request.extraHeaders = u"Accept-Encoding: gzip, deflate";
   request.maxSizeKB = kPageMaxSizeKB;
-  ST_URLRESPONSE response;
+  HttpResponse response;
   if (context.http == nullptr) return;
   // Pages are always fetched fresh (fetch flags 0).
   const bool fetched = context.http->FetchUrl(request, response, 0);
@@ -64,7 +64,7 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
 
   state.siteFolder = u"京东";
 
-  ST_PERLISTRECORD record;
+  AlbumRecord record;
   record.name = title;  // AddAlbum cleans it
   record.pageUrl = address;
   record.coverUrl = CoverOf(wholePage, response.finalUrl);

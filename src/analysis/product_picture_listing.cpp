@@ -8,7 +8,7 @@
 #include "download/download_lists.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {

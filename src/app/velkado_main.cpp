@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   if (const std::string data = velkado::UserDataFolder(); !data.empty()) options.browserFolder = data + "/browser";
   options.service = velkado::BuiltInServiceSettings();
   options.endProgram = options.service.endProcess;
-  options.canFade = velkado::ui::CSplashScreenEx::DesktopCanFade();
+  options.canFade = velkado::ui::SplashScreen::DesktopCanFade();
 
   // Never destroyed: when the window closes the process ends under whatever threads still run.
   auto* gui = new velkado::ui::GuiApp(std::move(options));

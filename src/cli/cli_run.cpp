@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "analysis/album_list_retrieval.h"
+#include "analysis/retrieval.h"
 #include "cli/cli_options.h"
 #include "cli/terminal_window.h"
 #include "core/album_list.h"
@@ -42,11 +42,11 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   TerminalWindow window(context, FromUtf8(options.address), saveFolder, out, err, ::isatty(::fileno(out)) == 1);
   context.AttachWindow(window);
   std::thread job;
-  context.startDownloadJob = [&] { return StartSystemThread(job, [&context] { DownJobFunc(context); }); };
+  context.startDownloadJob = [&] { return StartSystemThread(job, [&context] { RunDownloadJob(context); }); };
 
   ClearAlbums(state.albumList);
   state.retrievalState = kRetrievalRunning;
-  GetListFunc(context);
+  RunRetrieval(context);
   if (job.joinable()) job.join();
   // No stop is asked for here, so no worker outlives its batch; this only makes sure of it.
   context.liveWorkers.WaitNone(std::chrono::minutes(10));

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -45,7 +45,7 @@ std::u16string RemarkText(std::uint32_t accessFlags) {
   return {};
 }
 
-std::array<std::u16string, kListColumns> ListRowTexts(int row, const ST_PERLISTRECORD& album) {
+std::array<std::u16string, kListColumns> ListRowTexts(int row, const AlbumRecord& album) {
   return {RowNumberText(row), album.name, PictureCountText(album.pictureCount), RemarkText(album.accessFlags), u"", u""};
 }
 

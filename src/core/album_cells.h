@@ -25,7 +25,7 @@ std::u16string PictureCountText(std::int32_t count);
 // Top bit set: the other bits as "%08u"; else "加密相册", "私密相册" or "好友可见" by bits 1, 2, 4.
 std::u16string RemarkText(std::uint32_t accessFlags);
 // Columns 0 to 5 of the list row numbered `row` (from 1).
-std::array<std::u16string, kListColumns> ListRowTexts(int row, const ST_PERLISTRECORD& album);
+std::array<std::u16string, kListColumns> ListRowTexts(int row, const AlbumRecord& album);
 
 // True when a list row is shown under the filter: no filter, or an exact, case-sensitive part of the name.
 bool PassesFilter(const std::u16string& name, const std::u16string& filterText);

@@ -3,12 +3,12 @@
 #include <cassert>
 
 #include "text/file_name.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
 
-bool NameTaken(const std::vector<std::unique_ptr<ST_PERLISTRECORD>>& records, const std::u16string& name) {
+bool NameTaken(const std::vector<std::unique_ptr<AlbumRecord>>& records, const std::u16string& name) {
   for (const auto& record : records) {
     if (record->name == name) return true;
   }
@@ -17,9 +17,9 @@ bool NameTaken(const std::vector<std::unique_ptr<ST_PERLISTRECORD>>& records, co
 
 }  // namespace
 
-std::int32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& record) {
+std::int32_t AddAlbum(AlbumList& list, const AlbumRecord& record) {
   // An allocation failure throws here and ends the program; there is no "内存分配失败" path to take.
-  auto added = std::make_unique<ST_PERLISTRECORD>(record);
+  auto added = std::make_unique<AlbumRecord>(record);
   added->thumbIndex = -1;
   CleanFileName(added->name, true);
 
@@ -34,29 +34,29 @@ std::int32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& record) {
   return static_cast<std::int32_t>(list.records_.size());
 }
 
-void ClearAlbums(ST_ALBUMLIST& list) {
+void ClearAlbums(AlbumList& list) {
   std::lock_guard lock(list.mutex_);
   while (!list.records_.empty()) list.records_.pop_back();
 }
 
-ST_PERLISTRECORD& AlbumAt(ST_ALBUMLIST& list, std::int32_t index) {
+AlbumRecord& AlbumAt(AlbumList& list, std::int32_t index) {
   std::lock_guard lock(list.mutex_);
   assert(index >= 0 && static_cast<std::size_t>(index) < list.records_.size());
   return *list.records_[static_cast<std::size_t>(index)];
 }
 
-const ST_PERLISTRECORD& AlbumAt(const ST_ALBUMLIST& list, std::int32_t index) {
+const AlbumRecord& AlbumAt(const AlbumList& list, std::int32_t index) {
   std::lock_guard lock(list.mutex_);
   assert(index >= 0 && static_cast<std::size_t>(index) < list.records_.size());
   return *list.records_[static_cast<std::size_t>(index)];
 }
 
-std::int32_t AlbumCount(const ST_ALBUMLIST& list) {
+std::int32_t AlbumCount(const AlbumList& list) {
   std::lock_guard lock(list.mutex_);
   return static_cast<std::int32_t>(list.records_.size());
 }
 
-bool AlbumNameExists(const ST_ALBUMLIST& list, const std::u16string& name) {
+bool AlbumNameExists(const AlbumList& list, const std::u16string& name) {
   std::lock_guard lock(list.mutex_);
   return NameTaken(list.records_, name);
 }

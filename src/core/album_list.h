@@ -11,32 +11,32 @@
 
 namespace velkado {
 
-struct ST_ALBUMLIST;
+struct AlbumList;
 
 // Adds a copy of `record` with a cleaned, unique name; `record` itself is not changed.
 // Returns the new album count.
-std::int32_t AddAlbum(ST_ALBUMLIST& list, const ST_PERLISTRECORD& record);
-void ClearAlbums(ST_ALBUMLIST& list);
+std::int32_t AddAlbum(AlbumList& list, const AlbumRecord& record);
+void ClearAlbums(AlbumList& list);
 // The caller guarantees 0 <= index < AlbumCount. The reference stays valid until ClearAlbums.
-ST_PERLISTRECORD& AlbumAt(ST_ALBUMLIST& list, std::int32_t index);
-const ST_PERLISTRECORD& AlbumAt(const ST_ALBUMLIST& list, std::int32_t index);
-std::int32_t AlbumCount(const ST_ALBUMLIST& list);
+AlbumRecord& AlbumAt(AlbumList& list, std::int32_t index);
+const AlbumRecord& AlbumAt(const AlbumList& list, std::int32_t index);
+std::int32_t AlbumCount(const AlbumList& list);
 // Exact, case-sensitive comparison of whole names.
-bool AlbumNameExists(const ST_ALBUMLIST& list, const std::u16string& name);
+bool AlbumNameExists(const AlbumList& list, const std::u16string& name);
 
-struct ST_ALBUMLIST {
+struct AlbumList {
   std::int32_t checkedCount = 0;  // albums chosen for the running job (escape ?6)
 
 private:
-  friend std::int32_t AddAlbum(ST_ALBUMLIST&, const ST_PERLISTRECORD&);
-  friend void ClearAlbums(ST_ALBUMLIST&);
-  friend ST_PERLISTRECORD& AlbumAt(ST_ALBUMLIST&, std::int32_t);
-  friend const ST_PERLISTRECORD& AlbumAt(const ST_ALBUMLIST&, std::int32_t);
-  friend std::int32_t AlbumCount(const ST_ALBUMLIST&);
-  friend bool AlbumNameExists(const ST_ALBUMLIST&, const std::u16string&);
+  friend std::int32_t AddAlbum(AlbumList&, const AlbumRecord&);
+  friend void ClearAlbums(AlbumList&);
+  friend AlbumRecord& AlbumAt(AlbumList&, std::int32_t);
+  friend const AlbumRecord& AlbumAt(const AlbumList&, std::int32_t);
+  friend std::int32_t AlbumCount(const AlbumList&);
+  friend bool AlbumNameExists(const AlbumList&, const std::u16string&);
 
   mutable std::mutex mutex_;
-  std::vector<std::unique_ptr<ST_PERLISTRECORD>> records_;
+  std::vector<std::unique_ptr<AlbumRecord>> records_;
 };
 
 }  // namespace velkado

@@ -5,7 +5,7 @@
 namespace velkado {
 
 // One listed album; for JD one product page.
-struct ST_PERLISTRECORD {
+struct AlbumRecord {
   std::u16string name;              // cleaned and unique within the list once added
   std::u16string pageUrl;           // as the user typed it
   std::u16string coverUrl;          // empty when the album has no cover picture

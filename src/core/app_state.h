@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kDownloadStopRequested = 3;
 struct AppState {
   SettingsStore settings;
   std::u16string programFolder;  // folder of "soft.dat" and "log.err"; ends with "/"
-  ST_ALBUMLIST albumList;
+  AlbumList albumList;
   // Selects the settings slot; SITE_JD once start-up has ended. Atomic because the window reads
   // it while the start-up thread or a retrieval sets it.
   std::atomic<std::int32_t> siteIndex{0};

@@ -1,6 +1,6 @@
 #include "core/menu_options.h"
 
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 namespace velkado {
 namespace {

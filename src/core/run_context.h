@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/app_state.h"
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 
 namespace velkado {
 
@@ -69,7 +69,7 @@ public:
   void StartDownload();
 
   AppState state;
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   std::atomic<std::uint8_t> downloadStopFlag{0};     // 1: the workers stop; cleared when a batch starts
   std::atomic<std::uint8_t> downloadRunningFlag{0};  // 1 while the worker pool runs a batch
   HttpClient* const http;  // the run's client; shared by every thread

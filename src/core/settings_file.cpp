@@ -5,8 +5,8 @@
 namespace velkado {
 namespace {
 
-constexpr std::size_t kSaveSetFlagsOffset = kSaveSetTextUnits * 2 * 6;
-static_assert(kSaveSetFlagsOffset + 4 == kSaveSetBytes);
+constexpr std::size_t kNamingRulesFlagsOffset = kNamingTextUnits * 2 * 6;
+static_assert(kNamingRulesFlagsOffset + 4 == kNamingRulesBytes);
 
 constexpr int kYupooSlot = 7;
 constexpr int kFiftyOneSlot = 8;
@@ -32,29 +32,29 @@ void GetText(std::string_view in, std::size_t at, std::array<char16_t, N>& text)
   for (std::size_t i = 0; i < N; ++i) text[i] = static_cast<char16_t>(GetU16(in, at + 2 * i));
 }
 
-std::size_t DownParamAt(int slot) { return kDownParamsOffset + static_cast<std::size_t>(slot) * kDownParamBytes; }
-std::size_t SaveSetAt(int slot) { return kSaveSetsOffset + static_cast<std::size_t>(slot) * kSaveSetBytes; }
+std::size_t DownloadLimitsAt(int slot) { return kDownloadLimitsOffset + static_cast<std::size_t>(slot) * kDownloadLimitsBytes; }
+std::size_t NamingRulesAt(int slot) { return kNamingRulesOffset + static_cast<std::size_t>(slot) * kNamingRulesBytes; }
 
 }  // namespace
 
-std::string EncodeSettings(const ST_SOFTSETTING& settings) {
+std::string EncodeSettings(const Settings& settings) {
   std::string out(kSettingsFileBytes, '\0');
   for (int slot = 0; slot < kSiteCount; ++slot) {
-    const ST_DOWNPARAM& down = settings.downParams[static_cast<std::size_t>(slot)];
-    const std::size_t d = DownParamAt(slot);
+    const DownloadLimits& down = settings.downloadLimits[static_cast<std::size_t>(slot)];
+    const std::size_t d = DownloadLimitsAt(slot);
     PutU16(out, d, down.minSizeKB);
     PutU16(out, d + 2, down.maxSizeKB);
     PutU16(out, d + 4, down.threadCount);
     PutU16(out, d + 6, down.timeoutSec);
 
-    const ST_SAVESET& save = settings.saveSets[static_cast<std::size_t>(slot)];
-    const std::size_t s = SaveSetAt(slot);
-    const SaveSetText* texts[] = {&save.namePrefix,  &save.nameSuffix,   &save.replaceFrom,
+    const NamingRules& save = settings.namingRules[static_cast<std::size_t>(slot)];
+    const std::size_t s = NamingRulesAt(slot);
+    const NamingText* texts[] = {&save.namePrefix,  &save.nameSuffix,   &save.replaceFrom,
                                   &save.replaceTo,   &save.folderPrefix, &save.folderSuffix};
-    for (std::size_t t = 0; t < 6; ++t) PutText(out, s + t * 2 * kSaveSetTextUnits, *texts[t]);
-    PutU16(out, s + kSaveSetFlagsOffset, save.saveFlags);
-    out[s + kSaveSetFlagsOffset + 2] = static_cast<char>(save.nameBase);
-    out[s + kSaveSetFlagsOffset + 3] = static_cast<char>(save.folderMode);
+    for (std::size_t t = 0; t < 6; ++t) PutText(out, s + t * 2 * kNamingTextUnits, *texts[t]);
+    PutU16(out, s + kNamingRulesFlagsOffset, save.saveFlags);
+    out[s + kNamingRulesFlagsOffset + 2] = static_cast<char>(save.nameBase);
+    out[s + kNamingRulesFlagsOffset + 3] = static_cast<char>(save.folderMode);
   }
   for (std::size_t i = 0; i < kHistoryCount; ++i) {
     PutText(out, kUrlHistoryOffset + i * kHistoryTextBytes, settings.urlHistory[i]);
@@ -63,28 +63,28 @@ std::string EncodeSettings(const ST_SOFTSETTING& settings) {
   return out;
 }
 
-ST_SOFTSETTING DecodeSettings(std::string_view bytes) {
+Settings DecodeSettings(std::string_view bytes) {
   std::string image(bytes.substr(0, kSettingsFileBytes));
   image.resize(kSettingsFileBytes, '\0');
   const std::string_view in(image);
 
-  ST_SOFTSETTING settings;
+  Settings settings;
   for (int slot = 0; slot < kSiteCount; ++slot) {
-    ST_DOWNPARAM& down = settings.downParams[static_cast<std::size_t>(slot)];
-    const std::size_t d = DownParamAt(slot);
+    DownloadLimits& down = settings.downloadLimits[static_cast<std::size_t>(slot)];
+    const std::size_t d = DownloadLimitsAt(slot);
     down.minSizeKB = GetU16(in, d);
     down.maxSizeKB = GetU16(in, d + 2);
     down.threadCount = GetU16(in, d + 4);
     down.timeoutSec = GetU16(in, d + 6);
 
-    ST_SAVESET& save = settings.saveSets[static_cast<std::size_t>(slot)];
-    const std::size_t s = SaveSetAt(slot);
-    SaveSetText* texts[] = {&save.namePrefix,  &save.nameSuffix,   &save.replaceFrom,
+    NamingRules& save = settings.namingRules[static_cast<std::size_t>(slot)];
+    const std::size_t s = NamingRulesAt(slot);
+    NamingText* texts[] = {&save.namePrefix,  &save.nameSuffix,   &save.replaceFrom,
                             &save.replaceTo,   &save.folderPrefix, &save.folderSuffix};
-    for (std::size_t t = 0; t < 6; ++t) GetText(in, s + t * 2 * kSaveSetTextUnits, *texts[t]);
-    save.saveFlags = GetU16(in, s + kSaveSetFlagsOffset);
-    save.nameBase = static_cast<std::uint8_t>(in[s + kSaveSetFlagsOffset + 2]);
-    save.folderMode = static_cast<std::uint8_t>(in[s + kSaveSetFlagsOffset + 3]);
+    for (std::size_t t = 0; t < 6; ++t) GetText(in, s + t * 2 * kNamingTextUnits, *texts[t]);
+    save.saveFlags = GetU16(in, s + kNamingRulesFlagsOffset);
+    save.nameBase = static_cast<std::uint8_t>(in[s + kNamingRulesFlagsOffset + 2]);
+    save.folderMode = static_cast<std::uint8_t>(in[s + kNamingRulesFlagsOffset + 3]);
   }
   for (std::size_t i = 0; i < kHistoryCount; ++i) {
     GetText(in, kUrlHistoryOffset + i * kHistoryTextBytes, settings.urlHistory[i]);
@@ -93,16 +93,16 @@ ST_SOFTSETTING DecodeSettings(std::string_view bytes) {
   return settings;
 }
 
-void RepairSettings(ST_SOFTSETTING& settings, bool fileFound) {
-  for (ST_DOWNPARAM& down : settings.downParams) {
+void RepairSettings(Settings& settings, bool fileFound) {
+  for (DownloadLimits& down : settings.downloadLimits) {
     if (down.threadCount == 0 || down.threadCount > 15) down.threadCount = 5;
     if (down.timeoutSec < 10) down.timeoutSec = 30;
   }
   if (fileFound) return;
-  settings.saveSets[kYupooSlot].saveFlags |= FLAG_FIX_ORDER | FLAG_YUPOO_LARGE;
-  settings.saveSets[kFiftyOneSlot].nameBase = 1;
-  settings.saveSets[kTaobaoSlot].saveFlags |= FLAG_FIX_ORDER;
-  settings.saveSets[SITE_JD].saveFlags |= FLAG_FIX_ORDER;
+  settings.namingRules[kYupooSlot].saveFlags |= FLAG_FIX_ORDER | FLAG_YUPOO_LARGE;
+  settings.namingRules[kFiftyOneSlot].nameBase = 1;
+  settings.namingRules[kTaobaoSlot].saveFlags |= FLAG_FIX_ORDER;
+  settings.namingRules[SITE_JD].saveFlags |= FLAG_FIX_ORDER;
 }
 
 }  // namespace velkado

@@ -1,10 +1,10 @@
 #include "core/settings_history.h"
 
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 
-bool AddHistory(ST_SOFTSETTING& settings, int list, const std::u16string& text) {
+bool AddHistory(Settings& settings, int list, const std::u16string& text) {
   if (list != kUrlHistoryList && list != kFolderHistoryList) return false;
   HistoryList& entries = list == kUrlHistoryList ? settings.urlHistory : settings.folderHistory;
 

@@ -1,6 +1,6 @@
 #include "core/settings_input.h"
 
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -28,8 +28,8 @@ std::uint16_t NumberFieldValue(const std::u16string& text) {
   return static_cast<std::uint16_t>(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
-std::optional<ST_DOWNPARAM> ReadDownParam(const DownParamInput& input) {
-  ST_DOWNPARAM param;
+std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& input) {
+  DownloadLimits param;
   param.threadCount = NumberFieldValue(input.threadCount);
   param.timeoutSec = NumberFieldValue(input.timeoutSec);
   param.minSizeKB = NumberFieldValue(input.minSizeKB);
@@ -39,27 +39,27 @@ std::optional<ST_DOWNPARAM> ReadDownParam(const DownParamInput& input) {
   return param;
 }
 
-std::u16string CutSaveSetText(const std::u16string& text) {
-  if (text.size() <= kSaveSetEditLength) return text;
-  std::size_t length = kSaveSetEditLength;
+std::u16string CutNamingText(const std::u16string& text) {
+  if (text.size() <= kNamingRulesEditLength) return text;
+  std::size_t length = kNamingRulesEditLength;
   if (IsHighSurrogate(text[length - 1])) --length;
   return text.substr(0, length);
 }
 
-SaveSetProblem CheckSaveSet(const SaveSetInput& input) {
-  if (input.nameBase < 0 || input.nameBase > 2) return SaveSetProblem::kNameBase;
-  if (input.folderMode < 0 || input.folderMode > 1) return SaveSetProblem::kFolderMode;
-  return SaveSetProblem::kNone;
+NamingRulesProblem CheckNamingRules(const NamingRulesInput& input) {
+  if (input.nameBase < 0 || input.nameBase > 2) return NamingRulesProblem::kNameBase;
+  if (input.folderMode < 0 || input.folderMode > 1) return NamingRulesProblem::kFolderMode;
+  return NamingRulesProblem::kNone;
 }
 
-ST_SAVESET ApplySaveSet(const ST_SAVESET& slot, const SaveSetInput& input) {
-  ST_SAVESET result = slot;
-  SetFixedText(result.namePrefix, CutSaveSetText(input.namePrefix));
-  SetFixedText(result.nameSuffix, CutSaveSetText(input.nameSuffix));
-  SetFixedText(result.replaceFrom, CutSaveSetText(input.replaceFrom));
-  SetFixedText(result.replaceTo, CutSaveSetText(input.replaceTo));
-  SetFixedText(result.folderPrefix, CutSaveSetText(input.folderPrefix));
-  SetFixedText(result.folderSuffix, CutSaveSetText(input.folderSuffix));
+NamingRules ApplyNamingRules(const NamingRules& slot, const NamingRulesInput& input) {
+  NamingRules result = slot;
+  SetFixedText(result.namePrefix, CutNamingText(input.namePrefix));
+  SetFixedText(result.nameSuffix, CutNamingText(input.nameSuffix));
+  SetFixedText(result.replaceFrom, CutNamingText(input.replaceFrom));
+  SetFixedText(result.replaceTo, CutNamingText(input.replaceTo));
+  SetFixedText(result.folderPrefix, CutNamingText(input.folderPrefix));
+  SetFixedText(result.folderSuffix, CutNamingText(input.folderSuffix));
   result.nameBase = static_cast<std::uint8_t>(input.nameBase);
   result.folderMode = static_cast<std::uint8_t>(input.folderMode);
   return result;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 namespace velkado {
 
@@ -14,33 +14,33 @@ namespace velkado {
 // 65536, so 70000 gives 4464 and -1 gives 65535; any other text reads as 0.
 std::uint16_t NumberFieldValue(const std::u16string& text);
 
-struct DownParamInput {
+struct DownloadLimitsInput {
   std::u16string threadCount, timeoutSec, minSizeKB, maxSizeKB;
 };
 
 // The four values when the thread count is 1 to 15 and the time-out at least 10 seconds;
 // otherwise nothing, and the slot keeps what it has.
-std::optional<ST_DOWNPARAM> ReadDownParam(const DownParamInput& input);
+std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& input);
 
 // Longest text the file-name dialog stores in a field; longer texts are cut without a word.
-inline constexpr std::size_t kSaveSetEditLength = 38;
+inline constexpr std::size_t kNamingRulesEditLength = 38;
 // The first 38 code units, one fewer when the cut would split a surrogate pair.
-std::u16string CutSaveSetText(const std::u16string& text);
+std::u16string CutNamingText(const std::u16string& text);
 
-struct SaveSetInput {
+struct NamingRulesInput {
   std::u16string namePrefix, nameSuffix, replaceFrom, replaceTo, folderPrefix, folderSuffix;
   int nameBase = 0;    // checked button of "描述", "序号", "网址": 0 to 2, -1 for none
   int folderMode = 0;  // checked button of "相册名", "无": 0 or 1, -1 for none
 };
 
 // Why the file-name dialog stays open: a radio group without a choice.
-enum class SaveSetProblem { kNone, kNameBase, kFolderMode };
+enum class NamingRulesProblem { kNone, kNameBase, kFolderMode };
 
 // Checks the radio groups; kNone when `input` may be stored.
-SaveSetProblem CheckSaveSet(const SaveSetInput& input);
+NamingRulesProblem CheckNamingRules(const NamingRulesInput& input);
 // `slot` with the dialog's texts (each cut to 38) and choices; its option bits stay as they are.
-// Call only after CheckSaveSet gave kNone.
-ST_SAVESET ApplySaveSet(const ST_SAVESET& slot, const SaveSetInput& input);
+// Call only after CheckNamingRules gave kNone.
+NamingRules ApplyNamingRules(const NamingRules& slot, const NamingRulesInput& input);
 
 // The standard message for a radio group whose value lies outside `low` to `high`.
 std::u16string RangeMessage(int low, int high);

@@ -19,7 +19,7 @@ void SettingsStore::LoadSettings(const std::u16string& programFolder) {
   const std::string path = ToUtf8(programFolder + kSettingsFileName);
   std::string bytes;
   const bool found = ReadFileHead(path, kSettingsFileBytes, bytes);
-  ST_SOFTSETTING loaded = DecodeSettings(bytes);
+  Settings loaded = DecodeSettings(bytes);
   RepairSettings(loaded, found);
   {
     std::lock_guard recordLock(recordMutex_);
@@ -49,23 +49,23 @@ bool SettingsStore::AddHistory(int list, const std::u16string& text) {
   return velkado::AddHistory(record_, list, text);
 }
 
-ST_SOFTSETTING SettingsStore::Copy() const {
+Settings SettingsStore::Copy() const {
   std::lock_guard lock(recordMutex_);
   return record_;
 }
 
-ST_DOWNPARAM SettingsStore::DownParam(int site) const {
+DownloadLimits SettingsStore::DownloadLimitsOf(int site) const {
   assert(IsSlot(site));
   if (!IsSlot(site)) return {};
   std::lock_guard lock(recordMutex_);
-  return record_.downParams[static_cast<std::size_t>(site)];
+  return record_.downloadLimits[static_cast<std::size_t>(site)];
 }
 
-ST_SAVESET SettingsStore::SaveSet(int site) const {
+NamingRules SettingsStore::NamingRulesOf(int site) const {
   assert(IsSlot(site));
   if (!IsSlot(site)) return {};
   std::lock_guard lock(recordMutex_);
-  return record_.saveSets[static_cast<std::size_t>(site)];
+  return record_.namingRules[static_cast<std::size_t>(site)];
 }
 
 std::array<std::u16string, kHistoryCount> SettingsStore::History(int list) const {

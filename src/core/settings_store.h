@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/settings_history.h"
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 namespace velkado {
 
@@ -25,10 +25,10 @@ public:
   // AddHistory on the record (list 0 addresses, 1 folders); does not save.
   bool AddHistory(int list, const std::u16string& text);
 
-  ST_SOFTSETTING Copy() const;
+  Settings Copy() const;
   // Slots 0 to 23; any other index is a programming error and gives a zero slot.
-  ST_DOWNPARAM DownParam(int site) const;
-  ST_SAVESET SaveSet(int site) const;
+  DownloadLimits DownloadLimitsOf(int site) const;
+  NamingRules NamingRulesOf(int site) const;
   std::array<std::u16string, kHistoryCount> History(int list) const;
 
   // Runs `edit` on the record under the lock; keep it short, it blocks every reader.
@@ -41,7 +41,7 @@ public:
 private:
   std::mutex fileMutex_;  // taken before recordMutex_, never the other way round
   mutable std::mutex recordMutex_;
-  ST_SOFTSETTING record_{};
+  Settings record_{};
   std::string filePath_;
 };
 

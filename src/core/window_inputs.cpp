@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "text/code_page.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {

@@ -8,7 +8,7 @@
 #include "download/download_history.h"
 #include "download/download_lists.h"
 #include "text/code_page.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -34,8 +34,8 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
 void AddPicture(RunContext& context, const std::u16string& address, const std::u16string& description,
                 const std::u16string& headerText, std::int32_t albumIndex, DescriptionOrigin origin) {
   AppState& state = context.state;
-  ST_PICTURELIST& pictures = context.pictures;
-  const ST_SAVESET rules = state.settings.SaveSet(state.siteIndex.load());
+  PictureQueue& pictures = context.pictures;
+  const NamingRules rules = state.settings.NamingRulesOf(state.siteIndex.load());
 
   PictureFacts facts;
   facts.album = AlbumAt(state.albumList, albumIndex);

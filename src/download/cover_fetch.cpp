@@ -5,7 +5,7 @@
 
 #include "net/http_client.h"
 #include "text/code_page.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -29,10 +29,10 @@ bool FetchCover(const HttpClient& http, const std::u16string& coverUrl, const st
   const std::filesystem::path path(ToUtf8(filePath));
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  ST_URLREQUEST request(coverUrl, filePath, kCoverTimeoutMs);
+  HttpRequest request(coverUrl, filePath, kCoverTimeoutMs);
   request.maxSizeKB = kCoverMaxSizeKB;
-  ST_URLRESPONSE response;
-  if (http.FetchUrl(request, response, FETCH_CACHE_WRITE) && IsSuccess(response.rawHeaders)) return true;
+  HttpResponse response;
+  if (http.FetchUrl(request, response, FETCH_INFLATE_BEFORE_CHECKS) && IsSuccess(response.rawHeaders)) return true;
   std::filesystem::remove(path, error);
   return false;
 }

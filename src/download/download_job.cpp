@@ -8,7 +8,7 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
-#include "core/soft_setting.h"
+#include "core/settings.h"
 #include "core/window_ops.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
@@ -18,7 +18,7 @@
 #include "download/picture_checks.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -28,11 +28,11 @@ namespace {
 std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
-  ST_PICTURELIST& pictures = context.pictures;
+  PictureQueue& pictures = context.pictures;
   const int site = state.siteIndex;
 
   pictures.albumFolder = root;
-  const ST_DOWNPARAM param = state.settings.DownParam(site);
+  const DownloadLimits param = state.settings.DownloadLimitsOf(site);
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
 
   const std::vector<std::int32_t> chosen = window.ChosenAlbums();
@@ -57,7 +57,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
     if (PictureCount(pictures) == 0 || state.downloadState == kDownloadStopRequested) continue;
     queued += static_cast<std::uint32_t>(PictureCount(pictures));
 
-    const std::uint16_t flags = state.settings.SaveSet(site).saveFlags;
+    const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
     if (flags & FLAG_THUNDER_ONLY) {
       // A long Chinese album name must still fit the file system's 255-byte name limit.
       WriteThunderList(pictures, pictures.albumFolder + FitNameBytes(AlbumAt(state.albumList, chosen[i]).name, u".lst") + u".lst");
@@ -65,11 +65,11 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
     }
     window.SetProgressLine(kBatchBegins);
     std::thread batch;
-    if (!StartDownPic(context, batch)) {
+    if (!StartPictureBatch(context, batch)) {
       window.ShowMessage(kBatchThreadFailed);
       continue;
     }
-    // StartDownPic clears the stop flag; a stop asked for just before must not be lost.
+    // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
     if (state.downloadState == kDownloadStopRequested) context.downloadStopFlag = 1;
     batch.join();
     if (state.downloadState != kDownloadStopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
@@ -87,7 +87,7 @@ std::u16string AlbumStatusText(std::size_t position, std::size_t count) {
          NumberText(static_cast<long long>(count)) + u"个图集";
 }
 
-void DownJobFunc(RunContext& context) {
+void RunDownloadJob(RunContext& context) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
 
@@ -109,7 +109,7 @@ void DownJobFunc(RunContext& context) {
   const std::uint32_t queued = DownloadAlbums(context, savePath);
   window.EndDownloadUi();
 
-  if (queued > 0 && (state.settings.SaveSet(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
+  if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);
   }
 }

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -26,7 +26,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteThunderList(const ST_PICTURELIST& pictures, const std::u16string& path) {
+bool WriteThunderList(const PictureQueue& pictures, const std::u16string& path) {
   std::string bytes;
   for (const std::u16string& url : pictures.pictureUrls) bytes += ToGbk(url) + "\r\n";
   return WriteNewFile(path, bytes);

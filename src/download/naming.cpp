@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "text/file_name.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -64,14 +64,14 @@ bool IsPictureExt(const std::u16string& name) {
   return false;
 }
 
-std::u16string BuildPictureName(const PictureFacts& facts, const ST_SAVESET& rules) {
+std::u16string BuildPictureName(const PictureFacts& facts, const NamingRules& rules) {
   if (facts.origin == DescriptionOrigin::Program && IsAbsoluteName(facts.description)) return facts.description;
 
   std::u16string name = FixedText(rules.namePrefix) + PictureBase(facts, rules.nameBase) + FixedText(rules.nameSuffix);
 
   // In table order, so an escape brought in by a replacement (an album name holding "?2") is
   // replaced again by a later row.
-  const ST_PERLISTRECORD& album = facts.album;
+  const AlbumRecord& album = facts.album;
   ReplaceAll(name, u"?1", album.name);
   ReplaceAll(name, u"?2", NumberText(facts.pictureNumber));
   ReplaceAll(name, u"?3", NumberText(static_cast<long long>(album.listIndex) + 1));
@@ -88,7 +88,7 @@ std::u16string BuildPictureName(const PictureFacts& facts, const ST_SAVESET& rul
   return name;
 }
 
-std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET& rules) {
+std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rules) {
   std::u16string folder =
       FixedText(rules.folderPrefix) + (rules.folderMode == 0 ? album.name : u"") + FixedText(rules.folderSuffix);
   ReplaceAll(folder, u"?1", album.name);
@@ -98,7 +98,7 @@ std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET&
   return FitNameBytes(folder, u"");
 }
 
-std::u16string FinalFileName(const std::u16string& name, ST_PICTURELIST& pictures) {
+std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures) {
   const std::size_t folderLength = pictures.albumFolder.size();
   std::u16string stem = KeepUnits(name, folderLength < kMaxFolderAndName ? kMaxFolderAndName - folderLength : 0);
 

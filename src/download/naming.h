@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/album_record.h"
-#include "core/picture_list.h"
-#include "core/soft_setting.h"
+#include "core/picture_queue.h"
+#include "core/settings.h"
 
 namespace velkado {
 
@@ -25,7 +25,7 @@ struct PictureFacts {
   std::u16string description;      // the name the page gives the picture
   std::u16string address;          // the address to fetch (may carry CR LF and a fallback)
   std::int32_t pictureNumber = 1;  // pictures already queued for the album + 1
-  ST_PERLISTRECORD album;
+  AlbumRecord album;
   std::int32_t checkedCount = 0;  // albums chosen for the job (?6)
   std::int32_t albumCount = 0;    // albums in the list (?7)
   std::u16string siteFolder;      // ?8
@@ -41,18 +41,18 @@ bool IsPictureExt(const std::u16string& name);
 // Prefix + base + suffix with the escapes ?1 to ?9 replaced, the user's replacement list applied
 // and the result cleaned (time stamp when nothing is left): one name component, never a path,
 // unless it is a full path the program itself made (DescriptionOrigin::Program).
-std::u16string BuildPictureName(const PictureFacts& facts, const ST_SAVESET& rules);
+std::u16string BuildPictureName(const PictureFacts& facts, const NamingRules& rules);
 
 // The album's folder component (?1, ?3 and ?9 replaced, cleaned, at most kMaxNameBytes bytes);
 // empty when the album gets no folder of its own.
-std::u16string BuildAlbumFolder(const ST_PERLISTRECORD& album, const ST_SAVESET& rules);
+std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rules);
 
 // The file name `name` is saved under in the album whose queued pictures are `pictures`: cut to
 // the length limit against albumFolder, with its picture extension (".jpg" when it has none) and
 // a "(n)" counter when the album already queued the same name (A-Z folded). A name inside the
 // album folder is also kept within kMaxNameBytes bytes, extension and counter intact. Notes in
 // `pictures` which counters are taken, so many pictures of one name cost no more than others.
-std::u16string FinalFileName(const std::u16string& name, ST_PICTURELIST& pictures);
+std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures);
 
 // `stem` cut at a character boundary so that stem + tail takes at most kMaxNameBytes bytes in UTF-8.
 std::u16string FitNameBytes(const std::u16string& stem, const std::u16string& tail);

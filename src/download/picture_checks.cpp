@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "download/worker_pool.h"
 #include "platform/file_read.h"
 #include "text/code_page.h"
@@ -67,7 +67,7 @@ bool DetectPictureType(std::u16string& path) {
   return RenameNoReplace(oldPath, newPath);
 }
 
-void FixPictureFormats(ST_PICTURELIST& pictures) {
+void FixPictureFormats(PictureQueue& pictures) {
   for (std::u16string& entry : pictures.fileNames) {
     std::u16string path = PicturePath(pictures.albumFolder, entry);
     DetectPictureType(path);
@@ -81,7 +81,7 @@ void FixPictureFormats(ST_PICTURELIST& pictures) {
   IndexFileNames(pictures);
 }
 
-void FixPictureOrder(const ST_PICTURELIST& pictures) {
+void FixPictureOrder(const PictureQueue& pictures) {
   std::time_t t = std::time(nullptr);
   for (const std::u16string& entry : pictures.fileNames) {
     SetFileTimes(PicturePath(pictures.albumFolder, entry), t);

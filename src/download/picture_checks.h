@@ -6,7 +6,7 @@
 
 namespace velkado {
 
-struct ST_PICTURELIST;
+struct PictureQueue;
 
 // The extension the first bytes of a file show (".jpg", ".png", ".gif", ".bmp", ".tga", ".ico",
 // ".cur", ".tiff"), or empty. Bytes beyond the end of `head` count as 0.
@@ -18,10 +18,10 @@ std::u16string SignatureExtension(const std::string& head);
 bool DetectPictureType(std::u16string& path);
 
 // DetectPictureType on every picture of the list; each entry then holds the name as it now is.
-void FixPictureFormats(ST_PICTURELIST& pictures);
+void FixPictureFormats(PictureQueue& pictures);
 
 // Access and modification times: the first picture now, each later one a minute older.
-void FixPictureOrder(const ST_PICTURELIST& pictures);
+void FixPictureOrder(const PictureQueue& pictures);
 
 // Both times of an existing file to `seconds` since 1970 (nothing when it is not above 0). A file
 // that cannot be opened for reading and writing is left alone.

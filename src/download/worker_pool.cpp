@@ -12,8 +12,8 @@
 #include "core/window_ops.h"
 #include "download/job_messages.h"
 #include "net/http_client.h"
-#include "net/url_request.h"
-#include "text/string_ctrl.h"
+#include "net/http_request.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -34,7 +34,7 @@ struct BatchState {
 };
 
 void RunWorker(RunContext& context, const std::shared_ptr<BatchState>& state, std::size_t slot, std::size_t index) {
-  DownPicWorker(*context.http, state->pictures, index);
+  DownloadPicture(*context.http, state->pictures, index);
   state->downCompleted.fetch_add(1);
   {
     std::lock_guard lock(state->mutex);
@@ -56,13 +56,13 @@ std::u16string DownloadedText(std::size_t done, std::size_t total) {
          NumberText(static_cast<long long>(total)) + kDownloadedEnd;
 }
 
-bool StartDownPic(RunContext& context, std::thread& batch) {
+bool StartPictureBatch(RunContext& context, std::thread& batch) {
   context.downloadStopFlag = 0;
-  return context.startPoolThread(batch, [&context] { DownPicFunc(context); });
+  return context.startPoolThread(batch, [&context] { RunPictureBatch(context); });
 }
 
-void DownPicFunc(RunContext& context) {
-  const ST_PICTURELIST& list = context.pictures;
+void RunPictureBatch(RunContext& context) {
+  const PictureQueue& list = context.pictures;
   auto state = std::make_shared<BatchState>(
       PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.albumFolder, context.poolParams});
   const std::size_t total = state->pictures.pictureUrls.size();
@@ -126,9 +126,9 @@ void DownPicFunc(RunContext& context) {
   context.downloadRunningFlag = 0;
 }
 
-void DownPicWorker(const HttpClient& http, const PictureBatch& batch, std::size_t index) {
-  ST_URLREQUEST request(u"", u"", kWorkerWaitMs);
-  ST_URLRESPONSE response;
+void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index) {
+  HttpRequest request(u"", u"", kWorkerWaitMs);
+  HttpResponse response;
 
   const std::u16string& entry = batch.pictureUrls[index];
   std::u16string fallback;
@@ -145,7 +145,7 @@ void DownPicWorker(const HttpClient& http, const PictureBatch& batch, std::size_
   request.maxSizeKB = batch.params.maxSizeKB;
   request.savePath = PicturePath(batch.albumFolder, batch.fileNames[index]);
 
-  constexpr unsigned kPictureFlags = FETCH_CACHE_WRITE | FETCH_NO_RELOAD;
+  constexpr unsigned kPictureFlags = FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD;
   http.FetchUrl(request, response, kPictureFlags);
   // Only a reply that left nothing behind sends us to the fallback; one read and then refused
   // by a size limit does not.

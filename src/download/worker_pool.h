@@ -29,16 +29,16 @@ std::u16string PicturePath(const std::u16string& albumFolder, const std::u16stri
 // "已下载%d/%d......"
 std::u16string DownloadedText(std::size_t done, std::size_t total);
 
-// Clears downloadStopFlag and starts DownPicFunc on `batch`; false when no thread could be made.
-bool StartDownPic(RunContext& context, std::thread& batch);
+// Clears downloadStopFlag and starts RunPictureBatch on `batch`; false when no thread could be made.
+bool StartPictureBatch(RunContext& context, std::thread& batch);
 
 // One batch over the whole picture list. Returns after every picture has been dealt with, or
 // after the first worker that ends once a stop was requested; workers still running then finish
 // their pictures on their own.
-void DownPicFunc(RunContext& context);
+void RunPictureBatch(RunContext& context);
 
 // Fetches picture `index` into its file. The fallback address after CR LF is tried only when the
 // first exchange left no body at all.
-void DownPicWorker(const HttpClient& http, const PictureBatch& batch, std::size_t index);
+void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index);
 
 }  // namespace velkado

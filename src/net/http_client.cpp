@@ -33,9 +33,9 @@ constexpr int POLL_SLICE_MS = 20;
 
 // State of one attempt, seen by libcurl's callbacks.
 struct Attempt {
-  Attempt(const ST_URLREQUEST& r, ST_URLRESPONSE& s) : request(r), response(s) {}
-  const ST_URLREQUEST& request;
-  ST_URLRESPONSE& response;
+  Attempt(const HttpRequest& r, HttpResponse& s) : request(r), response(s) {}
+  const HttpRequest& request;
+  HttpResponse& response;
   bool trimming = false;
   uint64_t minBytes = 0;
   uint64_t maxBytes = 0;  // 0: no upper limit
@@ -224,7 +224,7 @@ std::string CheckedAddress(const std::u16string& url) {
   return result;
 }
 
-curl_slist* RequestHeaders(const ST_URLREQUEST& request, unsigned fetchFlags) {
+curl_slist* RequestHeaders(const HttpRequest& request, unsigned fetchFlags) {
   curl_slist* list = nullptr;
   bool hasContentType = false;
   const std::string extra = ToUtf8(request.extraHeaders);
@@ -248,7 +248,7 @@ curl_slist* RequestHeaders(const ST_URLREQUEST& request, unsigned fetchFlags) {
   return list;
 }
 
-void SetVerbAndBody(CURL* easy, const ST_URLREQUEST& request) {
+void SetVerbAndBody(CURL* easy, const HttpRequest& request) {
   const std::string verb = ToUtf8(request.verb);
   if (!request.body.empty()) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -345,14 +345,14 @@ bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
   return ok;
 }
 
-bool TextPasses(std::string_view text, const ST_URLREQUEST& request) {
+bool TextPasses(std::string_view text, const HttpRequest& request) {
   return text.size() > request.minTextLength &&
          (request.rejectText.empty() || text.find(request.rejectText) == std::string_view::npos);
 }
 
 // The same tests on the inflated text, piece by piece: a compressed picture is never unpacked
 // into memory whole.
-bool InflatedTextPasses(const std::string& body, const ST_URLREQUEST& request) {
+bool InflatedTextPasses(const std::string& body, const HttpRequest& request) {
   const std::string& reject = request.rejectText;
   std::string window;  // the end of the text so far that a match may still start in, then a piece
   bool rejected = false;
@@ -379,7 +379,7 @@ HttpClient::~HttpClient() = default;
 
 int HttpClient::ConnectionLanes() const { return connections_->LaneCount(); }
 
-bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& request, unsigned fetchFlags) const {
+bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& request, unsigned fetchFlags) const {
   response.body.clear();
   response.startMarker = request.startMarker;
   response.endMarker = request.endMarker;
@@ -471,11 +471,11 @@ bool HttpClient::SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& 
   return ok;
 }
 
-bool HttpClient::FetchUrl(const ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fetchFlags) const {
+bool HttpClient::FetchUrl(const HttpRequest& request, HttpResponse& response, unsigned fetchFlags) const {
   for (unsigned attempt = 1; attempt <= request.attempts; ++attempt) {
     if (SendRequestOnce(response, request, fetchFlags)) {
       if (request.minTextLength == 0 && request.rejectText.empty()) return true;
-      const bool inflate = (fetchFlags & FETCH_CACHE_WRITE) && response.gzipped;
+      const bool inflate = (fetchFlags & FETCH_INFLATE_BEFORE_CHECKS) && response.gzipped;
       if (inflate ? InflatedTextPasses(response.body, request) : TextPasses(response.body, request)) return true;
       response.failure = FetchFailure::Rejected;
     }

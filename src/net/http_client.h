@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "net/url_request.h"
+#include "net/http_request.h"
 
 namespace velkado {
 
@@ -21,10 +21,10 @@ public:
 
   // One attempt: true when the reply was read completely (or up to the end marker), passed the
   // size limits and, with a save path, was written to the file.
-  bool SendRequestOnce(ST_URLRESPONSE& response, const ST_URLREQUEST& request, unsigned fetchFlags) const;
+  bool SendRequestOnce(HttpResponse& response, const HttpRequest& request, unsigned fetchFlags) const;
 
   // Up to `attempts` attempts with the acceptance tests; the response keeps the last reply.
-  bool FetchUrl(const ST_URLREQUEST& request, ST_URLRESPONSE& response, unsigned fetchFlags) const;
+  bool FetchUrl(const HttpRequest& request, HttpResponse& response, unsigned fetchFlags) const;
 
   // Lanes of idle connections made so far (at most the number of attempts that ran at once).
   int ConnectionLanes() const;

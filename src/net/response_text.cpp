@@ -4,7 +4,7 @@
 
 #include "net/gzip.h"
 #include "text/code_page.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -20,7 +20,7 @@ void TrimByMarkers(std::string_view& text, const std::string& startMarker, const
   }
 }
 
-unsigned ChooseCodePage(const ST_URLRESPONSE& response, std::string_view bytes, unsigned flags) {
+unsigned ChooseCodePage(const HttpResponse& response, std::string_view bytes, unsigned flags) {
   if (response.rawHeaders.find(u"charset=GBK") != std::u16string::npos) return CP_LOCAL;
   if (flags & TEXT_UTF8) return CP_UTF8;
   if (flags & TEXT_EUCKR) return CP_EUCKR;
@@ -31,7 +31,7 @@ unsigned ChooseCodePage(const ST_URLRESPONSE& response, std::string_view bytes, 
 
 }  // namespace
 
-std::u16string GetResponseText(const ST_URLRESPONSE& response, unsigned textFlags) {
+std::u16string GetResponseText(const HttpResponse& response, unsigned textFlags) {
   // Pages can be large: the bytes are inflated at most once and decoded once, never copied.
   std::string inflated;
   std::string_view bytes = response.body;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "net/url_request.h"
+#include "net/http_request.h"
 
 namespace velkado {
 
@@ -15,7 +15,7 @@ constexpr unsigned TEXT_AUTO = 16;
 
 // The reply as wide text: inflated, trimmed by the markers when it came compressed, decoded
 // by the chosen code page, entities decoded.
-std::u16string GetResponseText(const ST_URLRESPONSE& response, unsigned textFlags);
+std::u16string GetResponseText(const HttpResponse& response, unsigned textFlags);
 
 // True when the bytes follow the UTF-8 lead/continuation pattern and at least one is 0x80 or above.
 bool IsUtf8Text(const char* bytes, std::size_t length);

@@ -8,12 +8,12 @@ namespace velkado {
 
 bool FetchServiceText(const HttpClient& http, const std::u16string& address, std::u16string& text) {
   text.clear();
-  ST_URLREQUEST request(address, u"", 20000);
+  HttpRequest request(address, u"", 20000);
   request.extraHeaders = u"Accept-Encoding: gzip, deflate\r\nReferer: .";
   request.attempts = 1;
   request.retryDelaySec = 1;
   request.maxSizeKB = static_cast<uint32_t>(kServiceReplyLimit / 1024);
-  ST_URLRESPONSE response;
+  HttpResponse response;
   if (!http.FetchUrl(request, response, 0)) return false;
 
   if (response.gzipped) {

@@ -1,7 +1,7 @@
 #include "service/service_query.h"
 
 #include "core/site_index.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 

@@ -2,7 +2,7 @@
 
 #include "core/site_index.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 

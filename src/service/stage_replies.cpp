@@ -2,7 +2,7 @@
 
 #include "service/startup_exchange.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/window_ops.h"
 #include "service/service_texts.h"
 #include "service/startup_exchange.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {

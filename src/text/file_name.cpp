@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {

@@ -12,7 +12,7 @@
 
 namespace velkado::ui {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutBox"));
   setWindowTitle(QStringLiteral("关于 Velkado"));
 

@@ -4,11 +4,11 @@
 namespace velkado::ui {
 
 // The About box: the icon, the product name, the version and a few words on the program.
-class CAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit CAboutDlg(QWidget* parent);
+  explicit AboutDialog(QWidget* parent);
 };
 
 }  // namespace velkado::ui

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/album_cells.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 
 namespace velkado::ui {
 namespace {
@@ -15,7 +15,7 @@ constexpr int kListWidths[kListColumns] = {50, 575, 50, 100, 0, 0};
 
 }  // namespace
 
-AlbumGrid::AlbumGrid(CMyGridCtrl& grid, ST_ALBUMLIST& albums)
+AlbumGrid::AlbumGrid(AlbumTable& grid, AlbumList& albums)
     : grid_(grid), albums_(albums), previewColumns_(kPreviewColumns) {}
 
 void AlbumGrid::SetupGrid() {
@@ -38,7 +38,7 @@ void AlbumGrid::SetupGrid() {
     grid_.SetListMode(false);
     for (int column = 0; column < previewColumns_; ++column) {
       grid_.setColumnHidden(column, false);
-      grid_.setColumnWidth(column, kThumbWidth + 2 * CMyGridCtrl::kCellMargin);
+      grid_.setColumnWidth(column, kThumbWidth + 2 * AlbumTable::kCellMargin);
     }
     grid_.setIconSize(QSize(kThumbWidth, kThumbHeight));
   }
@@ -48,7 +48,7 @@ void AlbumGrid::SetupGrid() {
 
 std::u16string AlbumGrid::CoverNeeded(std::int32_t index) {
   if (index < 0 || index >= AlbumCount(albums_)) return {};
-  ST_PERLISTRECORD& album = AlbumAt(albums_, index);
+  AlbumRecord& album = AlbumAt(albums_, index);
   CutShownName(album.name);
   if (!previewMode_ || album.thumbIndex != -1) return {};
   return album.coverUrl;
@@ -56,7 +56,7 @@ std::u16string AlbumGrid::CoverNeeded(std::int32_t index) {
 
 void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const QImage& cover) {
   if (generation != generation_ || index < 0 || index >= AlbumCount(albums_)) return;
-  ST_PERLISTRECORD& album = AlbumAt(albums_, index);
+  AlbumRecord& album = AlbumAt(albums_, index);
   CutShownName(album.name);
   if (!previewMode_) {
     if (!PassesFilter(album.name, filterText_)) return;

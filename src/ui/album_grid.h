@@ -12,11 +12,11 @@
 
 namespace velkado::ui {
 
-class CMyGridCtrl;
+class AlbumTable;
 
 class AlbumGrid {
  public:
-  AlbumGrid(CMyGridCtrl& grid, ST_ALBUMLIST& albums);
+  AlbumGrid(AlbumTable& grid, AlbumList& albums);
 
   bool PreviewMode() const { return previewMode_; }
   void SetPreviewMode(bool on) { previewMode_ = on; }
@@ -42,8 +42,8 @@ class AlbumGrid {
   std::vector<std::int32_t> ChosenAlbums() const;
 
  private:
-  CMyGridCtrl& grid_;
-  ST_ALBUMLIST& albums_;
+  AlbumTable& grid_;
+  AlbumList& albums_;
   bool previewMode_ = false;
   int previewColumns_;
   std::u16string filterText_;

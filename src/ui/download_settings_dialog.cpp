@@ -23,7 +23,7 @@ QLineEdit* NumberEdit(int id, std::uint16_t value) {
 
 }  // namespace
 
-CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& entry, Desktop& desktop, QWidget* parent)
+DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, Desktop& desktop, QWidget* parent)
     : QDialog(parent),
       entry_(entry),
       desktop_(desktop),
@@ -46,7 +46,7 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& entry, Desktop& desktop, QWidget* parent)
   auto* ok = new QPushButton(QStringLiteral("确 定"));
   ok->setObjectName(ControlName(1023));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &CDlgDownSet::OnOk);
+  connect(ok, &QPushButton::clicked, this, &DownloadSettingsDialog::OnOk);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);
@@ -57,9 +57,9 @@ CDlgDownSet::CDlgDownSet(ST_DOWNPARAM& entry, Desktop& desktop, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void CDlgDownSet::OnOk() {
-  const std::optional<ST_DOWNPARAM> param =
-      ReadDownParam({threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
+void DownloadSettingsDialog::OnOk() {
+  const std::optional<DownloadLimits> param =
+      ReadDownloadLimits({threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
                      minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()});
   if (!param) {
     desktop_.Inform(this, QStringLiteral("参数错误"));

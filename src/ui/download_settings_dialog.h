@@ -3,7 +3,7 @@
 // the slot only on "确 定" with valid values; Escape and the close box cancel.
 #include <QDialog>
 
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 class QLineEdit;
 
@@ -11,17 +11,17 @@ namespace velkado::ui {
 
 class Desktop;
 
-class CDlgDownSet : public QDialog {
+class DownloadSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `entry` is written only when the dialog ends with OK; `desktop` shows "参数错误".
-  CDlgDownSet(ST_DOWNPARAM& entry, Desktop& desktop, QWidget* parent);
+  DownloadSettingsDialog(DownloadLimits& entry, Desktop& desktop, QWidget* parent);
 
  private:
   void OnOk();
 
-  ST_DOWNPARAM& entry_;
+  DownloadLimits& entry_;
   Desktop& desktop_;
   QLineEdit* threadCount_;
   QLineEdit* timeoutSec_;

@@ -5,7 +5,7 @@
 #include "core/grid_csv.h"
 #include "text/code_page.h"
 #include "ui/desktop.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 
 namespace velkado::ui {
 namespace {
@@ -14,7 +14,7 @@ constexpr char16_t kExportFilter[] = u"导出后，自行调整列宽(*.csv)";
 
 }  // namespace
 
-GridTexts CMyGridCtrl::Texts() const {
+GridTexts AlbumTable::Texts() const {
   GridTexts rows;
   for (int row = 0; row < rowCount(); ++row) {
     std::vector<std::u16string>& texts = rows.emplace_back();
@@ -23,7 +23,7 @@ GridTexts CMyGridCtrl::Texts() const {
   return rows;
 }
 
-void CMyGridCtrl::ExportGridCsv(Desktop& desktop) {
+void AlbumTable::ExportGridCsv(Desktop& desktop) {
   QString file;
   for (;;) {
     file = desktop.ChooseSaveFile(this, QString::fromUtf16(kExportFilter), QStringLiteral("csv"));

@@ -19,7 +19,7 @@ GuiApp::GuiApp(GuiOptions options)
   context_.state.programFolder = options_.programFolder;
   context_.AttachWindow(bridge_);
   RunContext& context = context_;
-  context_.startDownloadJob = [this, &context] { return threads_.Start([&context] { DownJobFunc(context); }); };
+  context_.startDownloadJob = [this, &context] { return threads_.Start([&context] { RunDownloadJob(context); }); };
 }
 
 GuiApp::~GuiApp() {
@@ -41,7 +41,7 @@ void GuiApp::Start() {
                                                 : QString::fromStdU16String(options_.manualFile),
                     options_.loginBrowser ? &cookies_ : nullptr,
                     QString::fromStdString(options_.browserFolder)};
-  window_ = std::make_unique<COmbrixDlg>(std::move(setup));
+  window_ = std::make_unique<MainWindow>(std::move(setup));
   bridge_.Attach(*window_);
   window_->SetUp();
 }

@@ -18,7 +18,7 @@
 
 namespace velkado::ui {
 
-class COmbrixDlg;
+class MainWindow;
 
 struct GuiOptions {
   std::u16string programFolder;    // "soft.dat" and "log.err"; ends with "/"
@@ -44,7 +44,7 @@ class GuiApp {
   // Creates the window and sets it up: splash shown, start-up exchange started.
   void Start();
   // The window; null before Start and after CloseWindow.
-  COmbrixDlg* Window() const { return window_.get(); }
+  MainWindow* Window() const { return window_.get(); }
   // Closes and destroys the window as its close box does and the end of the program would; the
   // logic threads go on and find it gone.
   void CloseWindow();
@@ -65,7 +65,7 @@ class GuiApp {
   LogicThreads threads_;
   ServiceResults results_;
   WindowBridge bridge_;
-  std::unique_ptr<COmbrixDlg> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace velkado::ui

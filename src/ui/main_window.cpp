@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "analysis/album_list_retrieval.h"
+#include "analysis/retrieval.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -31,16 +31,16 @@
 #include "ui/about_dialog.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
-#include "ui/find_dialog.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_search_dialog.h"
+#include "ui/album_table.h"
 #include "ui/logic_threads.h"
 #include "ui/login_browser.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
-#include "ui/web_open_dialog.h"
+#include "ui/login_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {
@@ -76,17 +76,17 @@ constexpr char16_t kRetrievingStatus[] = u"正在获取相册列表，请稍等.
 
 }  // namespace
 
-COmbrixDlg::COmbrixDlg(WindowSetup setup)
+MainWindow::MainWindow(WindowSetup setup)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       setup_(std::move(setup)),
       context_(setup_.context),
-      grid_(Named(new CMyGridCtrl, kAlbumGrid)),
+      grid_(Named(new AlbumTable, kAlbumGrid)),
       albumGrid_(*grid_, setup_.context.state.albumList) {
   BuildControls();
 }
 
-COmbrixDlg::~COmbrixDlg() {
+MainWindow::~MainWindow() {
   // Threads that still run find the window gone from now on.
   setup_.bridge.Detach();
   // A browser page must be gone before its profile.
@@ -94,7 +94,7 @@ COmbrixDlg::~COmbrixDlg() {
   delete loginBrowser_;
 }
 
-void COmbrixDlg::BuildControls() {
+void MainWindow::BuildControls() {
   setObjectName(QStringLiteral("mainWindow"));
   setWindowTitle(QStringLiteral("Tarvo"));
   setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
@@ -105,7 +105,7 @@ void COmbrixDlg::BuildControls() {
   albumKindList_ = Named(new QComboBox, kAlbumKindList);
   albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
   albumKindList_->hide();
-  addressBox_ = Named(new CComboBox2, kAddressBox);
+  addressBox_ = Named(new SuggestionComboBox, kAddressBox);
   addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
   getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), kGetAlbumsButton);
   getAlbumsButton_->setDefault(true);
@@ -113,7 +113,7 @@ void COmbrixDlg::BuildControls() {
   downloadButton_->setEnabled(false);
   downloadButton_->setAutoDefault(false);
 
-  saveFolderBox_ = Named(new CComboBox2, kSaveFolderBox);
+  saveFolderBox_ = Named(new SuggestionComboBox, kSaveFolderBox);
   chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), kChooseFolderButton);
   chooseFolderButton_->setAutoDefault(false);
   openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), kOpenFolderButton);
@@ -187,18 +187,18 @@ void COmbrixDlg::BuildControls() {
   layout->addLayout(statusArea);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(getAlbumsButton_, &QPushButton::clicked, this, &COmbrixDlg::OnGetAlbums);
-  connect(downloadButton_, &QPushButton::clicked, this, &COmbrixDlg::OnDownload);
-  connect(chooseFolderButton_, &QPushButton::clicked, this, &COmbrixDlg::OnChooseFolder);
-  connect(openFolderButton_, &QPushButton::clicked, this, &COmbrixDlg::OnOpenFolder);
-  connect(selectAllBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnSelectAll);
-  connect(previewBox_, &QCheckBox::clicked, this, &COmbrixDlg::OnPreviewToggled);
-  connect(siteList_, &QComboBox::currentIndexChanged, this, &COmbrixDlg::OnSiteChanged);
+  connect(getAlbumsButton_, &QPushButton::clicked, this, &MainWindow::OnGetAlbums);
+  connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
+  connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
+  connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
+  connect(selectAllBox_, &QCheckBox::clicked, this, &MainWindow::OnSelectAll);
+  connect(previewBox_, &QCheckBox::clicked, this, &MainWindow::OnPreviewToggled);
+  connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
   // Typing, pasting and a pick from the drop-down all change the edit text.
-  connect(addressBox_, &QComboBox::editTextChanged, this, &COmbrixDlg::OnAddressChanged);
-  connect(searchLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnSearchLink);
-  connect(filterLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnFilterLink);
-  connect(exportLink_, &QLabel::linkActivated, this, &COmbrixDlg::OnExportLink);
+  connect(addressBox_, &QComboBox::editTextChanged, this, &MainWindow::OnAddressChanged);
+  connect(searchLink_, &QLabel::linkActivated, this, &MainWindow::OnSearchLink);
+  connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
+  connect(exportLink_, &QLabel::linkActivated, this, &MainWindow::OnExportLink);
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
   connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
@@ -207,7 +207,7 @@ void COmbrixDlg::BuildControls() {
   });
 }
 
-void COmbrixDlg::SetUp() {
+void MainWindow::SetUp() {
   startupNotice_->setText(Q(StartupNoticeText()));
   albumGrid_.SetupGrid();
 
@@ -228,7 +228,7 @@ void COmbrixDlg::SetUp() {
   FillSaveFolderBox();
   previewBox_->setChecked(albumGrid_.PreviewMode());
 
-  splash_ = new CSplashScreenEx(Q(SplashText()), this, setup_.endProgram, setup_.canFade);
+  splash_ = new SplashScreen(Q(SplashText()), this, setup_.endProgram, setup_.canFade);
   splash_->SetPicture(QPixmap(QStringLiteral(":/velkado/splash.png")));
   QFont font = QGuiApplication::font();
   font.setPointSize(10);
@@ -248,14 +248,14 @@ void COmbrixDlg::SetUp() {
   makerLink_->setEnabled(true);
 }
 
-void COmbrixDlg::FillSaveFolderBox() {
+void MainWindow::FillSaveFolderBox() {
   const std::u16string newest = context_.state.settings.History(kFolderHistoryList)[0];
   saveFolderBox_->SetText(Q(newest.empty() ? DefaultSaveFolder() : newest));
 }
 
 // --- Buttons -------------------------------------------------------------------------------
 
-void COmbrixDlg::OnGetAlbums() {
+void MainWindow::OnGetAlbums() {
   AppState& state = context_.state;
   if (state.readyFlag != 1) return;
   // The album list is not emptied under a running download job.
@@ -273,15 +273,15 @@ void COmbrixDlg::OnGetAlbums() {
   state.retrievalState = kRetrievalRunning;
   state.siteIndex = SITE_JD;
   RunContext& context = context_;
-  if (!setup_.threads.Start([&context] { GetListFunc(context); })) {
+  if (!setup_.threads.Start([&context] { RunRetrieval(context); })) {
     ShowMessage(Q(kGetListThreadFailed));
     state.retrievalState = kRetrievalIdle;
   }
 }
 
-void COmbrixDlg::OnDownload() { context_.StartDownload(); }
+void MainWindow::OnDownload() { context_.StartDownload(); }
 
-void COmbrixDlg::OnChooseFolder() {
+void MainWindow::OnChooseFolder() {
   const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   QString folder = setup_.desktop.ChooseFolder(this, QStringLiteral("请选择文件保存目录："), start);
   if (folder.isEmpty()) return;
@@ -289,7 +289,7 @@ void COmbrixDlg::OnChooseFolder() {
   TakeSaveFolder(folder.toStdU16String());
 }
 
-void COmbrixDlg::OnOpenFolder() {
+void MainWindow::OnOpenFolder() {
   if (context_.downloadRunningFlag == 1) {
     OpenFolder(Q(context_.pictures.albumFolder));
   } else if (!saveFolderBox_->Text().isEmpty()) {
@@ -297,7 +297,7 @@ void COmbrixDlg::OnOpenFolder() {
   }
 }
 
-void COmbrixDlg::TakeSaveFolder(const std::u16string& folder) {
+void MainWindow::TakeSaveFolder(const std::u16string& folder) {
   saveFolderBox_->SetText(Q(folder));
   SettingsStore& settings = context_.state.settings;
   if (settings.AddHistory(kFolderHistoryList, folder)) {
@@ -306,7 +306,7 @@ void COmbrixDlg::TakeSaveFolder(const std::u16string& folder) {
   }
 }
 
-void COmbrixDlg::OnSelectAll(bool checked) {
+void MainWindow::OnSelectAll(bool checked) {
   if (checked) {
     grid_->SelectAllCells();
   } else {
@@ -314,7 +314,7 @@ void COmbrixDlg::OnSelectAll(bool checked) {
   }
 }
 
-void COmbrixDlg::OnPreviewToggled(bool checked) {
+void MainWindow::OnPreviewToggled(bool checked) {
   WindowBridge& bridge = setup_.bridge;
   if (bridge.previewState != kPreviewIdle) {
     if (setup_.desktop.AskYesNo(this, QStringLiteral("提示"), QStringLiteral("模式转换未完成,是否中断?"))) {
@@ -334,7 +334,7 @@ void COmbrixDlg::OnPreviewToggled(bool checked) {
   StartPreviewRebuild();
 }
 
-void COmbrixDlg::StartPreviewRebuild() {
+void MainWindow::StartPreviewRebuild() {
   WindowBridge& bridge = setup_.bridge;
   const std::uint64_t generation = albumGrid_.Generation();
   if (!setup_.threads.Start([&bridge, generation] { bridge.RefreshAlbumRows(generation); })) {
@@ -342,7 +342,7 @@ void COmbrixDlg::StartPreviewRebuild() {
   }
 }
 
-void COmbrixDlg::OnSiteChanged() {
+void MainWindow::OnSiteChanged() {
   // The list only names a site: the settings slot stays JD's, the one site this program reads.
   context_.state.siteIndex = SITE_JD;
   // The album kinds matter only for the first site; the address box widens over them otherwise.
@@ -351,7 +351,7 @@ void COmbrixDlg::OnSiteChanged() {
   if (firstSite) albumKindList_->setCurrentIndex(kAlbumKindQzone);
 }
 
-void COmbrixDlg::OnAddressChanged(const QString& text) {
+void MainWindow::OnAddressChanged(const QString& text) {
   const std::optional<SiteDetection> detection = DetectSite(text.toStdU16String(), siteList_->currentIndex());
   if (!detection) return;
   {
@@ -367,14 +367,14 @@ void COmbrixDlg::OnAddressChanged(const QString& text) {
 
 // --- Dropped files -------------------------------------------------------------------------
 
-void COmbrixDlg::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls() && !event->mimeData()->urls().isEmpty() &&
       event->mimeData()->urls().first().isLocalFile()) {
     event->acceptProposedAction();
   }
 }
 
-void COmbrixDlg::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
@@ -386,7 +386,7 @@ void COmbrixDlg::dropEvent(QDropEvent* event) {
 
 // --- Window operations ---------------------------------------------------------------------
 
-void COmbrixDlg::BeginRetrievalUi() {
+void MainWindow::BeginRetrievalUi() {
   context_.state.retrievalState = kRetrievalRunning;
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, downloadButton_, addressBox_, previewBox_,
                                                           searchLink_, filterLink_, exportLink_}) {
@@ -400,7 +400,7 @@ void COmbrixDlg::BeginRetrievalUi() {
   startupNotice_->hide();
 }
 
-void COmbrixDlg::EndRetrievalUi() {
+void MainWindow::EndRetrievalUi() {
   context_.state.retrievalState = kRetrievalIdle;
   siteList_->setEnabled(true);
   downloadButton_->setEnabled(AlbumCount(context_.state.albumList) > 0);
@@ -412,7 +412,7 @@ void COmbrixDlg::EndRetrievalUi() {
   filterLink_->setEnabled(!albumGrid_.PreviewMode());
 }
 
-void COmbrixDlg::BeginDownloadUi() {
+void MainWindow::BeginDownloadUi() {
   context_.state.downloadState = kDownloadRunning;
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
@@ -421,7 +421,7 @@ void COmbrixDlg::BeginDownloadUi() {
   }
 }
 
-void COmbrixDlg::EndDownloadUi() {
+void MainWindow::EndDownloadUi() {
   context_.state.downloadState = kDownloadIdle;
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
@@ -432,30 +432,30 @@ void COmbrixDlg::EndDownloadUi() {
   progressLine_->clear();
 }
 
-void COmbrixDlg::SelectAllAlbums() { grid_->SelectAllCells(); }
+void MainWindow::SelectAllAlbums() { grid_->SelectAllCells(); }
 
-std::u16string COmbrixDlg::AddressText() const { return addressBox_->Text().toStdU16String(); }
+std::u16string MainWindow::AddressText() const { return addressBox_->Text().toStdU16String(); }
 
-std::u16string COmbrixDlg::SaveFolderText() const { return saveFolderBox_->Text().toStdU16String(); }
+std::u16string MainWindow::SaveFolderText() const { return saveFolderBox_->Text().toStdU16String(); }
 
-void COmbrixDlg::SetAlbumListCaption(const QString& text) { albumGroup_->setTitle(text); }
+void MainWindow::SetAlbumListCaption(const QString& text) { albumGroup_->setTitle(text); }
 
-void COmbrixDlg::SetStatusLine(const QString& text) { statusLine_->setText(text); }
+void MainWindow::SetStatusLine(const QString& text) { statusLine_->setText(text); }
 
-void COmbrixDlg::SetProgressLine(const QString& text) { progressLine_->setText(text); }
+void MainWindow::SetProgressLine(const QString& text) { progressLine_->setText(text); }
 
-void COmbrixDlg::AddAddressSuggestion(const QString& text) { addressBox_->AddSuggestion(text); }
+void MainWindow::AddAddressSuggestion(const QString& text) { addressBox_->AddSuggestion(text); }
 
-void COmbrixDlg::ShowMessage(const QString& text) { setup_.desktop.Inform(isVisible() ? this : nullptr, text); }
+void MainWindow::ShowMessage(const QString& text) { setup_.desktop.Inform(isVisible() ? this : nullptr, text); }
 
-void COmbrixDlg::ConfigLoaded() {
+void MainWindow::ConfigLoaded() {
   // The window shows before the splash goes, so there is never a moment without a window.
   show();
   if (splash_) splash_->HideAndDestroy();
   context_.state.readyFlag = 1;
 }
 
-void COmbrixDlg::SetSiteList(const std::vector<std::u16string>& names) {
+void MainWindow::SetSiteList(const std::vector<std::u16string>& names) {
   siteList_->clear();
   for (const std::u16string& name : names) siteList_->addItem(Q(name));
   {
@@ -468,22 +468,22 @@ void COmbrixDlg::SetSiteList(const std::vector<std::u16string>& names) {
   OnAddressChanged(addressBox_->Text());
 }
 
-void COmbrixDlg::ShowUpdateLink() { updateLink_->show(); }
+void MainWindow::ShowUpdateLink() { updateLink_->show(); }
 
-void COmbrixDlg::SetServiceNotice(const QString& text) {
+void MainWindow::SetServiceNotice(const QString& text) {
   // The notice may carry a TAB before the service numbers; it shows as a gap.
   serviceNotice_->setText(QString(text).replace(QLatin1Char('\t'), QStringLiteral("    ")));
 }
 
-void COmbrixDlg::OpenFolder(const QString& path) { setup_.desktop.Open(QUrl::fromLocalFile(path)); }
+void MainWindow::OpenFolder(const QString& path) { setup_.desktop.Open(QUrl::fromLocalFile(path)); }
 
-void COmbrixDlg::OpenAddress(const QString& url) {
+void MainWindow::OpenAddress(const QString& url) {
   if (!IsWebAddress(url.toStdU16String())) return;
   setup_.desktop.Open(QUrl(url));
 }
 
-void COmbrixDlg::ShowAboutBox() {
-  CAboutDlg about(this);
+void MainWindow::ShowAboutBox() {
+  AboutDialog about(this);
   about.exec();
 }
 

@@ -11,7 +11,7 @@
 
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
-#include "ui/find_dialog.h"
+#include "ui/album_search_dialog.h"
 #include "ui/splash_screen.h"
 
 class QCheckBox;
@@ -30,12 +30,12 @@ class RunContext;
 
 namespace velkado::ui {
 
-class CComboBox2;
-class CDlgFind;
-class CDlgWebOpen;
+class SuggestionComboBox;
+class AlbumSearchDialog;
+class LoginDialog;
 class LoginBrowser;
-class CMyGridCtrl;
-class CSplashScreenEx;
+class AlbumTable;
+class SplashScreen;
 class Desktop;
 class LogicThreads;
 class WindowBridge;
@@ -55,19 +55,19 @@ struct WindowSetup {
   QString browserFolder;            // the login browser's profile; empty: WebEngine's own place
 };
 
-class COmbrixDlg : public QDialog {
+class MainWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit COmbrixDlg(WindowSetup setup);
-  ~COmbrixDlg() override;
+  explicit MainWindow(WindowSetup setup);
+  ~MainWindow() override;
 
   // The set-up of a new window: boxes filled, settings loaded, splash shown, start-up exchange
   // started; the window stays hidden until the exchange reports back.
   void SetUp();
 
   AlbumGrid& Grid() { return albumGrid_; }
-  CSplashScreenEx* Splash() const { return splash_; }
+  SplashScreen* Splash() const { return splash_; }
 
   // The window operations, on the window's thread.
   void BeginRetrievalUi();
@@ -97,9 +97,9 @@ class COmbrixDlg : public QDialog {
   // Where every login command goes: a new login dialog on `address` replaces the one open.
   void OpenLoginPage(const QUrl& address);
   // The login dialog of the last login command (it may be hidden), else null.
-  CDlgWebOpen* LoginDialog() const;
+  LoginDialog* CurrentLoginDialog() const;
   // The album search box once the search link has made it, else null.
-  CDlgFind* FindDialog() const { return findDialog_; }
+  AlbumSearchDialog* SearchDialog() const { return findDialog_; }
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -137,14 +137,14 @@ class COmbrixDlg : public QDialog {
 
   QComboBox* siteList_ = nullptr;
   QComboBox* albumKindList_ = nullptr;
-  CComboBox2* addressBox_ = nullptr;
+  SuggestionComboBox* addressBox_ = nullptr;
   QPushButton* getAlbumsButton_ = nullptr;
   QPushButton* downloadButton_ = nullptr;
-  CComboBox2* saveFolderBox_ = nullptr;
+  SuggestionComboBox* saveFolderBox_ = nullptr;
   QPushButton* chooseFolderButton_ = nullptr;
   QPushButton* openFolderButton_ = nullptr;
   QGroupBox* albumGroup_ = nullptr;
-  CMyGridCtrl* grid_ = nullptr;
+  AlbumTable* grid_ = nullptr;
   QCheckBox* selectAllBox_ = nullptr;
   QCheckBox* previewBox_ = nullptr;
   QLabel* searchLink_ = nullptr;
@@ -160,10 +160,10 @@ class COmbrixDlg : public QDialog {
   QMenuBar* menuBar_ = nullptr;
 
   AlbumGrid albumGrid_;
-  QPointer<CSplashScreenEx> splash_;
-  QPointer<CDlgFind> findDialog_;  // made on the first search, kept while the window lives
+  QPointer<SplashScreen> splash_;
+  QPointer<AlbumSearchDialog> findDialog_;  // made on the first search, kept while the window lives
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
-  QPointer<CDlgWebOpen> loginDialog_;
+  QPointer<LoginDialog> loginDialog_;
 };
 
 }  // namespace velkado::ui

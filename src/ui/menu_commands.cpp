@@ -7,16 +7,16 @@
 #include "core/menu_options.h"
 #include "core/run_context.h"
 #include "core/site_detection.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 #include "ui/desktop.h"
 #include "ui/download_settings_dialog.h"
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/menu_addresses.h"
 #include "ui/menu_ids.h"
-#include "ui/save_settings_dialog.h"
-#include "ui/suggestion_combo.h"
-#include "ui/web_open_dialog.h"
+#include "ui/file_name_settings_dialog.h"
+#include "ui/suggestion_combo_box.h"
+#include "ui/login_dialog.h"
 
 namespace velkado::ui {
 namespace {
@@ -42,7 +42,7 @@ bool AllDigits(const std::u16string& text) {
 
 }  // namespace
 
-void COmbrixDlg::OnMenuCommand(int id) {
+void MainWindow::OnMenuCommand(int id) {
   if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
   if (id == kCmdDownloadSettings) return OnDownloadSettings();
   if (id == kCmdFileNameSettings) return OnFileNameSettings();
@@ -53,9 +53,9 @@ void COmbrixDlg::OnMenuCommand(int id) {
   // The "<导入/导出>" commands and the ids without an item do nothing.
 }
 
-void COmbrixDlg::OnMenuPopup(QMenu* popup) {
+void MainWindow::OnMenuPopup(QMenu* popup) {
   const AppState& state = context_.state;
-  const std::uint16_t flags = state.settings.SaveSet(static_cast<int>(CurrentSlot(state))).saveFlags;
+  const std::uint16_t flags = state.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state))).saveFlags;
   for (QAction* action : popup->actions()) {
     const int id = CommandOf(action);
     const std::uint16_t flag = OptionFlag(id);
@@ -65,41 +65,41 @@ void COmbrixDlg::OnMenuPopup(QMenu* popup) {
   }
 }
 
-void COmbrixDlg::OnDownloadSettings() {
+void MainWindow::OnDownloadSettings() {
   SettingsStore& settings = context_.state.settings;
   const std::size_t slot = CurrentSlot(context_.state);
-  ST_DOWNPARAM param = settings.DownParam(static_cast<int>(slot));
-  CDlgDownSet dialog(param, setup_.desktop, this);
+  DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
+  DownloadSettingsDialog dialog(param, setup_.desktop, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  settings.Change([&](ST_SOFTSETTING& record) { record.downParams[slot] = param; });
+  settings.Change([&](Settings& record) { record.downloadLimits[slot] = param; });
   settings.SaveSettings();
 }
 
-void COmbrixDlg::OnFileNameSettings() {
+void MainWindow::OnFileNameSettings() {
   SettingsStore& settings = context_.state.settings;
   const std::size_t slot = CurrentSlot(context_.state);
-  ST_SAVESET saveSet = settings.SaveSet(static_cast<int>(slot));
-  CDlgSaveSet dialog(saveSet, setup_.desktop, this);
+  NamingRules namingRules = settings.NamingRulesOf(static_cast<int>(slot));
+  FileNameSettingsDialog dialog(namingRules, setup_.desktop, this);
   if (dialog.exec() != QDialog::Accepted) return;
   // The option bits may have changed from elsewhere meanwhile; the dialog owns only the rest.
-  settings.Change([&](ST_SOFTSETTING& record) {
-    saveSet.saveFlags = record.saveSets[slot].saveFlags;
-    record.saveSets[slot] = saveSet;
+  settings.Change([&](Settings& record) {
+    namingRules.saveFlags = record.namingRules[slot].saveFlags;
+    record.namingRules[slot] = namingRules;
   });
   settings.SaveSettings();
 }
 
-void COmbrixDlg::OnOptionCommand(int id) {
+void MainWindow::OnOptionCommand(int id) {
   SettingsStore& settings = context_.state.settings;
   const std::size_t slot = CurrentSlot(context_.state);
-  settings.Change([&](ST_SOFTSETTING& record) {
-    std::uint16_t& flags = record.saveSets[slot].saveFlags;
+  settings.Change([&](Settings& record) {
+    std::uint16_t& flags = record.namingRules[slot].saveFlags;
     flags = ApplyOptionCommand(flags, id);
   });
   settings.SaveSettings();
 }
 
-void COmbrixDlg::OnLoginCommand(int id) {
+void MainWindow::OnLoginCommand(int id) {
   if (id == kCmdLoginCustom) {
     // The maker's page where any address can be typed: the manual's section on logging in.
     const QUrl page = ManualPage(id);
@@ -116,7 +116,7 @@ void COmbrixDlg::OnLoginCommand(int id) {
   OpenLoginPage(QUrl(address));
 }
 
-void COmbrixDlg::OpenLoginPage(const QUrl& address) {
+void MainWindow::OpenLoginPage(const QUrl& address) {
   // One login dialog at a time: the new command's page replaces the old dialog.
   delete loginDialog_;
   if (!setup_.cookies) {
@@ -126,13 +126,13 @@ void COmbrixDlg::OpenLoginPage(const QUrl& address) {
   if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
   // Cookies our own requests got are the browser's too (a session begun by a page fetch).
   loginBrowser_->PushStoreCookies();
-  loginDialog_ = new CDlgWebOpen(loginBrowser_->Profile(), address, this);
+  loginDialog_ = new LoginDialog(loginBrowser_->Profile(), address, this);
   loginDialog_->show();
 }
 
-CDlgWebOpen* COmbrixDlg::LoginDialog() const { return loginDialog_; }
+LoginDialog* MainWindow::CurrentLoginDialog() const { return loginDialog_; }
 
-QUrl COmbrixDlg::ManualPage(int id) {
+QUrl MainWindow::ManualPage(int id) {
   if (setup_.manualFile.isEmpty()) {
     ShowMessage(QStringLiteral("找不到使用说明（manual.html），请重新安装 Velkado。"));
     return {};
@@ -143,7 +143,7 @@ QUrl COmbrixDlg::ManualPage(int id) {
   return page;
 }
 
-void COmbrixDlg::OpenHelpPage(int id) {
+void MainWindow::OpenHelpPage(int id) {
   const QUrl page = ManualPage(id);
   if (!page.isEmpty()) setup_.desktop.Open(page);
 }

@@ -3,25 +3,25 @@
 #include <QCheckBox>
 
 #include "core/run_context.h"
-#include "ui/find_dialog.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_search_dialog.h"
+#include "ui/album_table.h"
 #include "ui/main_window.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {
 
-void COmbrixDlg::OnSearchLink() {
+void MainWindow::OnSearchLink() {
   if (albumGrid_.PreviewMode() || context_.state.retrievalState != kRetrievalIdle) return;
-  if (!findDialog_) findDialog_ = new CDlgFind(*grid_, CDlgFind::Mode::kSearch, setup_.desktop, this);
+  if (!findDialog_) findDialog_ = new AlbumSearchDialog(*grid_, AlbumSearchDialog::Mode::kSearch, setup_.desktop, this);
   findDialog_->ShowOver(this);
 }
 
-void COmbrixDlg::OnFilterLink() {
+void MainWindow::OnFilterLink() {
   if (findDialog_) findDialog_->hide();
   if (albumGrid_.PreviewMode() || context_.state.retrievalState != kRetrievalIdle) return;
   // A rebuild still filling the grid would mix its rows with the filtered ones.
   if (setup_.bridge.previewState != kPreviewIdle) return;
-  CDlgFind filter(*grid_, CDlgFind::Mode::kFilter, setup_.desktop, this);
+  AlbumSearchDialog filter(*grid_, AlbumSearchDialog::Mode::kFilter, setup_.desktop, this);
   filter.adjustSize();
   filter.move(frameGeometry().center() - filter.rect().center());
   if (filter.exec() != QDialog::Accepted) return;
@@ -32,7 +32,7 @@ void COmbrixDlg::OnFilterLink() {
   setup_.bridge.RefreshAlbumRows(albumGrid_.Generation());
 }
 
-void COmbrixDlg::OnExportLink() {
+void MainWindow::OnExportLink() {
   if (context_.state.retrievalState != kRetrievalIdle) return;
   grid_->ExportGridCsv(setup_.desktop);
 }

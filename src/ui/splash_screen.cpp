@@ -11,7 +11,7 @@
 
 namespace velkado::ui {
 
-CSplashScreenEx::CSplashScreenEx(const QString& text, QWidget* parent, std::function<void(int)> endProgram,
+SplashScreen::SplashScreen(const QString& text, QWidget* parent, std::function<void(int)> endProgram,
                                  bool canFade)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       text_(text),
@@ -22,12 +22,12 @@ CSplashScreenEx::CSplashScreenEx(const QString& text, QWidget* parent, std::func
   setObjectName(QStringLiteral("splash"));
 }
 
-bool CSplashScreenEx::DesktopCanFade() {
+bool SplashScreen::DesktopCanFade() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("xcb") || platform == QLatin1String("windows");
 }
 
-void CSplashScreenEx::SetPicture(const QPixmap& picture) {
+void SplashScreen::SetPicture(const QPixmap& picture) {
   picture_ = picture;
   setFixedSize(picture.size());
   // The picture's outline: every pixel but those of the key colour.
@@ -37,7 +37,7 @@ void CSplashScreenEx::SetPicture(const QPixmap& picture) {
   }
 }
 
-void CSplashScreenEx::Show() {
+void SplashScreen::Show() {
   if (!canFade_) {
     show();
     return;
@@ -47,7 +47,7 @@ void CSplashScreenEx::Show() {
   Fade(0.0, 1.0, kFadeInMs, nullptr);
 }
 
-void CSplashScreenEx::HideAndDestroy() {
+void SplashScreen::HideAndDestroy() {
   if (closing_) return;
   closing_ = true;
   if (!canFade_ || !isVisible()) {
@@ -57,7 +57,7 @@ void CSplashScreenEx::HideAndDestroy() {
   Fade(windowOpacity(), 0.0, kFadeOutMs, [this] { close(); });
 }
 
-void CSplashScreenEx::Fade(qreal from, qreal to, int ms, std::function<void()> then) {
+void SplashScreen::Fade(qreal from, qreal to, int ms, std::function<void()> then) {
   auto* animation = new QPropertyAnimation(this, "windowOpacity", this);
   animation->setDuration(ms);
   animation->setStartValue(from);
@@ -66,7 +66,7 @@ void CSplashScreenEx::Fade(qreal from, qreal to, int ms, std::function<void()> t
   animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void CSplashScreenEx::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawPixmap(0, 0, picture_);
   painter.setFont(font_);
@@ -74,7 +74,7 @@ void CSplashScreenEx::paintEvent(QPaintEvent*) {
   painter.drawText(textRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text_);
 }
 
-void CSplashScreenEx::keyPressEvent(QKeyEvent* event) {
+void SplashScreen::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && endProgram_) {
     endProgram_(0);
     return;

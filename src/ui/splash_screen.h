@@ -13,7 +13,7 @@ class QPropertyAnimation;
 
 namespace velkado::ui {
 
-class CSplashScreenEx : public QWidget {
+class SplashScreen : public QWidget {
   Q_OBJECT
 
  public:
@@ -23,7 +23,7 @@ class CSplashScreenEx : public QWidget {
 
   // `endProgram` runs when Escape is typed on the splash (exit status 0). `canFade` tells whether
   // the desktop can change a window's opacity.
-  CSplashScreenEx(const QString& text, QWidget* parent, std::function<void(int)> endProgram, bool canFade);
+  SplashScreen(const QString& text, QWidget* parent, std::function<void(int)> endProgram, bool canFade);
 
   void SetPicture(const QPixmap& picture);
   void SetTextFont(const QFont& font) { font_ = font; }

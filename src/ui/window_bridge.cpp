@@ -19,14 +19,14 @@ QString Q(const std::u16string& text) { return QString::fromStdU16String(text); 
 WindowBridge::WindowBridge(RunContext& context, std::u16string thumbnailFolder)
     : context_(context), thumbnailFolder_(std::move(thumbnailFolder)) {}
 
-void WindowBridge::Attach(COmbrixDlg& window) { window_ = &window; }
+void WindowBridge::Attach(MainWindow& window) { window_ = &window; }
 
 void WindowBridge::Detach() {
   window_ = nullptr;
   calls_.Close();
 }
 
-void WindowBridge::WithWindow(const std::function<void(COmbrixDlg&)>& work) {
+void WindowBridge::WithWindow(const std::function<void(MainWindow&)>& work) {
   calls_.Run([&] {
     if (window_ != nullptr) work(*window_);
   });
@@ -36,7 +36,7 @@ void WindowBridge::ShowAlbumOf(std::int32_t index, const std::uint64_t* generati
   std::u16string coverUrl;
   std::uint64_t setUp = 0;
   bool shown = false;
-  WithWindow([&](COmbrixDlg& window) {
+  WithWindow([&](MainWindow& window) {
     shown = true;
     setUp = generation ? *generation : window.Grid().Generation();
     if (setUp == window.Grid().Generation()) coverUrl = window.Grid().CoverNeeded(index);
@@ -48,7 +48,7 @@ void WindowBridge::ShowAlbumOf(std::int32_t index, const std::uint64_t* generati
     const std::u16string file = ThumbnailPath(thumbnailFolder_, index);
     if (FetchCover(*context_.http, coverUrl, file)) cover = MakeThumbnail(Q(file));
   }
-  WithWindow([&](COmbrixDlg& window) { window.Grid().AddAlbumRow(index, setUp, cover); });
+  WithWindow([&](MainWindow& window) { window.Grid().AddAlbumRow(index, setUp, cover); });
 }
 
 void WindowBridge::ShowAlbum(std::int32_t index, std::uint64_t generation) { ShowAlbumOf(index, &generation); }
@@ -58,7 +58,7 @@ void WindowBridge::RefreshAlbumRows(std::uint64_t generation) {
        previewState != kPreviewStopRequested && index < AlbumCount(context_.state.albumList); ++index) {
     ShowAlbum(index, generation);
   }
-  WithWindow([&](COmbrixDlg& window) {
+  WithWindow([&](MainWindow& window) {
     if (window.Grid().Generation() == generation) window.Grid().RefreshGrid();
     window.Grid().SetFilterText({});
   });
@@ -66,19 +66,19 @@ void WindowBridge::RefreshAlbumRows(std::uint64_t generation) {
 }
 
 void WindowBridge::BeginRetrievalUi() {
-  WithWindow([](COmbrixDlg& window) { window.BeginRetrievalUi(); });
+  WithWindow([](MainWindow& window) { window.BeginRetrievalUi(); });
 }
 
 void WindowBridge::EndRetrievalUi() {
-  WithWindow([](COmbrixDlg& window) { window.EndRetrievalUi(); });
+  WithWindow([](MainWindow& window) { window.EndRetrievalUi(); });
 }
 
 void WindowBridge::BeginDownloadUi() {
-  WithWindow([](COmbrixDlg& window) { window.BeginDownloadUi(); });
+  WithWindow([](MainWindow& window) { window.BeginDownloadUi(); });
 }
 
 void WindowBridge::EndDownloadUi() {
-  WithWindow([](COmbrixDlg& window) { window.EndDownloadUi(); });
+  WithWindow([](MainWindow& window) { window.EndDownloadUi(); });
 }
 
 void WindowBridge::StartDownload() { context_.StartDownload(); }
@@ -86,54 +86,54 @@ void WindowBridge::StartDownload() { context_.StartDownload(); }
 void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
 
 void WindowBridge::RefreshGrid() {
-  WithWindow([](COmbrixDlg& window) { window.Grid().RefreshGrid(); });
+  WithWindow([](MainWindow& window) { window.Grid().RefreshGrid(); });
 }
 
 void WindowBridge::SelectAllAlbums() {
-  WithWindow([](COmbrixDlg& window) { window.SelectAllAlbums(); });
+  WithWindow([](MainWindow& window) { window.SelectAllAlbums(); });
 }
 
 std::vector<std::int32_t> WindowBridge::ChosenAlbums() {
   std::vector<std::int32_t> chosen;
-  WithWindow([&](COmbrixDlg& window) { chosen = window.Grid().ChosenAlbums(); });
+  WithWindow([&](MainWindow& window) { chosen = window.Grid().ChosenAlbums(); });
   return chosen;
 }
 
 std::u16string WindowBridge::AddressText() {
   std::u16string text;
-  WithWindow([&](COmbrixDlg& window) { text = window.AddressText(); });
+  WithWindow([&](MainWindow& window) { text = window.AddressText(); });
   return text;
 }
 
 std::u16string WindowBridge::SaveFolderText() {
   std::u16string text;
-  WithWindow([&](COmbrixDlg& window) { text = window.SaveFolderText(); });
+  WithWindow([&](MainWindow& window) { text = window.SaveFolderText(); });
   return text;
 }
 
 void WindowBridge::SetAlbumListCaption(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.SetAlbumListCaption(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.SetAlbumListCaption(Q(text)); });
 }
 
 void WindowBridge::SetStatusLine(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.SetStatusLine(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.SetStatusLine(Q(text)); });
 }
 
 void WindowBridge::SetProgressLine(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.SetProgressLine(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.SetProgressLine(Q(text)); });
 }
 
 void WindowBridge::AddAddressSuggestion(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.AddAddressSuggestion(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.AddAddressSuggestion(Q(text)); });
 }
 
 void WindowBridge::ShowMessage(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.ShowMessage(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.ShowMessage(Q(text)); });
 }
 
 void WindowBridge::BatchEnded(std::uint32_t, std::uint32_t) {
   // The window only takes note; the caller waits for that as it would for an answer.
-  WithWindow([](COmbrixDlg&) {});
+  WithWindow([](MainWindow&) {});
 }
 
 void WindowBridge::ConfigLoaded() {
@@ -143,24 +143,24 @@ void WindowBridge::ConfigLoaded() {
 }
 
 void WindowBridge::SetSiteList(const std::vector<std::u16string>& names) {
-  WithWindow([&](COmbrixDlg& window) { window.SetSiteList(names); });
+  WithWindow([&](MainWindow& window) { window.SetSiteList(names); });
 }
 
 void WindowBridge::ShowUpdateLink() {
-  WithWindow([](COmbrixDlg& window) { window.ShowUpdateLink(); });
+  WithWindow([](MainWindow& window) { window.ShowUpdateLink(); });
 }
 
 void WindowBridge::SetServiceNotice(const std::u16string& text) {
-  WithWindow([&](COmbrixDlg& window) { window.SetServiceNotice(Q(text)); });
+  WithWindow([&](MainWindow& window) { window.SetServiceNotice(Q(text)); });
 }
 
 void WindowBridge::OpenFolder(const std::u16string& path) {
-  WithWindow([&](COmbrixDlg& window) { window.OpenFolder(Q(path)); });
+  WithWindow([&](MainWindow& window) { window.OpenFolder(Q(path)); });
 }
 
 void WindowBridge::OpenAddress(const std::u16string& url) {
   if (!IsWebAddress(url)) return;  // only web pages are handed to the desktop
-  WithWindow([&](COmbrixDlg& window) { window.OpenAddress(Q(url)); });
+  WithWindow([&](MainWindow& window) { window.OpenAddress(Q(url)); });
 }
 
 }  // namespace velkado::ui

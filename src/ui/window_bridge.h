@@ -18,7 +18,7 @@ class RunContext;
 
 namespace velkado::ui {
 
-class COmbrixDlg;
+class MainWindow;
 
 // previewState
 inline constexpr std::uint8_t kPreviewIdle = 0;
@@ -31,11 +31,11 @@ class WindowBridge : public WindowOps {
   WindowBridge(RunContext& context, std::u16string thumbnailFolder);
 
   // Window thread: the window that the operations act on, and its end.
-  void Attach(COmbrixDlg& window);
+  void Attach(MainWindow& window);
   void Detach();
 
   // Runs `work` on the window's thread with the window, waiting; nothing once it is gone.
-  void WithWindow(const std::function<void(COmbrixDlg&)>& work);
+  void WithWindow(const std::function<void(MainWindow&)>& work);
 
   // The preview rebuild: shows album `index` when the grid's set-up is still `generation`.
   void ShowAlbum(std::int32_t index, std::uint64_t generation);
@@ -76,7 +76,7 @@ class WindowBridge : public WindowOps {
   RunContext& context_;
   const std::u16string thumbnailFolder_;
   WindowThreadCalls calls_;
-  COmbrixDlg* window_ = nullptr;  // read and written on the window's thread only
+  MainWindow* window_ = nullptr;  // read and written on the window's thread only
 };
 
 }  // namespace velkado::ui

@@ -11,9 +11,9 @@
 namespace velkado {
 namespace {
 
-ST_URLRESPONSE Response(FetchFailure failure, std::u16string detail = u"", long status = 0,
+HttpResponse Response(FetchFailure failure, std::u16string detail = u"", long status = 0,
                         std::u16string headers = u"") {
-  ST_URLRESPONSE response;
+  HttpResponse response;
   response.finalUrl = u"https://item.jd.com/100012043978.html";
   response.failure = failure;
   response.failureDetail = std::move(detail);
@@ -24,7 +24,7 @@ ST_URLRESPONSE Response(FetchFailure failure, std::u16string detail = u"", long 
 
 TEST(PageReadFailure, SaysWhatWentWrongAndWhere) {
   struct Case {
-    ST_URLRESPONSE response;
+    HttpResponse response;
     std::u16string text;
   };
   const std::vector<Case> cases = {
@@ -49,7 +49,7 @@ TEST(PageReadFailure, SaysWhatWentWrongAndWhere) {
 }
 
 TEST(PageReadFailure, TheLoginSiteAndTheSuccessfulStatuses) {
-  ST_URLRESPONSE response;
+  HttpResponse response;
   for (const std::u16string url : {u"https://passport.jd.com/new/login.aspx?ReturnUrl=x", u"http://PASSPORT.jd.com/"}) {
     response.finalUrl = url;
     EXPECT_TRUE(EndsAtLogin(response)) << ToUtf8(url);

@@ -123,7 +123,7 @@ TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
 
     EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
     ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
-    const ST_PERLISTRECORD& album = AlbumAt(run.context.state.albumList, 0);
+    const AlbumRecord& album = AlbumAt(run.context.state.albumList, 0);
     EXPECT_EQ(ToUtf8(album.name), ToUtf8(c.name));
     EXPECT_EQ(album.pageUrl, address);
     EXPECT_EQ(album.coverUrl, u"");
@@ -201,7 +201,7 @@ TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStar
   const std::u16string address = Serve(HttpReply(200, "OK", Gbk(Fixture("product_no_box.html"))));
 
   ReaderRun listed(client);
-  ST_PERLISTRECORD earlier;
+  AlbumRecord earlier;
   earlier.name = u"已列出的商品";
   AddAlbum(listed.context.state.albumList, earlier);
   ReadProductPage(listed.context, address);
@@ -239,7 +239,7 @@ TEST_F(ProductPageReaderTest, LaterPageFormGivesNameCoverAndKeepsThePagesAddress
 
   EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
   ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
-  const ST_PERLISTRECORD& album = AlbumAt(run.context.state.albumList, 0);
+  const AlbumRecord& album = AlbumAt(run.context.state.albumList, 0);
   EXPECT_EQ(ToUtf8(album.name), "小米 Redmi K70 & 至尊版");
   EXPECT_EQ(album.pageUrl, address);  // what the user asked for
   EXPECT_EQ(ToUtf8(album.coverUrl), "http://img10.360buyimg.com/n5/s54x54_jfs/t1/a.jpg");

@@ -43,13 +43,13 @@ class ListingTest : public ::testing::Test {
     context.state.programFolder = program.Folder();
     context.state.downloadState = kDownloadRunning;
     context.pictures.albumFolder = save.Folder();
-    ST_PERLISTRECORD record;
+    AlbumRecord record;
     record.name = u"测试商品";
     AddAlbum(context.state.albumList, record);
   }
 
   void SkipDownloaded() {
-    context.state.settings.Change([](ST_SOFTSETTING& all) { all.saveSets[SITE_JD].saveFlags = FLAG_SKIP_DOWNLOADED; });
+    context.state.settings.Change([](Settings& all) { all.namingRules[SITE_JD].saveFlags = FLAG_SKIP_DOWNLOADED; });
   }
 
   std::vector<std::u16string> Descriptions() const {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/album_list_retrieval.h"
+#include "analysis/retrieval.h"
 #include "analysis/gallery_messages.h"
 #include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
-#include "core/soft_setting.h"
+#include "core/settings.h"
 #include "core/temp_folder.h"
 #include "download/download_job.h"
 #include "net/cookie_store.h"
@@ -124,11 +124,11 @@ class RealPagesTest : public ::testing::Test {
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());
     // One picture at a time, so the requests come in gallery order.
-    context.state.settings.Change([](ST_SOFTSETTING& s) { s.downParams[SITE_JD].threadCount = 1; });
+    context.state.settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = 1; });
     window.SetSaveFolderText(save.Folder());
     window.SetChosenAlbums({0});
     context.startDownloadJob = [this] {
-      DownJobFunc(context);
+      RunDownloadJob(context);
       return true;
     };
   }
@@ -158,10 +158,10 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
     ClearAlbums(context.state.albumList);
     context.state.retrievalState = kRetrievalRunning;
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
-    GetListFunc(context);
+    RunRetrieval(context);
 
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
-    const ST_PERLISTRECORD& album = AlbumAt(context.state.albumList, 0);
+    const AlbumRecord& album = AlbumAt(context.state.albumList, 0);
     EXPECT_EQ(ToUtf8(album.name), ToUtf8(page.album));
     EXPECT_EQ(ToUtf8(album.pageUrl), page.address);
     EXPECT_EQ(ToUtf8(album.coverUrl), page.cover);

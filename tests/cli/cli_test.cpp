@@ -19,7 +19,7 @@
 
 #include "core/settings_store.h"
 #include "core/site_index.h"
-#include "core/soft_setting.h"
+#include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
@@ -152,10 +152,10 @@ class CliTest : public ::testing::Test {
   void WriteSettings(std::uint16_t flags, std::uint8_t nameBase, const std::u16string& folderHistory = u"") {
     SettingsStore settings;
     settings.LoadSettings(FromUtf8((work / "prog").string() + "/"));
-    settings.Change([&](ST_SOFTSETTING& s) {
-      s.downParams[SITE_JD].threadCount = 3;
-      s.saveSets[SITE_JD].saveFlags = flags;
-      s.saveSets[SITE_JD].nameBase = nameBase;
+    settings.Change([&](Settings& s) {
+      s.downloadLimits[SITE_JD].threadCount = 3;
+      s.namingRules[SITE_JD].saveFlags = flags;
+      s.namingRules[SITE_JD].nameBase = nameBase;
       SetFixedText(s.folderHistory[0], folderHistory);
     });
     settings.SaveSettings();

@@ -48,7 +48,7 @@ TEST(ProgressBarLineTest, OnlyDownloadCountsGetABar) {
 
 TEST_F(TerminalWindowTest, WithoutATerminalEveryLineStandsOnItsOwn) {
   TerminalWindow window(context, u"http://a", u"/save", out, err, false);
-  ST_PERLISTRECORD record;
+  AlbumRecord record;
   record.name = u"a";
   AddAlbum(context.state.albumList, record);
   record.name = u"b";

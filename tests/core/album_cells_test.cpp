@@ -25,7 +25,7 @@ TEST(AlbumCells, ListRowTextsFollowCountAndRemarkRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    ST_PERLISTRECORD album;
+    AlbumRecord album;
     album.name = u"相机";
     album.pictureCount = c.count;
     album.accessFlags = c.flags;

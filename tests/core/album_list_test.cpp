@@ -9,14 +9,14 @@
 namespace velkado {
 namespace {
 
-ST_PERLISTRECORD Album(std::u16string name) {
-  ST_PERLISTRECORD record;
+AlbumRecord Album(std::u16string name) {
+  AlbumRecord record;
   record.name = std::move(name);
   record.pageUrl = u"http://item.jd.com/100.html";
   return record;
 }
 
-std::vector<std::u16string> Names(const ST_ALBUMLIST& list) {
+std::vector<std::u16string> Names(const AlbumList& list) {
   std::vector<std::u16string> names;
   for (std::int32_t i = 0; i < AlbumCount(list); ++i) names.push_back(AlbumAt(list, i).name);
   return names;
@@ -31,7 +31,7 @@ bool IsTimeStamp(const std::u16string& text) {
 }
 
 TEST(AlbumList, RepeatedNamesAreNumbered) {
-  ST_ALBUMLIST list;
+  AlbumList list;
   EXPECT_EQ(AddAlbum(list, Album(u"Shoe")), 1);
   EXPECT_EQ(AddAlbum(list, Album(u"Shoe")), 2);
   EXPECT_EQ(AddAlbum(list, Album(u"  Shoe. ")), 3) << "cleaned before the comparison";
@@ -45,8 +45,8 @@ TEST(AlbumList, RepeatedNamesAreNumbered) {
 }
 
 TEST(AlbumList, AddedRecordIsACopyWithItsPlaceAndNoThumbnail) {
-  ST_ALBUMLIST list;
-  ST_PERLISTRECORD given = Album(u"a/b");
+  AlbumList list;
+  AlbumRecord given = Album(u"a/b");
   given.coverUrl = u"http://img/1.jpg";
   given.pictureCount = 12;
   given.accessFlags = 0x80000005u;
@@ -54,12 +54,12 @@ TEST(AlbumList, AddedRecordIsACopyWithItsPlaceAndNoThumbnail) {
   given.spareValue = 5;
   given.listIndex = 99;
   given.thumbIndex = 7;
-  const ST_PERLISTRECORD copy = given;
+  const AlbumRecord copy = given;
 
   AddAlbum(list, Album(u"first"));
   EXPECT_EQ(AddAlbum(list, given), 2);
 
-  const ST_PERLISTRECORD& added = AlbumAt(list, 1);
+  const AlbumRecord& added = AlbumAt(list, 1);
   EXPECT_EQ(added.name, u"ab");
   EXPECT_EQ(added.pageUrl, copy.pageUrl);
   EXPECT_EQ(added.coverUrl, copy.coverUrl);
@@ -73,7 +73,7 @@ TEST(AlbumList, AddedRecordIsACopyWithItsPlaceAndNoThumbnail) {
   EXPECT_EQ(given.name, copy.name) << "the given record is not changed";
   EXPECT_EQ(given.thumbIndex, 7);
 
-  ST_PERLISTRECORD fresh;
+  AlbumRecord fresh;
   EXPECT_EQ(fresh.pictureCount, -1);
   EXPECT_EQ(fresh.accessFlags, 0u);
 }
@@ -82,12 +82,12 @@ TEST(AlbumList, NamesThatCleanToNothingOrTooMuchBecomeTheTime) {
   for (const std::u16string& name : {std::u16string(), std::u16string(u"   "), std::u16string(u"\\/:*?\"<>|"),
                                      std::u16string(u". ."), std::u16string(1000, u'x')}) {
     SCOPED_TRACE(name.size());
-    ST_ALBUMLIST list;
+    AlbumList list;
     AddAlbum(list, Album(name));
     EXPECT_TRUE(IsTimeStamp(AlbumAt(list, 0).name)) << AlbumAt(list, 0).name.size();
   }
   // Only dots are kept as ideographic full stops, not replaced by the time.
-  ST_ALBUMLIST list;
+  AlbumList list;
   AddAlbum(list, Album(u"..."));
   EXPECT_EQ(AlbumAt(list, 0).name, u"。。。");
   // Just under the limit stays.
@@ -96,7 +96,7 @@ TEST(AlbumList, NamesThatCleanToNothingOrTooMuchBecomeTheTime) {
 }
 
 TEST(AlbumList, ClearEmptiesAndTheNextAlbumStartsAgainAtZero) {
-  ST_ALBUMLIST list;
+  AlbumList list;
   ClearAlbums(list);
   EXPECT_EQ(AlbumCount(list), 0);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 namespace velkado {
 namespace {

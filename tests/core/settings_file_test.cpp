@@ -88,12 +88,12 @@ TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
   }
   EXPECT_EQ(rest, std::string(kFileSize, '\0'));
 
-  const ST_DOWNPARAM jdDown = store.DownParam(16);
-  const ST_SAVESET jdSave = store.SaveSet(16);
+  const DownloadLimits jdDown = store.DownloadLimitsOf(16);
+  const NamingRules jdSave = store.NamingRulesOf(16);
   EXPECT_EQ(jdDown.threadCount, 5);
   EXPECT_EQ(jdDown.timeoutSec, 30);
   EXPECT_EQ(jdSave.saveFlags, FLAG_FIX_ORDER);
-  EXPECT_EQ(store.SaveSet(7).saveFlags, FLAG_FIX_ORDER | FLAG_YUPOO_LARGE);
+  EXPECT_EQ(store.NamingRulesOf(7).saveFlags, FLAG_FIX_ORDER | FLAG_YUPOO_LARGE);
 }
 
 TEST_F(SettingsFileTest, LoadRepairsThreadsAndTimeoutsAndWritesThemBack) {
@@ -116,11 +116,11 @@ TEST_F(SettingsFileTest, LoadRepairsThreadsAndTimeoutsAndWritesThemBack) {
       EXPECT_EQ(U16At(disk, ThreadCountAt(slot)), c.wantThreads);
       EXPECT_EQ(U16At(disk, TimeoutAt(slot)), c.wantTimeout);
     }
-    EXPECT_EQ(store.DownParam(16).threadCount, c.wantThreads);
-    EXPECT_EQ(store.DownParam(16).timeoutSec, c.wantTimeout);
+    EXPECT_EQ(store.DownloadLimitsOf(16).threadCount, c.wantThreads);
+    EXPECT_EQ(store.DownloadLimitsOf(16).timeoutSec, c.wantTimeout);
     // A file was there, so no first-run defaults.
-    EXPECT_EQ(store.SaveSet(16).saveFlags, 0);
-    EXPECT_EQ(store.SaveSet(8).nameBase, 0);
+    EXPECT_EQ(store.NamingRulesOf(16).saveFlags, 0);
+    EXPECT_EQ(store.NamingRulesOf(8).nameBase, 0);
   }
 }
 
@@ -161,18 +161,18 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
   const std::string disk = Load();
   EXPECT_EQ(disk.size(), kFileSize);
   EXPECT_TRUE(disk == image.substr(0, kFileSize)) << "the saved image differs from the one read";
-  EXPECT_EQ(store.SaveSet(16).saveFlags, 0xFE41);
+  EXPECT_EQ(store.NamingRulesOf(16).saveFlags, 0xFE41);
 }
 
 TEST_F(SettingsFileTest, FieldsSitAtTheirOffsets) {
   Load();
-  store.Change([](ST_SOFTSETTING& s) {
-    s.downParams[16] = {100, 2048, 12, 45};
-    s.saveSets[16].saveFlags = FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | 0x8000;
-    s.saveSets[16].nameBase = 2;
-    s.saveSets[16].folderMode = 1;
-    SetFixedText(s.saveSets[16].namePrefix, u"前?1");
-    SetFixedText(s.saveSets[3].folderSuffix, u"_end");
+  store.Change([](Settings& s) {
+    s.downloadLimits[16] = {100, 2048, 12, 45};
+    s.namingRules[16].saveFlags = FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | 0x8000;
+    s.namingRules[16].nameBase = 2;
+    s.namingRules[16].folderMode = 1;
+    SetFixedText(s.namingRules[16].namePrefix, u"前?1");
+    SetFixedText(s.namingRules[3].folderSuffix, u"_end");
   });
   ASSERT_TRUE(store.AddHistory(0, u"http://item.jd.com/100.html"));
   for (const char16_t* f : {u"/a/", u"/b/", u"/c/", u"/d/", u"/pics/京东/"}) ASSERT_TRUE(store.AddHistory(1, f));
@@ -200,10 +200,10 @@ TEST_F(SettingsFileTest, FieldsSitAtTheirOffsets) {
   // And the way back: a fresh store reads the same values.
   SettingsStore again;
   again.LoadSettings(folder.Folder());
-  const ST_SOFTSETTING read = again.Copy();
-  EXPECT_EQ(read.downParams[16].maxSizeKB, 2048);
-  EXPECT_EQ(FixedText(read.saveSets[16].namePrefix), u"前?1");
-  EXPECT_EQ(FixedText(read.saveSets[3].folderSuffix), u"_end");
+  const Settings read = again.Copy();
+  EXPECT_EQ(read.downloadLimits[16].maxSizeKB, 2048);
+  EXPECT_EQ(FixedText(read.namingRules[16].namePrefix), u"前?1");
+  EXPECT_EQ(FixedText(read.namingRules[3].folderSuffix), u"_end");
   EXPECT_EQ(again.History(1)[0], u"/pics/京东/");
   EXPECT_EQ(again.History(1)[4], u"/a/");
   EXPECT_EQ(again.History(0)[0], u"http://item.jd.com/100.html");
@@ -214,12 +214,12 @@ TEST_F(SettingsFileTest, SaveThatCannotBeWrittenIsSilent) {
   // "soft.dat" is a folder: nothing to read, and no file can replace it.
   fs::create_directory(File());
   store.LoadSettings(folder.Folder());
-  EXPECT_EQ(store.DownParam(16).threadCount, 5);
-  EXPECT_EQ(store.SaveSet(16).saveFlags, FLAG_FIX_ORDER);
+  EXPECT_EQ(store.DownloadLimitsOf(16).threadCount, 5);
+  EXPECT_EQ(store.NamingRulesOf(16).saveFlags, FLAG_FIX_ORDER);
 
-  store.Change([](ST_SOFTSETTING& s) { s.downParams[16].threadCount = 9; });
+  store.Change([](Settings& s) { s.downloadLimits[16].threadCount = 9; });
   store.SaveSettings();
-  EXPECT_EQ(store.DownParam(16).threadCount, 9) << "a failed save leaves the record alone";
+  EXPECT_EQ(store.DownloadLimitsOf(16).threadCount, 9) << "a failed save leaves the record alone";
   EXPECT_TRUE(fs::is_directory(File()));
   EXPECT_TRUE(fs::is_empty(File()));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
@@ -228,7 +228,7 @@ TEST_F(SettingsFileTest, SaveThatCannotBeWrittenIsSilent) {
   // A program folder that does not exist.
   SettingsStore elsewhere;
   elsewhere.LoadSettings(folder.Folder() + u"missing/");
-  EXPECT_EQ(elsewhere.DownParam(16).timeoutSec, 30);
+  EXPECT_EQ(elsewhere.DownloadLimitsOf(16).timeoutSec, 30);
   elsewhere.SaveSettings();
   EXPECT_FALSE(fs::exists(folder.Path() / "missing"));
 }
@@ -252,13 +252,13 @@ TEST_F(SettingsFileTest, SavesFromSeveralThreadsNeverTearTheFile) {
     writers.emplace_back([&, w] {
       for (int i = 0; i < kSavesEach; ++i) {
         const auto value = static_cast<std::uint16_t>(1 + w * 1000 + i);
-        store.Change([value](ST_SOFTSETTING& s) {
-          s.downParams[0].minSizeKB = value;
+        store.Change([value](Settings& s) {
+          s.downloadLimits[0].minSizeKB = value;
           s.folderHistory[4][0] = static_cast<char16_t>(value);
         });
         store.SaveSettings();
         // The download job's way of reading a slot while others write.
-        const ST_DOWNPARAM slot = store.DownParam(0);
+        const DownloadLimits slot = store.DownloadLimitsOf(0);
         EXPECT_NE(slot.minSizeKB, 0);
       }
     });

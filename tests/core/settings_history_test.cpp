@@ -15,7 +15,7 @@ std::array<std::u16string, 5> Entries(const HistoryList& list) {
 }
 
 TEST(AddHistory, NewestFirstAndAFullListDropsItsOldest) {
-  ST_SOFTSETTING settings;
+  Settings settings;
   for (const char16_t* text : {u"/a/", u"/b/", u"/c/", u"/d/", u"/e/"}) {
     EXPECT_TRUE(AddHistory(settings, kFolderHistoryList, text));
   }
@@ -27,9 +27,9 @@ TEST(AddHistory, NewestFirstAndAFullListDropsItsOldest) {
 }
 
 TEST(AddHistory, RefusesRepeatsWithOnlyAsciiLettersFolded) {
-  ST_SOFTSETTING settings;
+  Settings settings;
   for (const char16_t* text : {u"/x/Pics/", u"/y/", u"/z/"}) AddHistory(settings, kFolderHistoryList, text);
-  const ST_SOFTSETTING before = settings;
+  const Settings before = settings;
 
   // "/x/Pics/" is entry 2 now.
   EXPECT_FALSE(AddHistory(settings, kFolderHistoryList, u"/X/pICS/"));
@@ -45,7 +45,7 @@ TEST(AddHistory, RefusesRepeatsWithOnlyAsciiLettersFolded) {
 }
 
 TEST(AddHistory, TakesTextsUpTo399Characters) {
-  ST_SOFTSETTING settings;
+  Settings settings;
   const std::u16string longest = u"http://" + std::u16string(392, u'a');
   ASSERT_EQ(longest.size(), 399u);
   EXPECT_FALSE(AddHistory(settings, kUrlHistoryList, longest + u"a"));

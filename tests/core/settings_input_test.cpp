@@ -43,7 +43,7 @@ TEST(SettingsInput, DownloadParametersNeedOneToFifteenThreadsAndTenSeconds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads.begin(), c.threads.end()) + "/" +
                  std::string(c.timeout.begin(), c.timeout.end()));
-    const auto param = ReadDownParam({c.threads, c.timeout, u"70000", u"300"});
+    const auto param = ReadDownloadLimits({c.threads, c.timeout, u"70000", u"300"});
     ASSERT_EQ(param.has_value(), c.accepted);
     if (!c.accepted) continue;
     EXPECT_EQ(param->threadCount, NumberFieldValue(c.threads));
@@ -54,25 +54,25 @@ TEST(SettingsInput, DownloadParametersNeedOneToFifteenThreadsAndTenSeconds) {
 }
 
 TEST(SettingsInput, FileNameTextsAreCutTo38WithoutSplittingAPair) {
-  EXPECT_EQ(CutSaveSetText(std::u16string(40, u'前')), std::u16string(38, u'前'));
-  EXPECT_EQ(CutSaveSetText(std::u16string(38, u'a')), std::u16string(38, u'a'));
+  EXPECT_EQ(CutNamingText(std::u16string(40, u'前')), std::u16string(38, u'前'));
+  EXPECT_EQ(CutNamingText(std::u16string(38, u'a')), std::u16string(38, u'a'));
   // U+20BB7 is a surrogate pair; one whose first half would be the 38th unit goes whole.
   const std::u16string pair = u"\U00020BB7";
-  EXPECT_EQ(CutSaveSetText(std::u16string(37, u'a') + pair), std::u16string(37, u'a'));
-  EXPECT_EQ(CutSaveSetText(std::u16string(36, u'a') + pair + u"b"), std::u16string(36, u'a') + pair);
+  EXPECT_EQ(CutNamingText(std::u16string(37, u'a') + pair), std::u16string(37, u'a'));
+  EXPECT_EQ(CutNamingText(std::u16string(36, u'a') + pair + u"b"), std::u16string(36, u'a') + pair);
 }
 
 TEST(SettingsInput, FileNameRulesKeepTheOptionBitsAndNeedBothChoices) {
-  ST_SAVESET slot;
+  NamingRules slot;
   slot.saveFlags = 0x8042;
   SetFixedText(slot.replaceTo, u"old");
-  SaveSetInput input;
+  NamingRulesInput input;
   input.namePrefix = std::u16string(40, u'p');
   input.folderSuffix = u"?9";
   input.nameBase = 2;
   input.folderMode = 1;
-  ASSERT_EQ(CheckSaveSet(input), SaveSetProblem::kNone);
-  const ST_SAVESET stored = ApplySaveSet(slot, input);
+  ASSERT_EQ(CheckNamingRules(input), NamingRulesProblem::kNone);
+  const NamingRules stored = ApplyNamingRules(slot, input);
   EXPECT_EQ(FixedText(stored.namePrefix), std::u16string(38, u'p'));
   EXPECT_EQ(FixedText(stored.folderSuffix), u"?9");
   EXPECT_EQ(FixedText(stored.replaceTo), u"");
@@ -81,10 +81,10 @@ TEST(SettingsInput, FileNameRulesKeepTheOptionBitsAndNeedBothChoices) {
   EXPECT_EQ(stored.folderMode, 1);
 
   input.folderMode = -1;
-  EXPECT_EQ(CheckSaveSet(input), SaveSetProblem::kFolderMode);
+  EXPECT_EQ(CheckNamingRules(input), NamingRulesProblem::kFolderMode);
   input.folderMode = 0;
   input.nameBase = 3;
-  EXPECT_EQ(CheckSaveSet(input), SaveSetProblem::kNameBase);
+  EXPECT_EQ(CheckNamingRules(input), NamingRulesProblem::kNameBase);
   EXPECT_EQ(RangeMessage(0, 1), u"请输入一个介于 0 和 1 之间的整数。");
 }
 

@@ -41,13 +41,13 @@ class AddPictureTest : public ::testing::Test {
   }
 
   std::int32_t AddAlbumNamed(const std::u16string& name) {
-    ST_PERLISTRECORD record;
+    AlbumRecord record;
     record.name = name;
     return AddAlbum(context.state.albumList, record) - 1;
   }
 
-  void SetRules(const std::function<void(ST_SAVESET&)>& edit) {
-    context.state.settings.Change([&](ST_SOFTSETTING& all) { edit(all.saveSets[SITE_JD]); });
+  void SetRules(const std::function<void(NamingRules&)>& edit) {
+    context.state.settings.Change([&](Settings& all) { edit(all.namingRules[SITE_JD]); });
   }
 
   // Hands over pictures as the listing does: stops once the album's list is complete or stopped.
@@ -69,7 +69,7 @@ const std::vector<std::u16string> kFive = {u"http://p/1.jpg", u"http://p/2.jpg",
 
 TEST_F(AddPictureTest, DefaultRulesNumberThePicturesInTheAlbumFolder) {
   AddAlbumNamed(u"abc");
-  SetRules([](ST_SAVESET& rules) { rules.nameBase = 1; });
+  SetRules([](NamingRules& rules) { rules.nameBase = 1; });
   for (int i = 0; i < 3; ++i) AddPicture(context, kFive[i], u"主图", i == 1 ? u"Referer: x" : u"", 0);
 
   EXPECT_EQ(context.pictures.albumFolder, root.Folder() + u"abc/");
@@ -84,7 +84,7 @@ TEST_F(AddPictureTest, DefaultRulesNumberThePicturesInTheAlbumFolder) {
 
 TEST_F(AddPictureTest, WithoutAnAlbumFolderThePicturesGoToTheRootFolder) {
   AddAlbumNamed(u"abc");
-  SetRules([](ST_SAVESET& rules) { rules.folderMode = 1; });
+  SetRules([](NamingRules& rules) { rules.folderMode = 1; });
   List({kFive[0]});
   EXPECT_EQ(context.pictures.albumFolder, root.Folder());
   EXPECT_EQ(context.pictures.fileNames, std::vector<std::u16string>{u"主图_1.jpg"});
@@ -104,7 +104,7 @@ class AddPictureSkip : public AddPictureTest, public ::testing::WithParamInterfa
 TEST_P(AddPictureSkip, StopsAtTheFirstPictureOfTheLastDownload) {
   const SkipCase& c = GetParam();
   AddAlbumNamed(u"abc");
-  SetRules([&](ST_SAVESET& rules) { rules.saveFlags = c.skipFlag ? FLAG_SKIP_DOWNLOADED : 0; });
+  SetRules([&](NamingRules& rules) { rules.saveFlags = c.skipFlag ? FLAG_SKIP_DOWNLOADED : 0; });
   std::filesystem::create_directory(root.Path() / "abc");
   WriteHistory(root.Folder() + u"abc/", kFive[static_cast<std::size_t>(c.historyPicture - 1)]);
   context.state.downloadState = c.stateBefore;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AddPictureTest, HistoryOfAnEarlierAlbumIsReplacedOnTheNextAlbumsFirstPicture) {
   AddAlbumNamed(u"abc");
   AddAlbumNamed(u"def");
-  SetRules([](ST_SAVESET& rules) { rules.saveFlags = FLAG_SKIP_DOWNLOADED; });
+  SetRules([](NamingRules& rules) { rules.saveFlags = FLAG_SKIP_DOWNLOADED; });
   std::filesystem::create_directory(root.Path() / "abc");
   WriteHistory(root.Folder() + u"abc/", kFive[2]);
   List(kFive, 0);
@@ -143,7 +143,7 @@ TEST_F(AddPictureTest, HistoryOfAnEarlierAlbumIsReplacedOnTheNextAlbumsFirstPict
 
 TEST_F(AddPictureTest, NamesFileHoldsTheQueuedDescriptionsAndStartsAnewOnTheNextDownload) {
   AddAlbumNamed(u"abc");
-  SetRules([](ST_SAVESET& rules) { rules.saveFlags = FLAG_NAMES_FILE | FLAG_SKIP_DOWNLOADED; });
+  SetRules([](NamingRules& rules) { rules.saveFlags = FLAG_NAMES_FILE | FLAG_SKIP_DOWNLOADED; });
   std::filesystem::create_directory(root.Path() / "abc");
   WriteHistory(root.Folder() + u"abc/", kFive[2]);  // pictures 1 and 2 are queued
   const std::string expected = "\xFF\xFE" + Utf16LeBytes(u"主图_1\r\n") + Utf16LeBytes(u"主图_2\r\n");
@@ -157,7 +157,7 @@ TEST_F(AddPictureTest, NamesFileHoldsTheQueuedDescriptionsAndStartsAnewOnTheNext
 
 TEST_F(AddPictureTest, AFolderThatCannotBeMadeStillQueuesThePictures) {
   AddAlbumNamed(u"abc");
-  SetRules([](ST_SAVESET& rules) { rules.saveFlags = FLAG_NAMES_FILE; });
+  SetRules([](NamingRules& rules) { rules.saveFlags = FLAG_NAMES_FILE; });
   context.pictures.albumFolder = root.Folder() + u"no/such/";
   List({kFive[0], kFive[1]});
   EXPECT_EQ(context.pictures.fileNames, (std::vector<std::u16string>{u"主图_1.jpg", u"主图_2.jpg"}));
@@ -168,7 +168,7 @@ TEST_F(AddPictureTest, LongChineseNamesStillMakeFilesThisSystemCanCreate) {
   // 300 characters of three UTF-8 bytes each: far over the 255 bytes one name may take here.
   const std::u16string longName(300, u'图');
   AddAlbumNamed(longName);
-  SetRules([](ST_SAVESET& rules) { rules.saveFlags = FLAG_NAMES_FILE; });
+  SetRules([](NamingRules& rules) { rules.saveFlags = FLAG_NAMES_FILE; });
   AddPicture(context, kFive[0], longName, u"", 0);
   AddPicture(context, kFive[1], longName, u"", 0);
 
@@ -187,7 +187,7 @@ TEST_F(AddPictureTest, LongChineseNamesStillMakeFilesThisSystemCanCreate) {
 TEST_F(AddPictureTest, NothingFromThePageOrTheAddressLandsOutsideTheAlbumFolder) {
   // AddAlbum cleans album names; these are what a hostile page title leaves of itself.
   AddAlbumNamed(u"../../evil");
-  SetRules([](ST_SAVESET& rules) {
+  SetRules([](NamingRules& rules) {
     rules.saveFlags = FLAG_NAMES_FILE;
     SetFixedText(rules.namePrefix, u"?8");  // the site folder text carries a "/"
   });

@@ -15,7 +15,7 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
-#include "core/soft_setting.h"
+#include "core/settings.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
@@ -61,9 +61,9 @@ class DownloadJobTest : public ::testing::Test {
   }
 
   void SetFlags(std::uint16_t flags, std::uint16_t threads = 2) {
-    context.state.settings.Change([&](ST_SOFTSETTING& s) {
-      for (ST_DOWNPARAM& param : s.downParams) param = {0, 0, threads, 30};
-      for (ST_SAVESET& set : s.saveSets) set.saveFlags = flags;
+    context.state.settings.Change([&](Settings& s) {
+      for (DownloadLimits& param : s.downloadLimits) param = {0, 0, threads, 30};
+      for (NamingRules& set : s.namingRules) set.saveFlags = flags;
     });
   }
 
@@ -79,7 +79,7 @@ class DownloadJobTest : public ::testing::Test {
     context.state.lastPageText = FromUtf8(page);
     std::vector<std::int32_t> chosen;
     for (const std::u16string& name : names) {
-      ST_PERLISTRECORD record;
+      AlbumRecord record;
       record.name = name;
       record.pageUrl = u"http://item.jd.com/100.html";
       chosen.push_back(AddAlbum(context.state.albumList, record) - 1);
@@ -116,7 +116,7 @@ TEST_F(DownloadJobTest, ABlankSavePathIsRefusedBeforeAnythingElse) {
     blank.SetSaveFolderText(text);
     context.state.downloadState = kDownloadRunning;
 
-    DownJobFunc(context);
+    RunDownloadJob(context);
 
     EXPECT_EQ(blank.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}}, {"ShowMessage", {kNoSavePath}, {}}}));
     EXPECT_EQ(context.state.downloadState, kDownloadIdle);
@@ -127,7 +127,7 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   std::ofstream(dir / "afile") << "not a folder";
   window.SetSaveFolderText(FromUtf8(" " + (dir / "afile" / "pics").string() + " "));
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   const std::u16string blocked = FromUtf8((dir / "afile" / "pics").string());
   EXPECT_EQ(window.Calls(),
@@ -142,7 +142,7 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   context.state.downloadState = kDownloadRunning;
   SetFlags(FLAG_OPEN_FOLDER);
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   EXPECT_TRUE(fs::is_directory(Root()));
   EXPECT_EQ(context.pictures.albumFolder, FromUtf8(Root().string() + "/"));
@@ -199,7 +199,7 @@ TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
     context.state.downloadState = kDownloadRunning;
     SetFlags(FLAG_OPEN_FOLDER);
 
-    DownJobFunc(context);
+    RunDownloadJob(context);
 
     std::vector<WindowCall> expected = {
         {"SaveFolderText", {}, {}}, {"BeginDownloadUi", {}, {}}, {"ChosenAlbums", {}, {}}};
@@ -221,7 +221,7 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
   SetFlags(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER);
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   const fs::path album = Root() / "手机";
   EXPECT_EQ(ReadFile(album / "主图_1.png"), kPng);
@@ -253,7 +253,7 @@ TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
   SetFlags(FLAG_THUNDER_ONLY | FLAG_FIX_ORDER);
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   std::string lines;
   for (int i : {1, 2, 3}) lines += server.Url("/n0/" + std::to_string(i) + ".jpg") + "\r\n";
@@ -278,7 +278,7 @@ TEST_F(DownloadJobTest, ThunderListOfALongChineseAlbumNameFitsTheNameLimit) {
   window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
   SetFlags(FLAG_THUNDER_ONLY);
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   std::vector<fs::path> lists;
   for (const auto& entry : fs::recursive_directory_iterator(Root()))
@@ -297,7 +297,7 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
     if (n == 4) context.StartDownload();  // the button, while the second album's first picture loads
   };
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   EXPECT_EQ(server.RequestCount(), 4u);  // nothing started after the stop
   EXPECT_TRUE(fs::exists(Root() / "一" / "pic.kvt"));
@@ -316,7 +316,7 @@ TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {
   window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
   context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
 
-  DownJobFunc(context);
+  RunDownloadJob(context);
 
   const std::vector<std::u16string> messages = window.TextsOf("ShowMessage");
   EXPECT_EQ(std::count(messages.begin(), messages.end(), u"Create thread:DownPicFunc failed."), 2);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "core/temp_folder.h"
 #include "text/code_page.h"
 
@@ -20,7 +20,7 @@ std::u16string PathIn(const TempFolder& folder, const char16_t* name) { return f
 
 TEST(ThunderList, OneGbkLinePerAddressAndTwoForAFallback) {
   TempFolder folder;
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   AppendPicture(pictures, u"http://a/中.jpg", u"1.jpg", u"");
   AppendPicture(pictures, u"http://a/2.jpg\r\nhttp://b/2.jpg", u"2.jpg", u"");
   AppendPicture(pictures, u"http://a/\u0E01.jpg", u"3.jpg", u"");  // Thai: no GBK form
@@ -35,13 +35,13 @@ TEST(ThunderList, OneGbkLinePerAddressAndTwoForAFallback) {
 
 TEST(ThunderList, AnEmptyListGivesAnEmptyFile) {
   TempFolder folder;
-  ASSERT_TRUE(WriteThunderList(ST_PICTURELIST{}, PathIn(folder, u"e.lst")));
+  ASSERT_TRUE(WriteThunderList(PictureQueue{}, PathIn(folder, u"e.lst")));
   EXPECT_EQ(ReadBytes(folder.Path() / "e.lst"), "");
 }
 
 TEST(ThunderList, AFileThatCannotBeCreatedIsReportedFalse) {
   TempFolder folder;
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   AppendPicture(pictures, u"http://a/1.jpg", u"1.jpg", u"");
   EXPECT_FALSE(WriteThunderList(pictures, PathIn(folder, u"missing/abc.lst")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -22,8 +22,8 @@ struct Rules {
   std::uint8_t nameBase = 0;
   std::uint8_t folderMode = 0;
 
-  ST_SAVESET SaveSet() const {
-    ST_SAVESET set;
+  NamingRules NamingRulesOf() const {
+    NamingRules set;
     SetFixedText(set.namePrefix, prefix);
     SetFixedText(set.nameSuffix, suffix);
     SetFixedText(set.replaceFrom, replaceFrom);
@@ -36,15 +36,15 @@ struct Rules {
   }
 };
 
-ST_PERLISTRECORD Album(const std::u16string& name, std::int32_t listIndex = 0) {
-  ST_PERLISTRECORD album;
+AlbumRecord Album(const std::u16string& name, std::int32_t listIndex = 0) {
+  AlbumRecord album;
   album.name = name;
   album.listIndex = listIndex;
   return album;
 }
 
 PictureFacts Facts(const std::u16string& description, const std::u16string& address, std::int32_t number,
-                   const ST_PERLISTRECORD& album) {
+                   const AlbumRecord& album) {
   PictureFacts facts;
   facts.description = description;
   facts.address = address;
@@ -59,10 +59,10 @@ PictureFacts Facts(const std::u16string& description, const std::u16string& addr
 // The final name of one picture in an album that has already queued `queued`.
 std::u16string NameIn(const PictureFacts& facts, const Rules& rules, const std::vector<std::u16string>& queued,
                       const std::u16string& albumFolder = u"/save/京东/abc/") {
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   pictures.albumFolder = albumFolder;
   for (const std::u16string& name : queued) AppendPicture(pictures, u"http://q/x.jpg", name, u"");
-  return FinalFileName(BuildPictureName(facts, rules.SaveSet()), pictures);
+  return FinalFileName(BuildPictureName(facts, rules.NamingRulesOf()), pictures);
 }
 
 std::u16string Repeat(const std::u16string& piece, std::size_t times) {
@@ -77,7 +77,7 @@ struct NameCase {
   std::u16string description;
   std::u16string address;
   std::int32_t number;
-  ST_PERLISTRECORD album;
+  AlbumRecord album;
   std::vector<std::u16string> queued;
   std::u16string albumFolder;
   std::u16string expected;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Album(u"a?2b"), {}, {}, u"a3b_3.jpg"},
         NameCase{"EveryRowOfTheTable", {.prefix = u"?1-?2-?3-?4-?5-?6-?7-?8-?9-", .nameBase = 1}, u"", u"", 7,
                  [] {
-                   ST_PERLISTRECORD album = Album(u"abc", 11);
+                   AlbumRecord album = Album(u"abc", 11);
                    album.reviewValue = 40;
                    album.spareValue = -5;
                    return album;
@@ -173,7 +173,7 @@ TEST(PictureNaming, ANameThatCleansToNothingOrIsTooLongBecomesTheLocalTime) {
 // the next free counter, a counter offered but not queued is offered again, and names changed in
 // place (the format fix) are looked up as they are now.
 TEST(PictureNaming, ManyPicturesOfOneNameCountUpWithoutRescanning) {
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   pictures.albumFolder = u"/save/京东/abc/";
   constexpr int kPictures = 5000;
   for (int i = 0; i < kPictures; ++i)
@@ -201,13 +201,13 @@ TEST(PictureNaming, OnlyTheProgramsOwnFullPathSkipsTheRules) {
   const Rules rules{.prefix = u"p_", .suffix = u"_s"};
   PictureFacts facts = Facts(u"/home/u/pics/a.png", u"http://h/x.jpg", 1, Album(u"abc"));
   facts.origin = DescriptionOrigin::Program;
-  EXPECT_EQ(BuildPictureName(facts, rules.SaveSet()), u"/home/u/pics/a.png");
+  EXPECT_EQ(BuildPictureName(facts, rules.NamingRulesOf()), u"/home/u/pics/a.png");
   facts.origin = DescriptionOrigin::Page;
-  EXPECT_EQ(BuildPictureName(facts, rules.SaveSet()), u"p_homeupicsa.png_s");
+  EXPECT_EQ(BuildPictureName(facts, rules.NamingRulesOf()), u"p_homeupicsa.png_s");
   // A relative path is never an exception, whoever made it.
   facts.description = u"../a.png";
   facts.origin = DescriptionOrigin::Program;
-  EXPECT_EQ(BuildPictureName(facts, rules.SaveSet()), u"p_a.png_s");
+  EXPECT_EQ(BuildPictureName(facts, rules.NamingRulesOf()), u"p_a.png_s");
 }
 
 // Names from hostile page and address texts, through every rule that brings outside text in.
@@ -225,7 +225,7 @@ TEST(PictureNaming, NoNameFromPageOrAddressTextLeavesTheAlbumFolder) {
       PictureFacts facts = Facts(text, u"http://h/x" + text, 1, Album(text));
       facts.siteFolder = text;
       const std::u16string name = NameIn(facts, rules, {u"a.jpg"});
-      const std::u16string folder = BuildAlbumFolder(facts.album, Rules{.folderPrefix = u"?1/"}.SaveSet());
+      const std::u16string folder = BuildAlbumFolder(facts.album, Rules{.folderPrefix = u"?1/"}.NamingRulesOf());
       for (const std::u16string& component : {name, folder}) {
         SCOPED_TRACE(ToUtf8(text) + " -> " + ToUtf8(component));
         EXPECT_EQ(component.find(u'/'), std::u16string::npos);
@@ -240,7 +240,7 @@ TEST(PictureNaming, NoNameFromPageOrAddressTextLeavesTheAlbumFolder) {
 struct FolderCase {
   const char* label;
   Rules rules;
-  ST_PERLISTRECORD album;
+  AlbumRecord album;
   std::u16string expected;
 };
 
@@ -248,7 +248,7 @@ class AlbumFolderNaming : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(AlbumFolderNaming, GivesTheExpectedFolder) {
   const FolderCase& c = GetParam();
-  EXPECT_EQ(ToUtf8(BuildAlbumFolder(c.album, c.rules.SaveSet())), ToUtf8(c.expected));
+  EXPECT_EQ(ToUtf8(BuildAlbumFolder(c.album, c.rules.NamingRulesOf())), ToUtf8(c.expected));
 }
 
 // clang-format off

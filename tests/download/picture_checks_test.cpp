@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 #include "text/code_page.h"
 
 #include "support/file_bytes.h"
@@ -37,7 +37,7 @@ class PictureChecksTest : public ::testing::Test {
   void Add(const std::string& name) { AppendPicture(pictures, u"http://x/" + FromUtf8(name), FromUtf8(name), u""); }
 
   fs::path dir;
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
 };
 
 TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {

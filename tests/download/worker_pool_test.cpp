@@ -153,7 +153,7 @@ TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd
   QueuePictures(10, dir);
   context.poolParams.threadCount = 3;
 
-  DownPicFunc(context);
+  RunPictureBatch(context);
 
   EXPECT_EQ(inFlight.peak, 3);
   EXPECT_EQ(server.RequestCount(), 10u);
@@ -177,7 +177,7 @@ TEST_F(WorkerPoolTest, OneThreadFetchesInListOrder) {
   QueuePictures(5, dir);
   context.poolParams.threadCount = 1;
 
-  DownPicFunc(context);
+  RunPictureBatch(context);
 
   EXPECT_EQ(PictureTargets(), (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/p/3", "/p/4"}));
   ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 5);
@@ -193,7 +193,7 @@ TEST_F(WorkerPoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
     return StartSystemThread(thread, std::move(body));
   };
 
-  DownPicFunc(context);
+  RunPictureBatch(context);
 
   EXPECT_EQ(started, 4);
   EXPECT_EQ(inFlight.peak, 4);
@@ -202,7 +202,7 @@ TEST_F(WorkerPoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
 
 TEST_F(WorkerPoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
   QueuePictures(0, dir);
-  DownPicFunc(context);
+  RunPictureBatch(context);
   EXPECT_TRUE(window.Calls().empty());
   EXPECT_EQ(context.downloadRunningFlag, 0);
 }
@@ -226,7 +226,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   QueuePictures(10, first);
   context.poolParams.threadCount = 3;
 
-  DownPicFunc(context);
+  RunPictureBatch(context);
 
   EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
   // Pictures 1 and 2 were not waited for (picture 0's worker may take a moment to let go).
@@ -247,7 +247,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   AppendPicture(context.pictures, FromUtf8(server.Url("/q/0")), u"0.jpg", u"");
   AppendPicture(context.pictures, FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
   std::thread batch;
-  ASSERT_TRUE(StartDownPic(context, batch));
+  ASSERT_TRUE(StartPictureBatch(context, batch));
   EXPECT_EQ(context.downloadStopFlag, 0);
   batch.join();
   ASSERT_TRUE(context.liveWorkers.WaitNone(10s));
@@ -306,7 +306,7 @@ TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
   }
   context.poolParams = {4, 30, 0, 4};
 
-  DownPicFunc(context);
+  RunPictureBatch(context);
 
   std::set<std::string> targets;
   for (const ReceivedRequest& request : server.Requests()) {
@@ -354,7 +354,7 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     RecordingWindow batchWindow;
     context.pictures.notifyWindow = &batchWindow;
 
-    DownPicFunc(context);
+    RunPictureBatch(context);
 
     const std::vector<std::string> targets = PictureTargets();
     EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
@@ -368,7 +368,7 @@ TEST_F(WorkerPoolTest, ABatchThreadThatCannotStartIsReported) {
   context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
   context.downloadStopFlag = 1;
   std::thread batch;
-  EXPECT_FALSE(StartDownPic(context, batch));
+  EXPECT_FALSE(StartPictureBatch(context, batch));
   EXPECT_FALSE(batch.joinable());
   EXPECT_EQ(context.downloadStopFlag, 0);
 }

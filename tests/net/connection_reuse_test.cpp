@@ -63,9 +63,9 @@ TEST_F(ConnectionReuseTest, PicturesOnThreeThreadsShareAtMostThreeConnections) {
     threads.emplace_back([&] {
       for (int i = next++; i < kPictures; i = next++) {
         const std::string name = "p" + std::to_string(i) + ".jpg";
-        ST_URLREQUEST request(U16(server.Url("/n0/" + name)), U16((dir / name).string()), 5000);
-        ST_URLRESPONSE response;
-        if (client.FetchUrl(request, response, FETCH_CACHE_WRITE | FETCH_NO_RELOAD)) ++saved;
+        HttpRequest request(U16(server.Url("/n0/" + name)), U16((dir / name).string()), 5000);
+        HttpResponse response;
+        if (client.FetchUrl(request, response, FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD)) ++saved;
       }
     });
   }
@@ -111,15 +111,15 @@ TEST_F(ConnectionReuseTest, OnlyACleanlyEndedConnectionIsOfferedAgain) {
     const std::string target = "/case" + std::to_string(i);
     server.Route(target, c.reply);
     HttpClient client(cookies);
-    ST_URLREQUEST first(U16(server.Url(target)), u"", 5000);
+    HttpRequest first(U16(server.Url(target)), u"", 5000);
     first.minSizeKB = c.minKB;
     first.maxSizeKB = c.maxKB;
     first.readTimeoutMs = c.readTimeoutMs;
     first.endMarker = c.endMarker;
-    ST_URLRESPONSE response;
+    HttpResponse response;
     EXPECT_EQ(client.SendRequestOnce(response, first, 0), c.accepted);
 
-    ST_URLREQUEST next(U16(server.Url("/next")), u"", 5000);
+    HttpRequest next(U16(server.Url("/next")), u"", 5000);
     ASSERT_TRUE(client.SendRequestOnce(response, next, 0));
     EXPECT_EQ(response.body, "next");
     EXPECT_EQ(ConnectionOf("/next") != ConnectionOf(target), c.newConnection);
@@ -131,8 +131,8 @@ TEST_F(ConnectionReuseTest, ServerThatClosedAnIdleConnectionGetsANewOne) {
   shortLived.idleCloseMs = 50;
   server.Route("/short", shortLived);
   HttpClient client(cookies);
-  ST_URLRESPONSE response;
-  ST_URLREQUEST request(U16(server.Url("/short")), u"", 5000);
+  HttpResponse response;
+  HttpRequest request(U16(server.Url("/short")), u"", 5000);
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server has closed it meanwhile
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
@@ -159,10 +159,10 @@ TEST_F(ConnectionReuseTest, ManyThreadsTwoHostsAndCutRepliesMixed) {
       for (int round = 0; round < kRounds; ++round) {
         LoopbackServer& host = *hosts[(t + round) % 2];
         const bool cut = (t * kRounds + round) % 5 == 0;
-        ST_URLREQUEST request(U16(host.Url(cut ? "/big" : "/good")), u"", 5000);
+        HttpRequest request(U16(host.Url(cut ? "/big" : "/good")), u"", 5000);
         request.maxSizeKB = 4;
-        ST_URLRESPONSE response;
-        const bool ok = client.SendRequestOnce(response, request, FETCH_CACHE_WRITE | FETCH_NO_RELOAD);
+        HttpResponse response;
+        const bool ok = client.SendRequestOnce(response, request, FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD);
         if (cut && !ok && response.failure == FetchFailure::TooLarge) ++cutRefused;
         if (!cut && ok && response.body == Picture(7)) ++goodOk;
       }

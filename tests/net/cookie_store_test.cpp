@@ -34,8 +34,8 @@ protected:
   void TearDown() override { fs::remove_all(dir); }
 
   bool Fetch(const HttpClient& client, const std::string& path) {
-    ST_URLRESPONSE response;
-    return client.SendRequestOnce(response, ST_URLREQUEST(U16(server.Url(path)), u"", 5000), 0);
+    HttpResponse response;
+    return client.SendRequestOnce(response, HttpRequest(U16(server.Url(path)), u"", 5000), 0);
   }
 
   fs::path dir;

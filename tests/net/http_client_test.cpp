@@ -35,8 +35,8 @@ using test::ReadFile;
 
 class HttpClientTest : public ::testing::Test {
 protected:
-  ST_URLREQUEST Request(const std::string& path, std::u16string savePath = u"") {
-    return ST_URLREQUEST(U16(server.Url(path)), std::move(savePath), 5000);
+  HttpRequest Request(const std::string& path, std::u16string savePath = u"") {
+    return HttpRequest(U16(server.Url(path)), std::move(savePath), 5000);
   }
   fs::path TempDir() {
     const fs::path dir = fs::temp_directory_path() / ("velkado_http_" + std::to_string(getpid()));
@@ -48,7 +48,7 @@ protected:
   LoopbackServer server;
   CookieStore cookies{""};
   HttpClient client{cookies};
-  ST_URLRESPONSE response;
+  HttpResponse response;
 };
 
 TEST_F(HttpClientTest, AnnouncedLengthIsCheckedBeforeTheBody) {
@@ -56,7 +56,7 @@ TEST_F(HttpClientTest, AnnouncedLengthIsCheckedBeforeTheBody) {
   struct Case { uint32_t minKB, maxKB; bool ok; };
   const Case cases[] = {{4, 0, true}, {5, 0, false}, {0, 5, true}, {0, 4, false}};
   for (const auto& c : cases) {
-    ST_URLREQUEST request = Request("/5000");
+    HttpRequest request = Request("/5000");
     request.minSizeKB = c.minKB;
     request.maxSizeKB = c.maxKB;
     EXPECT_EQ(client.SendRequestOnce(response, request, 0), c.ok) << c.minKB << "/" << c.maxKB;
@@ -78,7 +78,7 @@ TEST_F(HttpClientTest, SizeLimitsWithoutAnnouncedLength) {
   // No Content-Length, chunked: the limits apply while reading and after it.
   server.Route("/chunked", ScriptedReply{{{ReplyHead(200, "OK", "Transfer-Encoding: chunked\r\n", std::nullopt) +
                                               ChunkedBytes({std::string(3000, 'x'), std::string(3000, 'y')})}}});
-  ST_URLREQUEST request = Request("/chunked");
+  HttpRequest request = Request("/chunked");
   request.maxSizeKB = 5;
   EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
   request.maxSizeKB = 6;
@@ -92,7 +92,7 @@ TEST_F(HttpClientTest, MarkersCutWhileReadingAndStopTheRead) {
   // The rest of the reply would come only after a long pause: it must never be waited for.
   server.Route("/page", ScriptedReply{{{ReplyHead(200, "OK", "", std::nullopt) + "xxABabcAByyEND", 8000},
                                        {"more text that is never read", 0}}});
-  ST_URLREQUEST request = Request("/page");
+  HttpRequest request = Request("/page");
   request.startMarker = "AB";
   request.endMarker = "END";
   const auto start = Clock::now();
@@ -109,7 +109,7 @@ TEST_F(HttpClientTest, NoTrimmingWhenGzippedOrSaving) {
   server.Route("/gz", HttpReply(200, "OK", gz, "Content-Encoding: gzip\r\n"));
   server.Route("/plain", HttpReply(200, "OK", page));
 
-  ST_URLREQUEST request = Request("/gz");
+  HttpRequest request = Request("/gz");
   request.startMarker = "AB";
   request.endMarker = "END";
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
@@ -118,7 +118,7 @@ TEST_F(HttpClientTest, NoTrimmingWhenGzippedOrSaving) {
   EXPECT_EQ(GetResponseText(response, TEXT_GUNZIP), u"yy");  // trimmed after inflation instead
 
   const fs::path file = TempDir() / "saved.html";
-  ST_URLREQUEST save = Request("/plain", file.u16string());
+  HttpRequest save = Request("/plain", file.u16string());
   save.startMarker = "AB";
   save.endMarker = "END";
   ASSERT_TRUE(client.SendRequestOnce(response, save, 0));
@@ -145,7 +145,7 @@ TEST_F(HttpClientTest, SaveIntoMissingFolderFails) {
 
 TEST_F(HttpClientTest, RejectTextRetriesWithPauses) {
   server.RouteSequence("/busy", {HttpReply(200, "OK", "server BUSY"), HttpReply(200, "OK", "the page")});
-  ST_URLREQUEST request = Request("/busy");
+  HttpRequest request = Request("/busy");
   request.rejectText = "BUSY";
   request.attempts = 3;
   auto start = Clock::now();
@@ -175,7 +175,7 @@ TEST_F(HttpClientTest, AcceptanceByTextLength) {
       {"/empty", 0, "", true},
   };
   for (const auto& c : cases) {
-    ST_URLREQUEST request = Request(c.path);
+    HttpRequest request = Request(c.path);
     request.minTextLength = c.minText;
     request.rejectText = c.reject;
     request.retryDelaySec = 0;
@@ -186,15 +186,15 @@ TEST_F(HttpClientTest, AcceptanceByTextLength) {
 TEST_F(HttpClientTest, MinTextLengthCountsTheInflatedBodyForPictures) {
   const std::string text(100, 'z');
   server.Route("/gz", HttpReply(200, "OK", GzipBytes(text), "Content-Encoding: gzip\r\n"));
-  ST_URLREQUEST request = Request("/gz");
+  HttpRequest request = Request("/gz");
   request.minTextLength = 60;  // the compressed body is shorter than this, the text is not
   request.retryDelaySec = 0;
-  EXPECT_TRUE(client.FetchUrl(request, response, FETCH_CACHE_WRITE | FETCH_NO_RELOAD));
+  EXPECT_TRUE(client.FetchUrl(request, response, FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD));
   EXPECT_FALSE(client.FetchUrl(request, response, 0));
 }
 
 TEST_F(HttpClientTest, ZeroAttemptsSendNothing) {
-  ST_URLREQUEST request = Request("/any");
+  HttpRequest request = Request("/any");
   request.attempts = 0;
   EXPECT_FALSE(client.FetchUrl(request, response, 0));
   EXPECT_EQ(server.RequestCount(), 0u);
@@ -202,7 +202,7 @@ TEST_F(HttpClientTest, ZeroAttemptsSendNothing) {
 
 TEST_F(HttpClientTest, StalledBodyFailsAfterTheReadTimeOut) {
   server.Route("/stall", ScriptedReply{{{ReplyHead(200, "OK", "", 1000) + std::string(100, 'a'), 0}}, 0, 20000});
-  ST_URLREQUEST request = Request("/stall");
+  HttpRequest request = Request("/stall");
   request.readTimeoutMs = 400;
   const auto start = Clock::now();
   EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
@@ -214,7 +214,7 @@ TEST_F(HttpClientTest, StalledBodyFailsAfterTheReadTimeOut) {
 TEST_F(HttpClientTest, SilentServerFailsAfterTheWaitTimeOut) {
   // Connected, but no reply head ever comes: the wait time-out, not the read one, applies.
   server.Route("/silent", ScriptedReply{{{"", 0}}, 20000});
-  ST_URLREQUEST request = Request("/silent");
+  HttpRequest request = Request("/silent");
   request.waitTimeoutMs = 300;
   request.readTimeoutMs = 60000;
   const auto start = Clock::now();
@@ -260,7 +260,7 @@ class PlainTextServer {
 using test::ClosedPortUrl;
 
 TEST_F(HttpClientTest, ClosedPortFailsFast) {
-  ST_URLREQUEST request(U16(ClosedPortUrl("/")), u"", 20000);
+  HttpRequest request(U16(ClosedPortUrl("/")), u"", 20000);
   const auto start = Clock::now();
   EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
   EXPECT_LT(SecondsSince(start), 1.0);
@@ -268,7 +268,7 @@ TEST_F(HttpClientTest, ClosedPortFailsFast) {
 
 TEST_F(HttpClientTest, BadAddressesFailWithoutTraffic) {
   for (const char16_t* url : {u"", u"item.jd.com/100.html", u"ftp://127.0.0.1/x", u"http://"}) {
-    ST_URLREQUEST request(url, u"", 1000);
+    HttpRequest request(url, u"", 1000);
     EXPECT_FALSE(client.SendRequestOnce(response, request, 0)) << std::string(url, url + std::char_traits<char16_t>::length(url));
   }
   EXPECT_EQ(server.RequestCount(), 0u);
@@ -287,12 +287,12 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalHeadersKept) {
 TEST_F(HttpClientTest, WhatTheRequestCarries) {
   server.Route("/post", HttpReply(200, "OK", "done"));
   server.Route("/pic", HttpReply(200, "OK", "img"));
-  ST_URLREQUEST request = Request("/post");
+  HttpRequest request = Request("/post");
   request.verb = u"POST";
   request.extraHeaders = u"Accept-Encoding: gzip, deflate\r\nReferer: http://item.jd.com/\r\n";
   request.body = std::string(2500, 'b');
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
-  ASSERT_TRUE(client.SendRequestOnce(response, Request("/pic"), FETCH_CACHE_WRITE | FETCH_NO_RELOAD));
+  ASSERT_TRUE(client.SendRequestOnce(response, Request("/pic"), FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD));
 
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -313,7 +313,7 @@ TEST_F(HttpClientTest, WhatTheRequestCarries) {
 TEST_F(HttpClientTest, SystemProxyFromTheEnvironment) {
   server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", "through the proxy"));
   setenv("http_proxy", server.Url("").c_str(), 1);
-  ST_URLREQUEST request(u"http://item.jd.com/100.html", u"", 5000);
+  HttpRequest request(u"http://item.jd.com/100.html", u"", 5000);
   const bool ok = client.SendRequestOnce(response, request, 0);
   unsetenv("http_proxy");
   ASSERT_TRUE(ok);
@@ -323,7 +323,7 @@ TEST_F(HttpClientTest, SystemProxyFromTheEnvironment) {
 
 TEST_F(HttpClientTest, AddressWithSpacesAndChineseIsEncoded) {
   server.Route("/a%20b/%E4%B8%AD.jpg", HttpReply(200, "OK", "ok"));
-  ST_URLREQUEST request(U16(server.Url("/a b/")) + u"中.jpg", u"", 5000);
+  HttpRequest request(U16(server.Url("/a b/")) + u"中.jpg", u"", 5000);
   ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
   EXPECT_EQ(response.body, "ok");
 }
@@ -373,7 +373,7 @@ TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFai
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ST_URLREQUEST request(U16(c.url), u"", 5000);
+    HttpRequest request(U16(c.url), u"", 5000);
     request.waitTimeoutMs = 300;
     request.maxSizeKB = c.maxKB;
     request.minSizeKB = c.minKB;
@@ -391,14 +391,14 @@ TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFai
 
 TEST_F(HttpClientTest, FetchUrlKeepsWhyItsLastAttemptFailed) {
   server.Route("/page", HttpReply(200, "OK", "please log in"));
-  ST_URLREQUEST request = Request("/page");
+  HttpRequest request = Request("/page");
   request.rejectText = "log in";
   request.retryDelaySec = 0;
   EXPECT_FALSE(client.FetchUrl(request, response, 0));
   EXPECT_EQ(response.failure, FetchFailure::Rejected);
 
   const fs::path missing = TempDir() / "no" / "such" / "folder" / "a.jpg";
-  ST_URLREQUEST save = Request("/page", U16(missing.string()));
+  HttpRequest save = Request("/page", U16(missing.string()));
   save.retryDelaySec = 0;
   EXPECT_FALSE(client.FetchUrl(save, response, 0));
   EXPECT_EQ(response.failure, FetchFailure::NotSaved);

@@ -20,12 +20,12 @@ std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin
 
 class ReplyLimitsTest : public ::testing::Test {
 protected:
-  ST_URLREQUEST Request(const std::string& path) { return ST_URLREQUEST(U16(server.Url(path)), u"", 5000); }
+  HttpRequest Request(const std::string& path) { return HttpRequest(U16(server.Url(path)), u"", 5000); }
 
   LoopbackServer server;
   CookieStore cookies{""};
   HttpClient client{cookies};
-  ST_URLRESPONSE response;
+  HttpResponse response;
 };
 
 TEST_F(ReplyLimitsTest, LimitsCountUnitsOf1024Bytes) {
@@ -41,7 +41,7 @@ TEST_F(ReplyLimitsTest, LimitsCountUnitsOf1024Bytes) {
     for (const auto& c : cases) {
       const std::string path = "/" + std::to_string(c.bytes) + (withLength ? "l" : "");
       server.Route(path, HttpReply(200, "OK", std::string(c.bytes, 'a'), "", withLength));
-      ST_URLREQUEST request = Request(path);
+      HttpRequest request = Request(path);
       request.minSizeKB = c.minKB;
       request.maxSizeKB = c.maxKB;
       EXPECT_EQ(client.SendRequestOnce(response, request, 0), c.failure == FetchFailure::None) << path;
@@ -53,7 +53,7 @@ TEST_F(ReplyLimitsTest, LimitsCountUnitsOf1024Bytes) {
 TEST_F(ReplyLimitsTest, CompressedReplyIsLimitedByItsText) {
   const std::string text(std::size_t{4} << 20, 'z');  // 4 MiB in a few KB
   server.Route("/4m", HttpReply(200, "OK", GzipBytes(text), "Content-Encoding: gzip\r\n"));
-  ST_URLREQUEST request = Request("/4m");
+  HttpRequest request = Request("/4m");
   request.maxSizeKB = 4096;
   EXPECT_TRUE(client.SendRequestOnce(response, request, 0));
   request.maxSizeKB = 4095;
@@ -63,7 +63,7 @@ TEST_F(ReplyLimitsTest, CompressedReplyIsLimitedByItsText) {
   // A body that only mentions gzip in its headers does not unpack: the bytes alone count.
   const std::string plain(3000, 'p');
   server.Route("/mention", HttpReply(200, "OK", plain, "Content-Type: application/x-gzip\r\n"));
-  ST_URLREQUEST mention = Request("/mention");
+  HttpRequest mention = Request("/mention");
   mention.maxSizeKB = 3;
   EXPECT_TRUE(client.SendRequestOnce(response, mention, 0));
   EXPECT_EQ(response.body, plain);
@@ -77,7 +77,7 @@ TEST_F(ReplyLimitsTest, BombIsRefusedEarlyInTheStream) {
   reply.pieces.push_back({head + bomb.substr(0, 16 << 10), 0});
   reply.pieces.push_back({bomb.substr(16 << 10), 3000});
   server.Route("/bomb", reply);
-  ST_URLREQUEST request = Request("/bomb");
+  HttpRequest request = Request("/bomb");
   request.maxSizeKB = 1024;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(client.SendRequestOnce(response, request, 0));
@@ -104,11 +104,11 @@ TEST_F(ReplyLimitsTest, TextTestsOnCompressedPicturesSeeTheWholeText) {
   for (const auto& c : cases) {
     const std::string path = "/pic" + std::to_string(n++);
     server.Route(path, HttpReply(200, "OK", GzipBytes(c.text), "Content-Encoding: gzip\r\n"));
-    ST_URLREQUEST request = Request(path);
+    HttpRequest request = Request(path);
     request.minTextLength = c.minText;
     request.rejectText = c.reject;
     request.retryDelaySec = 0;
-    EXPECT_EQ(client.FetchUrl(request, response, FETCH_CACHE_WRITE | FETCH_NO_RELOAD), c.ok) << c.what;
+    EXPECT_EQ(client.FetchUrl(request, response, FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD), c.ok) << c.what;
   }
 }
 

@@ -15,8 +15,8 @@ using test::GzipBytes;
 const std::string kGbk = "\xD6\xD0\xCE\xC4";
 const std::string kUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
 
-ST_URLRESPONSE Reply(std::string body, std::u16string headers = u"HTTP/1.1 200 OK\r\n\r\n", bool gzipped = false) {
-  ST_URLRESPONSE r;
+HttpResponse Reply(std::string body, std::u16string headers = u"HTTP/1.1 200 OK\r\n\r\n", bool gzipped = false) {
+  HttpResponse r;
   r.body = std::move(body);
   r.rawHeaders = std::move(headers);
   r.gzipped = gzipped;
@@ -158,26 +158,26 @@ TEST(GetResponseText, CompressedReplies) {
   const std::string page = "head AB old AB<h1>" + kGbk + "</h1>END tail";
   const std::u16string gzHeaders = u"HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n";
 
-  ST_URLRESPONSE r = Reply(GzipBytes(page), gzHeaders, true);
+  HttpResponse r = Reply(GzipBytes(page), gzHeaders, true);
   r.startMarker = "AB";
   r.endMarker = "END";
   // Inflated, then cut between the last AB and the next END.
   EXPECT_EQ(GetResponseText(r, TEXT_GUNZIP), u"<h1>中文</h1>");
 
   // Without TEXT_GUNZIP the compressed bytes are decoded as if they were text.
-  ST_URLRESPONSE raw = Reply(GzipBytes("hello"), gzHeaders, true);
+  HttpResponse raw = Reply(GzipBytes("hello"), gzHeaders, true);
   EXPECT_NE(GetResponseText(raw, 0), u"hello");
 
   // A truncated stream gives the text of its decoded part.
   std::string text(20000, 'x');
   const std::string gz = GzipBytes(text + "tail");
-  ST_URLRESPONSE cut = Reply(gz.substr(0, gz.size() - 10), gzHeaders, true);
+  HttpResponse cut = Reply(gz.substr(0, gz.size() - 10), gzHeaders, true);
   const std::u16string got = GetResponseText(cut, TEXT_GUNZIP);
   EXPECT_GT(got.size(), 1000u);
   EXPECT_EQ(got.find(u"tail"), std::u16string::npos);
 
   // Deflate with no "gzip" in the headers is not inflated.
-  ST_URLRESPONSE deflated = Reply(GzipBytes("hello"), u"HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n", false);
+  HttpResponse deflated = Reply(GzipBytes("hello"), u"HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n\r\n", false);
   EXPECT_NE(GetResponseText(deflated, TEXT_GUNZIP), u"hello");
 }
 

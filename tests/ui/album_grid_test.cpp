@@ -10,9 +10,9 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 #include "ui/control_ids.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/window_bridge.h"
@@ -29,14 +29,14 @@ class AlbumGridTest : public ::testing::Test {
 
   // Lists an album as the page reader does: into the list, then its row through the window bridge.
   void List(const std::u16string& name, const std::u16string& cover = u"", std::int32_t count = -1) {
-    ST_PERLISTRECORD album;
+    AlbumRecord album;
     album.name = name;
     album.coverUrl = cover;
     album.pictureCount = count;
     const std::int32_t total = AddAlbum(harness.Context().state.albumList, album);
     harness.App().Bridge().AddAlbumRow(total - 1);
   }
-  CMyGridCtrl* Grid() { return harness.Control<CMyGridCtrl>(kAlbumGrid); }
+  AlbumTable* Grid() { return harness.Control<AlbumTable>(kAlbumGrid); }
   QCheckBox* PreviewBox() { return harness.Control<QCheckBox>(kPreviewBox); }
   void TogglePreview() {
     PreviewBox()->click();

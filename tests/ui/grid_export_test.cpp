@@ -27,7 +27,7 @@ class GridExportTest : public ::testing::Test {
   void SetUp() override { harness.Start(); }
 
   void List(const std::u16string& name, std::int32_t count = -1, std::uint32_t flags = 0) {
-    ST_PERLISTRECORD album;
+    AlbumRecord album;
     album.name = name;
     album.pictureCount = count;
     album.accessFlags = flags;

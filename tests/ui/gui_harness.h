@@ -62,7 +62,7 @@ class GuiHarness {
   void Start(bool waitReady = true);
 
   ui::GuiApp& App() { return *app_; }
-  ui::COmbrixDlg* Window() { return app_->Window(); }
+  ui::MainWindow* Window() { return app_->Window(); }
   RunContext& Context() { return app_->Context(); }
   ScriptedDesktop& Desktop() { return desktop_; }
   const std::filesystem::path& Home() const { return home_; }

@@ -27,8 +27,8 @@
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
-#include "ui/suggestion_combo.h"
-#include "ui/web_open_dialog.h"
+#include "ui/suggestion_combo_box.h"
+#include "ui/login_dialog.h"
 
 namespace velkado::test {
 namespace {
@@ -70,7 +70,7 @@ class LoginBrowserTest : public ::testing::Test {
   }
 
   QUrl Url(const char* path) { return QUrl(QString::fromStdString(server.Url(path))); }
-  CDlgWebOpen* Dialog() { return harness.Window()->LoginDialog(); }
+  LoginDialog* Dialog() { return harness.Window()->CurrentLoginDialog(); }
   QWebEnginePage* Page() { return Dialog()->Browser()->page(); }
 
   // Opens `path` as a login command does and waits until the page has loaded.
@@ -94,8 +94,8 @@ class LoginBrowserTest : public ::testing::Test {
   }
   // The Cookie header of a request of `client` to the login site, as the server saw it.
   std::string SentCookies(const HttpClient& client) {
-    ST_URLRESPONSE response;
-    EXPECT_TRUE(client.SendRequestOnce(response, ST_URLREQUEST(FromUtf8(server.Url("/check")), u"", 5000), 0));
+    HttpResponse response;
+    EXPECT_TRUE(client.SendRequestOnce(response, HttpRequest(FromUtf8(server.Url("/check")), u"", 5000), 0));
     return server.Requests().back().Header("Cookie");
   }
   static std::string ProductPageCookies(Shop& shop) {
@@ -176,8 +176,8 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
   Dialog()->close();
   Shop shop;
   shop.ServeProduct(u"登录后的相机", {"picture1.jpg"});
-  harness.Control<CComboBox2>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
   harness.Control<QPushButton>(kGetAlbumsButton)->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); }));
   const std::string pageSent = ProductPageCookies(shop);
@@ -199,9 +199,9 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
 }
 
 TEST_F(LoginBrowserTest, ACookieThatAReplyToTheDownloaderSetIsSeenByThePagesScript) {
-  ST_URLRESPONSE response;
+  HttpResponse response;
   ASSERT_TRUE(harness.Context().http->SendRequestOnce(
-      response, ST_URLREQUEST(FromUtf8(server.Url("/early")), u"", 5000), 0));
+      response, HttpRequest(FromUtf8(server.Url("/early")), u"", 5000), 0));
   OpenLogin("/show");
   ASSERT_TRUE(WaitUntil([&] { return Page()->title().startsWith(QLatin1String("seen:")); }, 30s));
   EXPECT_TRUE(Page()->title().contains(QLatin1String("early=42"))) << Page()->title().toStdString();
@@ -217,7 +217,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
   auto* jd = harness.Window()->findChild<QAction*>(CommandName(kCmdLoginJd));
   ASSERT_NE(jd, nullptr);
   jd->trigger();
-  QPointer<CDlgWebOpen> first = Dialog();
+  QPointer<LoginDialog> first = Dialog();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
@@ -249,7 +249,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
   OpenLogin("/login");
   EXPECT_TRUE(first.isNull());  // destroyed, not only hidden
   EXPECT_EQ(Dialog()->findChild<QLineEdit*>(ControlName(1001))->text(), Url("/login").toString());
-  EXPECT_EQ(harness.Window()->findChildren<CDlgWebOpen*>().size(), 1);
+  EXPECT_EQ(harness.Window()->findChildren<LoginDialog*>().size(), 1);
 
   // Closed by the user it only hides; the next command replaces it again.
   Dialog()->close();
@@ -260,7 +260,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
 
 TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEdge) {
   OpenLogin("/login");
-  CDlgWebOpen* dialog = Dialog();
+  LoginDialog* dialog = Dialog();
   auto* box = dialog->findChild<QLineEdit*>(ControlName(1001));
   auto* button = dialog->findChild<QPushButton*>(ControlName(1026));
   QWebEngineView* browser = dialog->Browser();

@@ -26,11 +26,11 @@
 #include "support/file_bytes.h"
 #include "text/code_page.h"
 #include "ui/control_ids.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/splash_screen.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 
 namespace velkado::test {
 namespace {
@@ -48,8 +48,8 @@ class MainWindowTest : public ::testing::Test {
   // The window with the product address typed in and the save folder set.
   void StartWithProduct() {
     harness.Start();
-    Control<CComboBox2>(kAddressBox)->SetText(Q(shop.ProductAddress()));
-    Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+    Control<SuggestionComboBox>(kAddressBox)->SetText(Q(shop.ProductAddress()));
+    Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
   }
 
   template <class Widget>
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   ASSERT_NE(harness.Window()->Splash(), nullptr);
   EXPECT_TRUE(harness.Window()->Splash()->isVisible());
   EXPECT_FALSE(harness.Window()->isVisible());
-  Control<CComboBox2>(kAddressBox)->SetText(Q(shop.ProductAddress()));
+  Control<SuggestionComboBox>(kAddressBox)->SetText(Q(shop.ProductAddress()));
   Control<QPushButton>(kGetAlbumsButton)->click();
   EXPECT_EQ(harness.Context().state.retrievalState, 0);
   QTest::qWait(300);
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   QTest::mouseClick(Control<QPushButton>(kGetAlbumsButton), Qt::LeftButton);
   ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
 
-  auto* grid = Control<CMyGridCtrl>(kAlbumGrid);
+  auto* grid = Control<AlbumTable>(kAlbumGrid);
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->ItemText(0, 0), QStringLiteral("0001"));
   EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("测试相机"));
@@ -160,14 +160,14 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   }
   EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_3.jpg"));
   // The address went into the history and the box's suggestions.
-  EXPECT_TRUE(Control<CComboBox2>(kAddressBox)->Suggestions().contains(Q(shop.ProductAddress())));
+  EXPECT_TRUE(Control<SuggestionComboBox>(kAddressBox)->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
 }
 
 TEST_F(MainWindowTest, AProductPageThatCannotBeReadSaysWhyInTheStatusLine) {
   harness.Start();
-  Control<CComboBox2>(kAddressBox)->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
+  Control<SuggestionComboBox>(kAddressBox)->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
   Control<QPushButton>(kGetAlbumsButton)->click();
   ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册") &&
                                      harness.Context().state.retrievalState == 0; }));
@@ -246,14 +246,14 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersSetTheSaveFolderOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropped.string());
     Drop(QString::fromStdString(c.dropped.string()));
-    EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), c.box);
+    EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), c.box);
   }
   // The same folder three times above went into the history once.
   const auto history = harness.Context().state.settings.History(kFolderHistoryList);
   EXPECT_EQ(Q(history[0]), QString::fromStdString(dotted.string() + "/"));
   EXPECT_EQ(Q(history[1]), picsFolder);
   EXPECT_EQ(history[2], u"");
-  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Suggestions().count(picsFolder), 1);
+  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Suggestions().count(picsFolder), 1);
   // And it is on disk: a new run starts with the newest folder in the box.
   const std::string saved = ReadFile(harness.ProgramFolder() / "soft.dat");
   EXPECT_NE(saved.find(Utf16Le(FromUtf8(dotted.string() + "/"))), std::string::npos);
@@ -263,17 +263,17 @@ TEST_F(MainWindowTest, TheFolderButtonsChooseAndOpen) {
   harness.Start();
   // A new program folder starts with the pictures folder's Velkado, made on the spot.
   const fs::path defaultFolder = harness.Home() / "Pictures" / "Velkado";
-  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), QString::fromStdString(defaultFolder.string() + "/"));
+  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), QString::fromStdString(defaultFolder.string() + "/"));
   EXPECT_TRUE(fs::is_directory(defaultFolder));
 
   harness.Desktop().SetChosenFolder(QString::fromStdString((harness.Home() / "chosen").string()));
   Control<QPushButton>(kChooseFolderButton)->click();
   const QString chosen = QString::fromStdString((harness.Home() / "chosen").string() + "/");
-  EXPECT_EQ(Control<CComboBox2>(kSaveFolderBox)->Text(), chosen);
+  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), chosen);
   EXPECT_EQ(Q(harness.Context().state.settings.History(kFolderHistoryList)[0]), chosen);
 
   Control<QPushButton>(kOpenFolderButton)->click();
-  Control<CComboBox2>(kSaveFolderBox)->SetText(QString());
+  Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString());
   Control<QPushButton>(kOpenFolderButton)->click();  // an empty box opens nothing
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0], QUrl::fromLocalFile(chosen));
@@ -293,14 +293,14 @@ TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxUpTo199Characters) {
     GuiHarness run;
     QGuiApplication::clipboard()->setText(c.clipboard);
     run.Start();
-    EXPECT_EQ(run.Control<CComboBox2>(kAddressBox)->Text(), c.box);
+    EXPECT_EQ(run.Control<SuggestionComboBox>(kAddressBox)->Text(), c.box);
   }
   QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
   harness.Start();
-  auto* box = Control<CComboBox2>(kAddressBox);
+  auto* box = Control<SuggestionComboBox>(kAddressBox);
   for (const char* address : {"http://item.JD.com/1.html", "http://other.example/2.html", "http://item.jd.com/3.html"}) {
     box->AddSuggestion(QString::fromLatin1(address));
   }
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) 
 TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
   shop.ServeProduct(u"回车相机", {"picture1.jpg"});
   StartWithProduct();
-  QTest::keyClick(Control<CComboBox2>(kAddressBox)->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(Control<SuggestionComboBox>(kAddressBox)->lineEdit(), Qt::Key_Return);
   ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
   EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
 

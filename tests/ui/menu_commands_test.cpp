@@ -23,7 +23,7 @@
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
 #include "ui/menu_ids.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 
 namespace velkado::test {
 namespace {
@@ -52,9 +52,9 @@ class MenuCommandsTest : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return popup->isVisible(); }));
     popup->close();
   }
-  std::uint16_t Flags() { return harness.Context().state.settings.SaveSet(SITE_JD).saveFlags; }
+  std::uint16_t Flags() { return harness.Context().state.settings.NamingRulesOf(SITE_JD).saveFlags; }
   void SetFlags(std::uint16_t flags) {
-    harness.Context().state.settings.Change([&](ST_SOFTSETTING& r) { r.saveSets[SITE_JD].saveFlags = flags; });
+    harness.Context().state.settings.Change([&](Settings& r) { r.namingRules[SITE_JD].saveFlags = flags; });
   }
   std::uint16_t FlagsOnDisk() {
     const std::string bytes = ReadFile(harness.ProgramFolder() / "soft.dat");
@@ -125,10 +125,10 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
     harness.Context().state.siteIndex = c.site;
     if (c.site == 11) {
       harness.Context().state.settings.Change(
-          [](ST_SOFTSETTING& r) { r.saveSets[11].saveFlags = FLAG_TAOBAO_MAIN | FLAG_THUNDER_ONLY; });
+          [](Settings& r) { r.namingRules[11].saveFlags = FLAG_TAOBAO_MAIN | FLAG_THUNDER_ONLY; });
     }
     OpenAndClose(settings);
-    const std::uint16_t flags = harness.Context().state.settings.SaveSet(c.site).saveFlags;
+    const std::uint16_t flags = harness.Context().state.settings.NamingRulesOf(c.site).saveFlags;
     for (int id : options) {
       SCOPED_TRACE(id);
       EXPECT_EQ(Action(id)->isChecked(), (flags & OptionFlag(id)) != 0);
@@ -147,7 +147,7 @@ TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
   EXPECT_FALSE(transfer->isEnabled());
   EXPECT_FALSE(harness.Window()->findChild<QAction*>(QStringLiteral("menuSpacer"))->isEnabled());
   const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
-  const ST_SOFTSETTING record = harness.Context().state.settings.Copy();
+  const Settings record = harness.Context().state.settings.Copy();
   for (int id : {kCmdImportAndDownload, kCmdExportDownloads, kCmdExportThunderList}) Action(id)->trigger();
   for (int id : {32777, 32780, 32823, 32771, 32824}) harness.Window()->OnMenuCommand(id);
   EXPECT_EQ(ReadFile(harness.ProgramFolder() / "soft.dat"), before);
@@ -206,7 +206,7 @@ TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    harness.Control<CComboBox2>(kAddressBox)->SetText(c.typed);
+    harness.Control<SuggestionComboBox>(kAddressBox)->SetText(c.typed);
     kinds->setCurrentIndex(c.kind);
     Action(kCmdLoginQzone)->trigger();
     EXPECT_EQ(harness.Desktop().Opened().back().path(), c.path);

@@ -15,11 +15,11 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "ui/control_ids.h"
-#include "ui/find_dialog.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_search_dialog.h"
+#include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::test {
@@ -33,7 +33,7 @@ class SearchFilterTest : public ::testing::Test {
   void SetUp() override { harness.Start(); }
 
   void List(const std::u16string& name, std::int32_t count = -1) {
-    ST_PERLISTRECORD album;
+    AlbumRecord album;
     album.name = name;
     album.pictureCount = count;
     harness.App().Bridge().AddAlbumRow(AddAlbum(harness.Context().state.albumList, album) - 1);
@@ -44,10 +44,10 @@ class SearchFilterTest : public ::testing::Test {
     List(u"耳机", 7);
     List(u"abc 平板", 1);
   }
-  CMyGridCtrl* Grid() { return harness.Control<CMyGridCtrl>(kAlbumGrid); }
-  CDlgFind* OpenSearch() {
+  AlbumTable* Grid() { return harness.Control<AlbumTable>(kAlbumGrid); }
+  AlbumSearchDialog* OpenSearch() {
     emit harness.Control<QLabel>(kSearchLink)->linkActivated(QStringLiteral("#"));
-    CDlgFind* box = harness.Window()->FindDialog();
+    AlbumSearchDialog* box = harness.Window()->SearchDialog();
     EXPECT_NE(box, nullptr);
     EXPECT_TRUE(box && box->isVisible());
     return box;
@@ -81,7 +81,7 @@ class SearchFilterTest : public ::testing::Test {
 
 TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
   ListSample();
-  CDlgFind* box = OpenSearch();
+  AlbumSearchDialog* box = OpenSearch();
   EXPECT_EQ(In<QPushButton>(box, 1006)->text(), QStringLiteral("下一个"));
   In<QLineEdit>(box, 1639)->setText(QStringLiteral("  abc "));
   struct Step {
@@ -108,7 +108,7 @@ TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
 
 TEST_F(SearchFilterTest, WholeTextMeansTheWholeCell) {
   ListSample();
-  CDlgFind* box = OpenSearch();
+  AlbumSearchDialog* box = OpenSearch();
   In<QCheckBox>(box, 1034)->setChecked(true);  // "全字匹配"
   In<QLineEdit>(box, 1639)->setText(QStringLiteral("12"));
   In<QPushButton>(box, 1006)->click();
@@ -130,7 +130,7 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       Grid()->visualItemRect(Grid()->item(row, 1)).center());
   };
-  CDlgFind* box = OpenSearch();
+  AlbumSearchDialog* box = OpenSearch();
   clickRow(0);
   clickRow(2);
   EXPECT_EQ(SelectedRows(), std::vector<int>{2});  // a click picks one album only
@@ -160,8 +160,8 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
 TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   shop.ServeProduct(u"测试相机", {"picture1.jpg", "picture2.png"});
   const fs::path save = harness.Home() / "save";
-  harness.Control<CComboBox2>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<CComboBox2>(kSaveFolderBox)->SetText(QString::fromStdString(save.string() + "/"));
+  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString(save.string() + "/"));
   harness.Control<QPushButton>(kGetAlbumsButton)->click();
   const auto done = [&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); };
   ASSERT_TRUE(WaitUntil(done));
@@ -171,7 +171,7 @@ TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   harness.Control<QCheckBox>(kSelectAllBox)->click();
   ASSERT_EQ(SelectedRows().size(), 3u);
 
-  CDlgFind* box = OpenSearch();
+  AlbumSearchDialog* box = OpenSearch();
   In<QLineEdit>(box, 1639)->setText(QStringLiteral("另一个"));
   In<QPushButton>(box, 1006)->click();
   EXPECT_EQ(SelectedRows(), std::vector<int>{1});
@@ -185,7 +185,7 @@ TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
 
 TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch) {
   ListSample();
-  CDlgFind* search = OpenSearch();
+  AlbumSearchDialog* search = OpenSearch();
   Filter(QStringLiteral(" abc "));
   EXPECT_FALSE(search->isVisible());  // the filter puts the search away
   ASSERT_EQ(Grid()->rowCount(), 2);   // exact case: "ABC 相机" stays out
@@ -211,7 +211,7 @@ TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {
   harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
   auto* sites = harness.Control<QComboBox>(kSiteList);
   auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
-  auto* address = harness.Control<CComboBox2>(kAddressBox);
+  auto* address = harness.Control<SuggestionComboBox>(kAddressBox);
   ASSERT_EQ(sites->currentIndex(), 16);
   EXPECT_FALSE(kinds->isVisible());
 

@@ -17,15 +17,15 @@
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
-#include "ui/save_settings_dialog.h"
+#include "ui/file_name_settings_dialog.h"
 
 namespace velkado::test {
 namespace {
 
 using namespace ui;
 
-constexpr std::size_t kJdDownParamOffset = SITE_JD * 8;        // in soft.dat
-constexpr std::size_t kJdSaveSetOffset = 192 + SITE_JD * 484;  // in soft.dat
+constexpr std::size_t kJdDownloadLimitsOffset = SITE_JD * 8;        // in soft.dat
+constexpr std::size_t kJdNamingRulesOffset = 192 + SITE_JD * 484;  // in soft.dat
 
 std::uint16_t U16At(const std::string& bytes, std::size_t offset) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(offset)) |
@@ -62,8 +62,8 @@ class SettingsDialogsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) {
-  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) {
-    r.downParams[SITE_JD] = ST_DOWNPARAM{64, 2048, 7, 45};
+  harness.Context().state.settings.Change([](Settings& r) {
+    r.downloadLimits[SITE_JD] = DownloadLimits{64, 2048, 7, 45};
   });
   WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
@@ -102,8 +102,8 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
     });
     EXPECT_EQ(harness.Desktop().Informed().size(), messages + 1);
     EXPECT_EQ(harness.Desktop().Informed().back(), QStringLiteral("参数错误"));
-    EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).threadCount, 5);
-    EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).minSizeKB, 0);
+    EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).threadCount, 5);
+    EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).minSizeKB, 0);
     EXPECT_EQ(SettingsFile(), before);
   }
 }
@@ -117,19 +117,19 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
     QTest::keyClick(In<QLineEdit>(dialog, 1001), Qt::Key_Return);  // Enter is "确 定"
   });
   const std::string saved = SettingsFile();
-  EXPECT_EQ(U16At(saved, kJdDownParamOffset), 4464);  // 70000 modulo 65536
-  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 2), 300);
-  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 4), 15);
-  EXPECT_EQ(U16At(saved, kJdDownParamOffset + 6), 10);
-  EXPECT_EQ(harness.Context().state.settings.DownParam(SITE_JD).threadCount, 15);
+  EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset), 4464);  // 70000 modulo 65536
+  EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset + 2), 300);
+  EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset + 4), 15);
+  EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset + 6), 10);
+  EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).threadCount, 15);
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
 
 TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
-  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) {
-    SetFixedText(r.saveSets[SITE_JD].nameSuffix, u"_?9");
-    r.saveSets[SITE_JD].nameBase = 1;
-    r.saveSets[SITE_JD].folderMode = 1;
+  harness.Context().state.settings.Change([](Settings& r) {
+    SetFixedText(r.namingRules[SITE_JD].nameSuffix, u"_?9");
+    r.namingRules[SITE_JD].nameBase = 1;
+    r.namingRules[SITE_JD].folderMode = 1;
   });
   WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
@@ -143,16 +143,16 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
     In<QRadioButton>(dialog, 1019)->click();  // "相册名"
     In<QPushButton>(dialog, 1023)->click();
   });
-  const ST_SAVESET slot = harness.Context().state.settings.SaveSet(SITE_JD);
+  const NamingRules slot = harness.Context().state.settings.NamingRulesOf(SITE_JD);
   EXPECT_EQ(FixedText(slot.namePrefix), std::u16string(38, u'前'));
   EXPECT_EQ(FixedText(slot.replaceTo), u"x|y");
   EXPECT_EQ(slot.nameBase, 2);
   EXPECT_EQ(slot.folderMode, 0);
   EXPECT_EQ(slot.saveFlags, FLAG_FIX_ORDER);  // the dialog leaves the option bits alone
   const std::string saved = SettingsFile();
-  EXPECT_EQ(saved.substr(kJdSaveSetOffset, 80), Utf16Le(std::u16string(38, u'前')) + std::string(4, '\0'));
-  EXPECT_EQ(saved.at(kJdSaveSetOffset + 482), 2);
-  EXPECT_EQ(saved.at(kJdSaveSetOffset + 483), 0);
+  EXPECT_EQ(saved.substr(kJdNamingRulesOffset, 80), Utf16Le(std::u16string(38, u'前')) + std::string(4, '\0'));
+  EXPECT_EQ(saved.at(kJdNamingRulesOffset + 482), 2);
+  EXPECT_EQ(saved.at(kJdNamingRulesOffset + 483), 0);
 }
 
 TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
@@ -164,17 +164,17 @@ TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
   });
   ASSERT_EQ(harness.Desktop().Informed().size(), 1);
   const QString help = harness.Desktop().Informed()[0];
-  EXPECT_EQ(help, CDlgSaveSet::HelpText());
+  EXPECT_EQ(help, FileNameSettingsDialog::HelpText());
   EXPECT_TRUE(help.startsWith(QStringLiteral("设置前后缀，可以在图片本来的文件名前后加上指定的字符\n")));
   EXPECT_TRUE(help.contains(QStringLiteral("则最后图片名将变为mirel_com.jpg\n如果前缀为www_")));  // joined without gaps
   EXPECT_TRUE(help.endsWith(QStringLiteral("?9:相册在列表中的序号(格式为：0001,0002,0003...)")));
-  EXPECT_EQ(FixedText(harness.Context().state.settings.SaveSet(SITE_JD).namePrefix), u"");
+  EXPECT_EQ(FixedText(harness.Context().state.settings.NamingRulesOf(SITE_JD).namePrefix), u"");
   EXPECT_EQ(SettingsFile(), before);
 }
 
 TEST_F(SettingsDialogsTest, AnAlbumFolderChoiceOutOfRangeMustBeMadeFirst) {
   // A file from elsewhere may hold any byte here; then no button is checked.
-  harness.Context().state.settings.Change([](ST_SOFTSETTING& r) { r.saveSets[SITE_JD].folderMode = 5; });
+  harness.Context().state.settings.Change([](Settings& r) { r.namingRules[SITE_JD].folderMode = 5; });
   WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
     EXPECT_FALSE(In<QRadioButton>(dialog, 1019)->isChecked());
     EXPECT_FALSE(In<QRadioButton>(dialog, 1020)->isChecked());
@@ -184,7 +184,7 @@ TEST_F(SettingsDialogsTest, AnAlbumFolderChoiceOutOfRangeMustBeMadeFirst) {
     In<QPushButton>(dialog, 1023)->click();
   });
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("请输入一个介于 0 和 1 之间的整数。")});
-  EXPECT_EQ(harness.Context().state.settings.SaveSet(SITE_JD).folderMode, 1);
+  EXPECT_EQ(harness.Context().state.settings.NamingRulesOf(SITE_JD).folderMode, 1);
 }
 
 }  // namespace

@@ -12,20 +12,20 @@
 namespace velkado::test {
 namespace {
 
-using ui::CSplashScreenEx;
+using ui::SplashScreen;
 
 // A 40 x 30 picture with a key-coloured hole in its top-left 10 x 10 corner.
 QPixmap PictureWithHole() {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(QColor(200, 22, 35));
   QPainter painter(&image);
-  painter.fillRect(QRect(0, 0, 10, 10), CSplashScreenEx::KeyColour());
+  painter.fillRect(QRect(0, 0, 10, 10), SplashScreen::KeyColour());
   painter.fillRect(QRect(20, 20, 1, 1), QColor(212, 120, 121));  // near the key colour is not a hole
   return QPixmap::fromImage(image);
 }
 
 TEST(SplashScreen, KeyColouredPixelsAreHolesInItsShape) {
-  CSplashScreenEx splash(QStringLiteral("正在启动"), nullptr, nullptr, false);
+  SplashScreen splash(QStringLiteral("正在启动"), nullptr, nullptr, false);
   splash.SetPicture(PictureWithHole());
   EXPECT_EQ(splash.size(), QSize(40, 30));
   const QRegion shape = splash.mask();
@@ -39,7 +39,7 @@ TEST(SplashScreen, KeyColouredPixelsAreHolesInItsShape) {
 TEST(SplashScreen, FadesWhereTheDesktopCanAndShowsAtOnceElsewhere) {
   for (const bool canFade : {false, true}) {
     SCOPED_TRACE(canFade);
-    QPointer<CSplashScreenEx> splash = new CSplashScreenEx(QStringLiteral("正在启动"), nullptr, nullptr, canFade);
+    QPointer<SplashScreen> splash = new SplashScreen(QStringLiteral("正在启动"), nullptr, nullptr, canFade);
     splash->SetPicture(PictureWithHole());
     splash->Show();
     EXPECT_TRUE(splash->isVisible());
@@ -62,7 +62,7 @@ TEST(SplashScreen, FadesWhereTheDesktopCanAndShowsAtOnceElsewhere) {
 
 TEST(SplashScreen, EscapeEndsTheProgramWithStatusZero) {
   int ended = -1;
-  CSplashScreenEx splash(QStringLiteral("正在启动"), nullptr, [&](int code) { ended = code; }, false);
+  SplashScreen splash(QStringLiteral("正在启动"), nullptr, [&](int code) { ended = code; }, false);
   splash.SetPicture(PictureWithHole());
   splash.Show();
   QTest::keyClick(&splash, Qt::Key_A);

@@ -24,13 +24,13 @@
 #include "text/code_page.h"
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
-#include "ui/find_dialog.h"
+#include "ui/album_search_dialog.h"
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
-#include "ui/suggestion_combo.h"
-#include "ui/web_open_dialog.h"
+#include "ui/suggestion_combo_box.h"
+#include "ui/login_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace {
@@ -49,7 +49,7 @@ bool Save(const QImage& image, const QDir& folder, const char* name) {
 }
 
 // The splash as the desktop shows it: its shape over a plain desktop colour.
-QImage SplashOnDesktop(ui::CSplashScreenEx& splash) {
+QImage SplashOnDesktop(ui::SplashScreen& splash) {
   QImage image(splash.width() + 40, splash.height() + 40, QImage::Format_RGB32);
   image.fill(QColor(58, 68, 84));
   QPainter painter(&image);
@@ -131,14 +131,14 @@ int main(int argc, char** argv) {
     run.Start(false);
     ok = Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
     WaitUntil([&] { return run.Window()->isVisible(); });
-    run.Control<ui::CComboBox2>(ui::kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-    run.Control<ui::CComboBox2>(ui::kSaveFolderBox)
+    run.Control<ui::SuggestionComboBox>(ui::kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
+    run.Control<ui::SuggestionComboBox>(ui::kSaveFolderBox)
         ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
     run.Control<QPushButton>(ui::kGetAlbumsButton)->click();
     WaitUntil([&] { return run.Control<QLabel>(ui::kStatusLine)->text() == QStringLiteral("下载完毕"); });
     // Two more products listed, as after earlier retrievals of the same session.
     for (const char16_t* name : {u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色", u"Apple iPhone 15 (A3092) 128GB 蓝色"}) {
-      ST_PERLISTRECORD album;
+      AlbumRecord album;
       album.name = name;
       album.coverUrl = shop.ServeCoverBytes(name[0] == u'小' ? "mi.jpg" : "apple.jpg",
                                             PhoneCover(name[0] == u'小' ? QColor(235, 235, 232) : QColor(120, 160, 200)));
@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     }
     AlbumAt(run.Context().state.albumList, 0).coverUrl = shop.ServeCoverBytes("p60.jpg", PhoneCover(QColor(40, 44, 52)));
     // What a user sees after pasting the shop's address and saving into their pictures folder.
-    run.Control<ui::CComboBox2>(ui::kAddressBox)->SetText(QStringLiteral("http://item.jd.com/100012043978.html"));
-    run.Control<ui::CComboBox2>(ui::kSaveFolderBox)->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    run.Control<ui::SuggestionComboBox>(ui::kAddressBox)->SetText(QStringLiteral("http://item.jd.com/100012043978.html"));
+    run.Control<ui::SuggestionComboBox>(ui::kSaveFolderBox)->SetText(QStringLiteral("/home/user/图片/Velkado/"));
     run.Window()->SetAlbumListCaption(QStringLiteral("相册列表(共3个)"));
     run.App().Bridge().RefreshGrid();
     run.Window()->SetProgressLine(QStringLiteral("已下载6/6......"));
@@ -165,13 +165,13 @@ int main(int argc, char** argv) {
     run.Window()->OnMenuCommand(ui::kCmdFileNameSettings);
     ok = Save(dialog, folder, "file-name-settings.png") && ok;
     emit run.Control<QLabel>(ui::kSearchLink)->linkActivated(QStringLiteral("#"));
-    run.Window()->FindDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
-    ok = Save(run.Window()->FindDialog()->grab().toImage(), folder, "search.png") && ok;
-    run.Window()->FindDialog()->hide();
+    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
+    ok = Save(run.Window()->SearchDialog()->grab().toImage(), folder, "search.png") && ok;
+    run.Window()->SearchDialog()->hide();
 
     // "自定义登录": the login browser on the manual's section about logging in.
     run.Window()->OnMenuCommand(ui::kCmdLoginCustom);
-    if (ui::CDlgWebOpen* login = run.Window()->LoginDialog()) {
+    if (ui::LoginDialog* login = run.Window()->CurrentLoginDialog()) {
       bool loaded = false;
       QObject::connect(login->Browser(), &QWebEngineView::loadFinished, login, [&loaded](bool) { loaded = true; });
       WaitUntil([&] { return loaded; }, std::chrono::seconds(60));

@@ -1,4 +1,4 @@
-#include "ui/save_settings_dialog.h"
+#include "ui/file_name_settings_dialog.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,7 +17,7 @@
 namespace velkado::ui {
 namespace {
 
-QLineEdit* TextEdit(int id, const SaveSetText& field) {
+QLineEdit* TextEdit(int id, const NamingText& field) {
   auto* edit = new QLineEdit(QString::fromStdU16String(FixedText(field)));
   edit->setObjectName(ControlName(id));
   edit->setMinimumWidth(150);
@@ -50,7 +50,7 @@ QLabel* Label(const QString& text) {
 
 }  // namespace
 
-QString CDlgSaveSet::HelpText() {
+QString FileNameSettingsDialog::HelpText() {
   return QStringLiteral(
       "设置前后缀，可以在图片本来的文件名前后加上指定的字符\n如：图片本来的文件名为：mirel.jpg，如果前缀为空，后缀为_"
       "com\n"
@@ -63,7 +63,7 @@ QString CDlgSaveSet::HelpText() {
       "?6:选中的相册数\n?7:总共的相册数(选中的+未选中的)\n?9:相册在列表中的序号(格式为：0001,0002,0003...)");
 }
 
-CDlgSaveSet::CDlgSaveSet(ST_SAVESET& entry, Desktop& desktop, QWidget* parent)
+FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desktop, QWidget* parent)
     : QDialog(parent),
       entry_(entry),
       desktop_(desktop),
@@ -118,7 +118,7 @@ CDlgSaveSet::CDlgSaveSet(ST_SAVESET& entry, Desktop& desktop, QWidget* parent)
   auto* ok = new QPushButton(QStringLiteral("确 定"));
   ok->setObjectName(ControlName(1023));
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &CDlgSaveSet::OnOk);
+  connect(ok, &QPushButton::clicked, this, &FileNameSettingsDialog::OnOk);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(help);
   bottom->addStretch(1);
@@ -131,8 +131,8 @@ CDlgSaveSet::CDlgSaveSet(ST_SAVESET& entry, Desktop& desktop, QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void CDlgSaveSet::OnOk() {
-  SaveSetInput input;
+void FileNameSettingsDialog::OnOk() {
+  NamingRulesInput input;
   input.namePrefix = namePrefix_->text().toStdU16String();
   input.nameSuffix = nameSuffix_->text().toStdU16String();
   input.replaceFrom = replaceFrom_->text().toStdU16String();
@@ -141,17 +141,17 @@ void CDlgSaveSet::OnOk() {
   input.folderSuffix = folderSuffix_->text().toStdU16String();
   input.nameBase = nameBase_->checkedId();
   input.folderMode = folderMode_->checkedId();
-  switch (CheckSaveSet(input)) {
-    case SaveSetProblem::kNameBase:
+  switch (CheckNamingRules(input)) {
+    case NamingRulesProblem::kNameBase:
       desktop_.Inform(this, QString::fromStdU16String(RangeMessage(0, 2)));
       return;
-    case SaveSetProblem::kFolderMode:
+    case NamingRulesProblem::kFolderMode:
       desktop_.Inform(this, QString::fromStdU16String(RangeMessage(0, 1)));
       return;
-    case SaveSetProblem::kNone:
+    case NamingRulesProblem::kNone:
       break;
   }
-  entry_ = ApplySaveSet(entry_, input);
+  entry_ = ApplyNamingRules(entry_, input);
   accept();
 }
 

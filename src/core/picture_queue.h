@@ -13,7 +13,7 @@ class WindowOps;
 // The progress line, the control the workers write their counts to.
 inline constexpr std::uint32_t kProgressLineId = 1006;
 
-struct ST_PICTURELIST {
+struct PictureQueue {
   // Entry i of the three lists belongs to picture i; they always have the same length.
   std::vector<std::u16string> pictureUrls;     // an address, or an address, CR LF and a fallback
   std::vector<std::u16string> fileNames;       // relative to albumFolder, or absolute ("/" first)
@@ -30,13 +30,13 @@ struct ST_PICTURELIST {
   std::unordered_map<std::u16string, unsigned> counterFloor;
 };
 
-void ResetPictures(ST_PICTURELIST& pictures);
-void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const std::u16string& fileName,
+void ResetPictures(PictureQueue& pictures);
+void AppendPicture(PictureQueue& pictures, const std::u16string& url, const std::u16string& fileName,
                    const std::u16string& headers);
-std::int32_t PictureCount(const ST_PICTURELIST& pictures);
+std::int32_t PictureCount(const PictureQueue& pictures);
 // Index of the first file name equal to `name` with only A-Z folded, or -1.
-std::int32_t FindFileName(const ST_PICTURELIST& pictures, const std::u16string& name);
+std::int32_t FindFileName(const PictureQueue& pictures, const std::u16string& name);
 // Builds the name index afresh, after file names were changed in place.
-void IndexFileNames(ST_PICTURELIST& pictures);
+void IndexFileNames(PictureQueue& pictures);
 
 }  // namespace velkado

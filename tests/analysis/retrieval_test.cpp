@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/album_list_retrieval.h"
+#include "analysis/retrieval.h"
 #include "analysis/loopback_proxy.h"
 #include "analysis/page_read_failure.h"
 #include "core/album_list.h"
@@ -89,7 +89,7 @@ protected:
     window.SetAddressText(std::move(addressBox));
     ClearAlbums(context.state.albumList);
     context.state.retrievalState = kRetrievalRunning;
-    EXPECT_EQ(GetListFunc(context), 0);
+    EXPECT_EQ(RunRetrieval(context), 0);
   }
 
   std::u16string ServePage(const std::string& fixture) {

@@ -1,4 +1,4 @@
-#include "ui/find_dialog.h"
+#include "ui/album_search_dialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "core/grid_search.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 
 namespace velkado::ui {
 namespace {
@@ -27,7 +27,7 @@ Widget* Named(Widget* widget, int id) {
 
 }  // namespace
 
-CDlgFind::CDlgFind(CMyGridCtrl& grid, Mode mode, Desktop& desktop, QWidget* parent)
+AlbumSearchDialog::AlbumSearchDialog(AlbumTable& grid, Mode mode, Desktop& desktop, QWidget* parent)
     : QDialog(parent, (mode == Mode::kSearch ? Qt::Tool : Qt::Dialog) | Qt::FramelessWindowHint),
       grid_(grid),
       mode_(mode),
@@ -88,7 +88,7 @@ CDlgFind::CDlgFind(CMyGridCtrl& grid, Mode mode, Desktop& desktop, QWidget* pare
   }
 }
 
-void CDlgFind::ShowOver(QWidget* over) {
+void AlbumSearchDialog::ShowOver(QWidget* over) {
   show();
   adjustSize();
   move(over->frameGeometry().center() - rect().center());
@@ -97,9 +97,9 @@ void CDlgFind::ShowOver(QWidget* over) {
   keyword_->setFocus();
 }
 
-std::u16string CDlgFind::Keyword() const { return TrimBlanks(keyword_->text().toStdU16String()); }
+std::u16string AlbumSearchDialog::Keyword() const { return TrimBlanks(keyword_->text().toStdU16String()); }
 
-void CDlgFind::Search(bool downwards) {
+void AlbumSearchDialog::Search(bool downwards) {
   GridSearch search;
   search.keyword = Keyword();
   search.downwards = downwards;
@@ -112,19 +112,19 @@ void CDlgFind::Search(bool downwards) {
   grid_.SearchRows(search);  // nothing is said when no row matches
 }
 
-void CDlgFind::showEvent(QShowEvent* event) {
+void AlbumSearchDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // While the search is open a click picks one album, the one the search would show.
   if (mode_ == Mode::kSearch) grid_.SetSingleSelection(true);
 }
 
-void CDlgFind::hideEvent(QHideEvent* event) {
+void AlbumSearchDialog::hideEvent(QHideEvent* event) {
   // However the box goes ("×", Escape, the preview mode), plain clicks add to the selection again.
   if (mode_ == Mode::kSearch) grid_.SetSingleSelection(false);
   QDialog::hideEvent(event);
 }
 
-void CDlgFind::mousePressEvent(QMouseEvent* event) {
+void AlbumSearchDialog::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
   // No caption: the whole background carries the box.
   dragging_ = true;
@@ -132,18 +132,18 @@ void CDlgFind::mousePressEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void CDlgFind::mouseMoveEvent(QMouseEvent* event) {
+void AlbumSearchDialog::mouseMoveEvent(QMouseEvent* event) {
   if (!dragging_ || !(event->buttons() & Qt::LeftButton)) return QDialog::mouseMoveEvent(event);
   move(event->globalPosition().toPoint() - dragOffset_);
   event->accept();
 }
 
-void CDlgFind::mouseReleaseEvent(QMouseEvent* event) {
+void AlbumSearchDialog::mouseReleaseEvent(QMouseEvent* event) {
   dragging_ = false;
   QDialog::mouseReleaseEvent(event);
 }
 
-void CDlgFind::paintEvent(QPaintEvent* event) {
+void AlbumSearchDialog::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   // Without a frame of its own the box needs an edge to stand out from the window under it.
   QPainter painter(this);

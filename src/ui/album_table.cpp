@@ -1,4 +1,4 @@
-#include "ui/grid_ctrl.h"
+#include "ui/album_table.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -17,7 +17,7 @@ constexpr int kDataRole = Qt::UserRole;
 class CellDelegate : public QStyledItemDelegate {
  public:
   // The style already keeps a few pixels of its own around a cell's text.
-  static constexpr int kExtraMargin = CMyGridCtrl::kCellMargin - 4;
+  static constexpr int kExtraMargin = AlbumTable::kCellMargin - 4;
 
   using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -47,7 +47,7 @@ class CellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
+AlbumTable::AlbumTable(QWidget* parent) : QTableWidget(parent) {
   setItemDelegate(new CellDelegate(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(true);
@@ -72,7 +72,7 @@ CMyGridCtrl::CMyGridCtrl(QWidget* parent) : QTableWidget(parent) {
   SetSingleSelection(false);
 }
 
-void CMyGridCtrl::DeleteAll() {
+void AlbumTable::DeleteAll() {
   clear();
   setRowCount(0);
   setColumnCount(0);
@@ -81,32 +81,32 @@ void CMyGridCtrl::DeleteAll() {
   sortedDescending_ = false;
 }
 
-void CMyGridCtrl::SetCounts(bool headerRow, int rows, int columns) {
+void AlbumTable::SetCounts(bool headerRow, int rows, int columns) {
   setColumnCount(columns);
   setRowCount(rows);
   horizontalHeader()->setVisible(headerRow);
 }
 
-void CMyGridCtrl::SetHeaderTexts(const QStringList& texts) { setHorizontalHeaderLabels(texts); }
+void AlbumTable::SetHeaderTexts(const QStringList& texts) { setHorizontalHeaderLabels(texts); }
 
-void CMyGridCtrl::SetListMode(bool on) {
+void AlbumTable::SetListMode(bool on) {
   listMode_ = on;
   setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-void CMyGridCtrl::SetSingleSelection(bool on) {
+void AlbumTable::SetSingleSelection(bool on) {
   singleSelection_ = on;
   // Without single selection a plain click acts as a control-click: what is selected stays so.
   setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
 }
 
-int CMyGridCtrl::AppendRow() {
+int AlbumTable::AppendRow() {
   const int row = rowCount();
   insertRow(row);
   return row;
 }
 
-QTableWidgetItem* CMyGridCtrl::Cell(int row, int column) {
+QTableWidgetItem* AlbumTable::Cell(int row, int column) {
   if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
   QTableWidgetItem* cell = item(row, column);
   if (cell == nullptr) {
@@ -116,15 +116,15 @@ QTableWidgetItem* CMyGridCtrl::Cell(int row, int column) {
   return cell;
 }
 
-void CMyGridCtrl::SetCellText(int row, int column, const QString& text) {
+void AlbumTable::SetCellText(int row, int column, const QString& text) {
   if (QTableWidgetItem* cell = Cell(row, column)) cell->setText(text);
 }
 
-void CMyGridCtrl::SetCellData(int row, int column, int value) {
+void AlbumTable::SetCellData(int row, int column, int value) {
   if (QTableWidgetItem* cell = Cell(row, column)) cell->setData(kDataRole, value);
 }
 
-int CMyGridCtrl::CellData(int row, int column) const {
+int AlbumTable::CellData(int row, int column) const {
   const QTableWidgetItem* cell = item(row, column);
   if (cell == nullptr) return -1;
   bool ok = false;
@@ -132,29 +132,29 @@ int CMyGridCtrl::CellData(int row, int column) const {
   return ok ? value : -1;
 }
 
-void CMyGridCtrl::SetCellImage(int row, int column, const QPixmap& image) {
+void AlbumTable::SetCellImage(int row, int column, const QPixmap& image) {
   if (QTableWidgetItem* cell = Cell(row, column)) cell->setData(Qt::DecorationRole, image);
 }
 
-QString CMyGridCtrl::ItemText(int row, int column) const {
+QString AlbumTable::ItemText(int row, int column) const {
   const QTableWidgetItem* cell = item(row, column);
   return cell ? cell->text() : QString();
 }
 
-void CMyGridCtrl::SelectAllCells() { selectAll(); }
+void AlbumTable::SelectAllCells() { selectAll(); }
 
-void CMyGridCtrl::ClearCellSelection() {
+void AlbumTable::ClearCellSelection() {
   clearSelection();
   setCurrentIndex(QModelIndex());
 }
 
-void CMyGridCtrl::SelectRow(int row) {
+void AlbumTable::SelectRow(int row) {
   clearSelection();
   selectRow(row);
   if (QTableWidgetItem* cell = item(row, 0)) scrollToItem(cell);
 }
 
-int CMyGridCtrl::NextSelectedRow(int after) const {
+int AlbumTable::NextSelectedRow(int after) const {
   for (int row = std::max(after + 1, 0); row < rowCount(); ++row) {
     for (int column = 0; column < columnCount(); ++column) {
       const QTableWidgetItem* cell = item(row, column);
@@ -164,7 +164,7 @@ int CMyGridCtrl::NextSelectedRow(int after) const {
   return -1;
 }
 
-bool CMyGridCtrl::SearchRows(const GridSearch& search) {
+bool AlbumTable::SearchRows(const GridSearch& search) {
   const int selected = NextSelectedRow(-1);
   const int found = FindGridRow(
       rowCount(), columnCount(), [this](int row, int column) { return ItemText(row, column).toStdU16String(); },
@@ -174,7 +174,7 @@ bool CMyGridCtrl::SearchRows(const GridSearch& search) {
   return true;
 }
 
-void CMyGridCtrl::SortByColumn(int column) {
+void AlbumTable::SortByColumn(int column) {
   if (column < 0 || column >= columnCount()) return;
   sortedDescending_ = column == sortedColumn_ ? !sortedDescending_ : false;
   sortedColumn_ = column;

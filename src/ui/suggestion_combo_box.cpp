@@ -1,4 +1,4 @@
-#include "ui/suggestion_combo.h"
+#include "ui/suggestion_combo_box.h"
 
 #include <QCompleter>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 
 namespace velkado::ui {
 
-CComboBox2::CComboBox2(QWidget* parent) : QComboBox(parent), items_(new QStringListModel(this)) {
+SuggestionComboBox::SuggestionComboBox(QWidget* parent) : QComboBox(parent), items_(new QStringListModel(this)) {
   setEditable(true);
   setInsertPolicy(QComboBox::NoInsert);
   setModel(items_);
@@ -21,7 +21,7 @@ CComboBox2::CComboBox2(QWidget* parent) : QComboBox(parent), items_(new QStringL
   lineEdit()->setClearButtonEnabled(true);
 }
 
-void CComboBox2::AddSuggestion(const QString& text) {
+void SuggestionComboBox::AddSuggestion(const QString& text) {
   QStringList list = items_->stringList();
   list.append(text);
   const QString typed = currentText();
@@ -29,15 +29,15 @@ void CComboBox2::AddSuggestion(const QString& text) {
   SetText(typed);  // a new model resets the edit text
 }
 
-void CComboBox2::ClearSuggestions() {
+void SuggestionComboBox::ClearSuggestions() {
   const QString typed = currentText();
   items_->setStringList({});
   SetText(typed);
 }
 
-QStringList CComboBox2::Suggestions() const { return items_->stringList(); }
+QStringList SuggestionComboBox::Suggestions() const { return items_->stringList(); }
 
-void CComboBox2::SetText(const QString& text) {
+void SuggestionComboBox::SetText(const QString& text) {
   setCurrentIndex(-1);
   setEditText(text);
 }

@@ -12,13 +12,13 @@ class QWebEngineView;
 
 namespace velkado::ui {
 
-class CDlgWebOpen : public QDialog {
+class LoginDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Modeless, owned by `owner` (the main window) and centred over it; opens `startAddress`.
-  CDlgWebOpen(QWebEngineProfile& profile, const QUrl& startAddress, QWidget* owner);
-  ~CDlgWebOpen() override;
+  LoginDialog(QWebEngineProfile& profile, const QUrl& startAddress, QWidget* owner);
+  ~LoginDialog() override;
 
   QWebEngineView* Browser() const { return browser_; }
   // Opens whatever the address box holds (the "打开" button and Enter).

@@ -1,4 +1,4 @@
-#include "ui/web_open_dialog.h"
+#include "ui/login_dialog.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -33,7 +33,7 @@ struct DialogUnits {
 
 }  // namespace
 
-CDlgWebOpen::CDlgWebOpen(QWebEngineProfile& profile, const QUrl& startAddress, QWidget* owner)
+LoginDialog::LoginDialog(QWebEngineProfile& profile, const QUrl& startAddress, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("loginDialog"));
@@ -51,7 +51,7 @@ CDlgWebOpen::CDlgWebOpen(QWebEngineProfile& profile, const QUrl& startAddress, Q
   openButton_->setObjectName(ControlName(1026));
   openButton_->setGeometry(units.Rect(438, 1, 32, 14));
   openButton_->setDefault(true);
-  connect(openButton_, &QPushButton::clicked, this, &CDlgWebOpen::OnOpen);
+  connect(openButton_, &QPushButton::clicked, this, &LoginDialog::OnOpen);
 
   browser_ = new QWebEngineView(this);
   browser_->setObjectName(ControlName(1025));
@@ -78,19 +78,19 @@ CDlgWebOpen::CDlgWebOpen(QWebEngineProfile& profile, const QUrl& startAddress, Q
   addressBox_->setFocus();
 }
 
-CDlgWebOpen::~CDlgWebOpen() = default;
+LoginDialog::~LoginDialog() = default;
 
-void CDlgWebOpen::OnOpen() {
+void LoginDialog::OnOpen() {
   // Whatever the box holds, as a browser's address bar takes it ("jd.com" is http://jd.com).
   browser_->setUrl(QUrl::fromUserInput(addressBox_->text()));
 }
 
-void CDlgWebOpen::resizeEvent(QResizeEvent* event) {
+void LoginDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   LayOut(event->size().width(), event->size().height());
 }
 
-void CDlgWebOpen::LayOut(int width, int height) {
+void LoginDialog::LayOut(int width, int height) {
   if (!browser_) return;
   // The browser fills the rest of the window; the button keeps its right edge on the window's,
   // and the address box ends 5 pixels before the button (both may leave the view when narrow).

@@ -1,4 +1,4 @@
-#include "analysis/album_list_retrieval.h"
+#include "analysis/retrieval.h"
 
 #include "analysis/page_messages.h"
 #include "analysis/product_address.h"
@@ -11,7 +11,7 @@
 #include "core/window_ops.h"
 #include "text/file_name.h"
 #include "text/program_key.h"
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -24,7 +24,7 @@ void TidyFolderLevel(std::u16string& folder) {
 
 }  // namespace
 
-int GetListFunc(RunContext& context) {
+int RunRetrieval(RunContext& context) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
   state.siteIndex = SITE_JD;

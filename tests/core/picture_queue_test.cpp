@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 
 namespace velkado {
 namespace {
 
 TEST(PictureList, AppendKeepsTheListsInStepAndResetEmptiesThem) {
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   pictures.albumFolder = u"/pics/京东/Shoe/";
   AppendPicture(pictures, u"http://img/a.jpg\r\nhttp://img/b.jpg", u"1.jpg", u"");
   AppendPicture(pictures, u"http://img/c.jpg", u"2.jpg", u"Referer: x");
@@ -26,7 +26,7 @@ TEST(PictureList, AppendKeepsTheListsInStepAndResetEmptiesThem) {
 }
 
 TEST(PictureList, FindFileNameFoldsOnlyAsciiLettersAndNeedsEqualLengths) {
-  ST_PICTURELIST pictures;
+  PictureQueue pictures;
   for (const char16_t* name : {u"a.jpg", u"A.JPG", u"b.png ", u"ä.jpg", u"Photo[1].Gif"}) {
     AppendPicture(pictures, u"http://img/x", name, u"");
   }
@@ -40,7 +40,7 @@ TEST(PictureList, FindFileNameFoldsOnlyAsciiLettersAndNeedsEqualLengths) {
   for (const auto& c : cases) {
     EXPECT_EQ(FindFileName(pictures, c.name), c.index) << std::u16string(c.name).size();
   }
-  EXPECT_EQ(FindFileName(ST_PICTURELIST{}, u"a.jpg"), -1);
+  EXPECT_EQ(FindFileName(PictureQueue{}, u"a.jpg"), -1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // the close box cancel. Texts longer than 38 characters are cut without a word.
 #include <QDialog>
 
-#include "core/soft_setting.h"
+#include "core/settings.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -13,12 +13,12 @@ namespace velkado::ui {
 
 class Desktop;
 
-class CDlgSaveSet : public QDialog {
+class FileNameSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `entry` is written only when the dialog ends with OK; `desktop` shows the help and the messages.
-  CDlgSaveSet(ST_SAVESET& entry, Desktop& desktop, QWidget* parent);
+  FileNameSettingsDialog(NamingRules& entry, Desktop& desktop, QWidget* parent);
 
   // What link 1010 "前后缀说明" shows.
   static QString HelpText();
@@ -26,7 +26,7 @@ class CDlgSaveSet : public QDialog {
  private:
   void OnOk();
 
-  ST_SAVESET& entry_;
+  NamingRules& entry_;
   Desktop& desktop_;
   QLineEdit* namePrefix_;
   QLineEdit* nameSuffix_;

@@ -1,10 +1,10 @@
-#include "core/picture_list.h"
+#include "core/picture_queue.h"
 
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 
-void ResetPictures(ST_PICTURELIST& pictures) {
+void ResetPictures(PictureQueue& pictures) {
   pictures.pictureUrls.clear();
   pictures.fileNames.clear();
   pictures.requestHeaders.clear();
@@ -12,7 +12,7 @@ void ResetPictures(ST_PICTURELIST& pictures) {
   pictures.counterFloor.clear();
 }
 
-void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const std::u16string& fileName,
+void AppendPicture(PictureQueue& pictures, const std::u16string& url, const std::u16string& fileName,
                    const std::u16string& headers) {
   pictures.pictureUrls.push_back(url);
   pictures.fileNames.push_back(fileName);
@@ -20,16 +20,16 @@ void AppendPicture(ST_PICTURELIST& pictures, const std::u16string& url, const st
   pictures.nameIndex.emplace(FoldAz(fileName), static_cast<std::int32_t>(pictures.fileNames.size() - 1));
 }
 
-std::int32_t PictureCount(const ST_PICTURELIST& pictures) {
+std::int32_t PictureCount(const PictureQueue& pictures) {
   return static_cast<std::int32_t>(pictures.pictureUrls.size());
 }
 
-std::int32_t FindFileName(const ST_PICTURELIST& pictures, const std::u16string& name) {
+std::int32_t FindFileName(const PictureQueue& pictures, const std::u16string& name) {
   const auto found = pictures.nameIndex.find(FoldAz(name));
   return found == pictures.nameIndex.end() ? -1 : found->second;
 }
 
-void IndexFileNames(ST_PICTURELIST& pictures) {
+void IndexFileNames(PictureQueue& pictures) {
   pictures.nameIndex.clear();
   pictures.counterFloor.clear();  // a renamed entry may have freed a counted name
   for (std::size_t i = 0; i < pictures.fileNames.size(); ++i)

@@ -1,4 +1,4 @@
-#include "text/string_ctrl.h"
+#include "text/text_helpers.h"
 
 #include <gtest/gtest.h>
 

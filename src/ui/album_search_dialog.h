@@ -13,16 +13,16 @@ class QPushButton;
 
 namespace velkado::ui {
 
-class CMyGridCtrl;
+class AlbumTable;
 class Desktop;
 
-class CDlgFind : public QDialog {
+class AlbumSearchDialog : public QDialog {
   Q_OBJECT
 
  public:
   enum class Mode { kSearch, kFilter };
 
-  CDlgFind(CMyGridCtrl& grid, Mode mode, Desktop& desktop, QWidget* parent);
+  AlbumSearchDialog(AlbumTable& grid, Mode mode, Desktop& desktop, QWidget* parent);
 
   // Search mode: shows the box centred over `over`.
   void ShowOver(QWidget* over);
@@ -40,7 +40,7 @@ class CDlgFind : public QDialog {
  private:
   void Search(bool downwards);
 
-  CMyGridCtrl& grid_;
+  AlbumTable& grid_;
   const Mode mode_;
   Desktop& desktop_;
   QLineEdit* keyword_;

@@ -5,12 +5,12 @@
 namespace velkado {
 
 // Fetch flags.
-constexpr unsigned FETCH_CACHE_WRITE = 1;  // pictures: FetchUrl inflates a gzipped body before its tests
+constexpr unsigned FETCH_INFLATE_BEFORE_CHECKS = 1;  // pictures: FetchUrl inflates a gzipped body before its tests
 constexpr unsigned FETCH_NO_RELOAD = 2;    // without it the request asks every cache on the way to revalidate
 
 // What the caller asks for; owned by the caller and reusable for several calls.
-struct ST_URLREQUEST {
-  ST_URLREQUEST(std::u16string address, std::u16string saveTo, uint32_t timeoutMs)
+struct HttpRequest {
+  HttpRequest(std::u16string address, std::u16string saveTo, uint32_t timeoutMs)
       : url(std::move(address)), savePath(std::move(saveTo)), readTimeoutMs(timeoutMs), waitTimeoutMs(timeoutMs) {}
 
   std::u16string url;
@@ -47,7 +47,7 @@ enum class FetchFailure : uint8_t {
 };
 
 // What came back; refilled by each attempt.
-struct ST_URLRESPONSE {
+struct HttpResponse {
   std::u16string rawHeaders;  // status line and headers of the final reply, CR LF separated
   std::string body;           // as received: possibly gzip-compressed, possibly cut by the markers
   std::string startMarker;

@@ -16,13 +16,13 @@ namespace velkado::ui {
 
 class Desktop;
 
-class CMyGridCtrl : public QTableWidget {
+class AlbumTable : public QTableWidget {
   Q_OBJECT
 
  public:
   static constexpr int kCellMargin = 8;
 
-  explicit CMyGridCtrl(QWidget* parent = nullptr);
+  explicit AlbumTable(QWidget* parent = nullptr);
 
   // No rows, no columns, no header, no images.
   void DeleteAll();

@@ -9,11 +9,11 @@ class QStringListModel;
 
 namespace velkado::ui {
 
-class CComboBox2 : public QComboBox {
+class SuggestionComboBox : public QComboBox {
   Q_OBJECT
 
  public:
-  explicit CComboBox2(QWidget* parent = nullptr);
+  explicit SuggestionComboBox(QWidget* parent = nullptr);
 
   // Adds `text` at the end of the stored items.
   void AddSuggestion(const QString& text);

@@ -5,6 +5,6 @@ namespace velkado {
 class RunContext;
 
 // The retrieval thread's body: the address box's text becomes listed albums. Returns 0.
-int GetListFunc(RunContext& context);
+int RunRetrieval(RunContext& context);
 
 }  // namespace velkado

@@ -11,7 +11,7 @@
 
 namespace velkado {
 
-// Option bits of ST_SAVESET::saveFlags. Bits 9 to 15 mean nothing but are kept as read.
+// Option bits of NamingRules::saveFlags. Bits 9 to 15 mean nothing but are kept as read.
 inline constexpr std::uint16_t FLAG_FIX_FORMAT = 0x0001;
 inline constexpr std::uint16_t FLAG_FIX_ORDER = 0x0002;
 inline constexpr std::uint16_t FLAG_NAMES_FILE = 0x0004;
@@ -22,36 +22,36 @@ inline constexpr std::uint16_t FLAG_SKIP_DOWNLOADED = 0x0040;
 inline constexpr std::uint16_t FLAG_YUPOO_LARGE = 0x0080;
 inline constexpr std::uint16_t FLAG_DESC_ONLY = 0x0100;
 
-inline constexpr std::size_t kSaveSetTextUnits = 40;   // per text of ST_SAVESET, terminator included
+inline constexpr std::size_t kNamingTextUnits = 40;   // per text of NamingRules, terminator included
 inline constexpr std::size_t kHistoryCount = 5;        // entries per history list, newest first
 inline constexpr std::size_t kHistoryTextUnits = 400;  // per history entry, terminator included
 
-using SaveSetText = std::array<char16_t, kSaveSetTextUnits>;
+using NamingText = std::array<char16_t, kNamingTextUnits>;
 using HistoryText = std::array<char16_t, kHistoryTextUnits>;
 using HistoryList = std::array<HistoryText, kHistoryCount>;
 
-struct ST_DOWNPARAM {
+struct DownloadLimits {
   std::uint16_t minSizeKB = 0;    // 0: no lower limit
   std::uint16_t maxSizeKB = 0;    // 0: no upper limit
   std::uint16_t threadCount = 0;  // 1 to 15 after a load
   std::uint16_t timeoutSec = 0;   // 10 or more after a load
 };
 
-struct ST_SAVESET {
-  SaveSetText namePrefix{};
-  SaveSetText nameSuffix{};
-  SaveSetText replaceFrom{};
-  SaveSetText replaceTo{};
-  SaveSetText folderPrefix{};
-  SaveSetText folderSuffix{};
+struct NamingRules {
+  NamingText namePrefix{};
+  NamingText nameSuffix{};
+  NamingText replaceFrom{};
+  NamingText replaceTo{};
+  NamingText folderPrefix{};
+  NamingText folderSuffix{};
   std::uint16_t saveFlags = 0;
   std::uint8_t nameBase = 0;    // 0 description, 1 sequence number, 2 picture address
   std::uint8_t folderMode = 0;  // 0 folder named after the album, 1 no album folder
 };
 
-struct ST_SOFTSETTING {
-  std::array<ST_DOWNPARAM, kSiteCount> downParams{};
-  std::array<ST_SAVESET, kSiteCount> saveSets{};
+struct Settings {
+  std::array<DownloadLimits, kSiteCount> downloadLimits{};
+  std::array<NamingRules, kSiteCount> namingRules{};
   HistoryList urlHistory{};
   HistoryList folderHistory{};
 };
