@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
       tick.start(10);
       const auto begun = Clock::now();
       button->click();
-      const bool ended = Pump([&] { return retrieval.load() != 0; }, std::chrono::seconds(10)) &&
-                         Pump([&] { return retrieval.load() == 0 && button->text() == QStringLiteral("获取相册"); },
+      const bool ended = Pump([&] { return retrieval.load() != RetrievalState::Idle; }, std::chrono::seconds(10)) &&
+                         Pump([&] { return retrieval.load() == RetrievalState::Idle && button->text() == QStringLiteral("获取相册"); },
                               std::chrono::seconds(60));
       tick.stop();
       if (!ended) {

@@ -69,12 +69,12 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
   record.pageUrl = address;
   record.coverUrl = CoverOf(wholePage, response.finalUrl);
   record.pictureCount = -1;
-  if (state.readyFlag == 1) {
+  if (state.ready) {
     const std::int32_t count = AddAlbum(state.albumList, record);
     context.Window().AddAlbumRow(count - 1);
   }
   // A stop request leaves the album listed but does not replace the kept page.
-  if (state.retrievalState != kRetrievalStopRequested) {
+  if (state.retrievalState != RetrievalState::StopRequested) {
     state.lastPageText = std::move(wholePage);
     state.lastPageUrl = response.finalUrl;
   }

@@ -34,8 +34,8 @@ void ListProductPictures(RunContext& context, std::int32_t albumIndex) {
   for (const GalleryPicture& picture : GalleryPictures(strip, context.state.lastPageUrl)) {
     AddPicture(context, FullSizeAddress(picture.address), kGalleryPictureName + NumberText(picture.number), u"",
                albumIndex);
-    const std::uint8_t state = context.state.downloadState.load();
-    if (state == kDownloadStopRequested || state == kDownloadListComplete) return;
+    const DownloadState state = context.state.downloadState.load();
+    if (state == DownloadState::StopRequested || state == DownloadState::ListComplete) return;
   }
   window.ShowMessage(RevealProgramText(MSG_GALLERY_END));
 }

@@ -36,7 +36,7 @@ int RunRetrieval(RunContext& context) {
   if (typed.empty()) {
     // The controls were never locked, so there is nothing to unlock.
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
-    state.retrievalState = kRetrievalIdle;
+    state.retrievalState = RetrievalState::Idle;
     return 0;
   }
 
@@ -66,7 +66,7 @@ int RunRetrieval(RunContext& context) {
 
   // After a stop request the kept page is still the previous product's, so a download now would
   // fill this album with another product's pictures; the album stays listed for a new retrieval.
-  const bool stopRequested = state.retrievalState == kRetrievalStopRequested;
+  const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;
   window.EndRetrievalUi();
 
   if (count > 0) {

@@ -33,7 +33,7 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   state.programFolder = programFolder;
   state.settings.LoadSettings(programFolder);
   state.siteIndex = SITE_JD;
-  state.readyFlag = 1;  // no start-up exchange here
+  state.ready = true;  // no start-up exchange here
 
   std::u16string saveFolder = FromUtf8(options.saveFolder);
   if (saveFolder.empty()) saveFolder = state.settings.History(1)[0];
@@ -45,7 +45,7 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   context.startDownloadJob = [&] { return StartSystemThread(job, [&context] { RunDownloadJob(context); }); };
 
   ClearAlbums(state.albumList);
-  state.retrievalState = kRetrievalRunning;
+  state.retrievalState = RetrievalState::Running;
   RunRetrieval(context);
   if (job.joinable()) job.join();
   // No stop is asked for here, so no worker outlives its batch; this only makes sure of it.

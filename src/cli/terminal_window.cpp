@@ -69,14 +69,14 @@ void TerminalWindow::DrawProgress() {
   std::fflush(out_);
 }
 
-void TerminalWindow::BeginRetrievalUi() { context_.state.retrievalState = kRetrievalRunning; }
+void TerminalWindow::BeginRetrievalUi() { context_.state.retrievalState = RetrievalState::Running; }
 
-void TerminalWindow::EndRetrievalUi() { context_.state.retrievalState = kRetrievalIdle; }
+void TerminalWindow::EndRetrievalUi() { context_.state.retrievalState = RetrievalState::Idle; }
 
-void TerminalWindow::BeginDownloadUi() { context_.state.downloadState = kDownloadRunning; }
+void TerminalWindow::BeginDownloadUi() { context_.state.downloadState = DownloadState::Running; }
 
 void TerminalWindow::EndDownloadUi() {
-  context_.state.downloadState = kDownloadIdle;
+  context_.state.downloadState = DownloadState::Idle;
   SetProgressLine(u"");
   SetStatusLine(kJobDone);
   std::lock_guard lock(mutex_);

@@ -12,15 +12,14 @@
 
 namespace velkado {
 
-// retrievalState
-inline constexpr std::uint8_t kRetrievalIdle = 0;
-inline constexpr std::uint8_t kRetrievalRunning = 1;
-inline constexpr std::uint8_t kRetrievalStopRequested = 2;
-// downloadState
-inline constexpr std::uint8_t kDownloadIdle = 0;
-inline constexpr std::uint8_t kDownloadRunning = 1;
-inline constexpr std::uint8_t kDownloadListComplete = 2;  // the current album's picture list is complete
-inline constexpr std::uint8_t kDownloadStopRequested = 3;
+enum class RetrievalState : std::uint8_t { Idle, Running, StopRequested };
+
+enum class DownloadState : std::uint8_t {
+  Idle,
+  Running,
+  ListComplete,  // running, and the current album's picture list is complete
+  StopRequested,
+};
 
 struct AppState {
   SettingsStore settings;
@@ -29,9 +28,9 @@ struct AppState {
   // Selects the settings slot; SITE_JD once start-up has ended. Atomic because the window reads
   // it while the start-up thread or a retrieval sets it.
   std::atomic<std::int32_t> siteIndex{0};
-  std::atomic<std::uint8_t> readyFlag{0};  // 1 once the start-up exchange is over
-  std::atomic<std::uint8_t> retrievalState{kRetrievalIdle};
-  std::atomic<std::uint8_t> downloadState{kDownloadIdle};
+  std::atomic<bool> ready{false};  // once the start-up exchange is over
+  std::atomic<RetrievalState> retrievalState{RetrievalState::Idle};
+  std::atomic<DownloadState> downloadState{DownloadState::Idle};
   std::u16string siteFolder;    // level between save folder and album folders, "京东/" after a JD read
   std::u16string subFolder;     // a second such level; empty for JD
   std::u16string lastPageText;  // the last product page read

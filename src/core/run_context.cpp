@@ -54,17 +54,17 @@ void RunContext::StartDownload() {
   // The button and a retrieval's automatic download may come at the same moment as each other or
   // as the end of a job: only one caller may find the state idle, and a stop request never turns
   // an idle state into a stopping one that no job would clear.
-  std::uint8_t current = state.downloadState.load();
+  DownloadState current = state.downloadState.load();
   for (;;) {
-    if (current == kDownloadIdle) {
-      if (state.downloadState.compare_exchange_weak(current, kDownloadRunning)) break;
-    } else if (state.downloadState.compare_exchange_weak(current, kDownloadStopRequested)) {
-      downloadStopFlag = 1;
+    if (current == DownloadState::Idle) {
+      if (state.downloadState.compare_exchange_weak(current, DownloadState::Running)) break;
+    } else if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
+      downloadStopFlag = true;
       return;
     }
   }
   if (!startDownloadJob || !startDownloadJob()) {
-    state.downloadState = kDownloadIdle;
+    state.downloadState = DownloadState::Idle;
     Window().ShowMessage(kJobThreadFailed);
   }
 }

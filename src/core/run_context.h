@@ -70,8 +70,8 @@ public:
 
   AppState state;
   PictureQueue pictures;
-  std::atomic<std::uint8_t> downloadStopFlag{0};     // 1: the workers stop; cleared when a batch starts
-  std::atomic<std::uint8_t> downloadRunningFlag{0};  // 1 while the worker pool runs a batch
+  std::atomic<bool> downloadStopFlag{false};     // the workers stop; cleared when a batch starts
+  std::atomic<bool> downloadRunningFlag{false};  // while the worker pool runs a batch
   HttpClient* const http;  // the run's client; shared by every thread
   // Set by the front end: starts the download job on its own thread; false when it could not.
   std::function<bool()> startDownloadJob;

@@ -16,9 +16,9 @@ namespace {
 constexpr char16_t kNamesFileExt[] = u".txt";
 
 // A history match ends the album's listing, but a stop the user asked for stays a stop.
-void MarkListComplete(std::atomic<std::uint8_t>& downloadState) {
-  std::uint8_t seen = downloadState.load();
-  while (seen != kDownloadStopRequested && !downloadState.compare_exchange_weak(seen, kDownloadListComplete)) {
+void MarkListComplete(std::atomic<DownloadState>& downloadState) {
+  DownloadState seen = downloadState.load();
+  while (seen != DownloadState::StopRequested && !downloadState.compare_exchange_weak(seen, DownloadState::ListComplete)) {
   }
 }
 

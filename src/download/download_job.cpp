@@ -40,12 +40,12 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
   if (chosen.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
 
   std::uint32_t queued = 0;
-  for (std::size_t i = 0; i < chosen.size() && state.downloadState != kDownloadStopRequested; ++i) {
+  for (std::size_t i = 0; i < chosen.size() && state.downloadState != DownloadState::StopRequested; ++i) {
     ResetPictures(pictures);
     pictures.albumFolder = root;
     // Back from "list complete" to running; a stop asked for meanwhile stays.
-    std::uint8_t complete = kDownloadListComplete;
-    state.downloadState.compare_exchange_strong(complete, kDownloadRunning);
+    DownloadState complete = DownloadState::ListComplete;
+    state.downloadState.compare_exchange_strong(complete, DownloadState::Running);
     window.SetStatusLine(AlbumStatusText(i + 1, chosen.size()));
     window.SetProgressLine(kAlbumBegins);
 
@@ -54,7 +54,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
     } else if (site > SITE_JD) {
       window.ShowMessage(kBadListType);
     }
-    if (PictureCount(pictures) == 0 || state.downloadState == kDownloadStopRequested) continue;
+    if (PictureCount(pictures) == 0 || state.downloadState == DownloadState::StopRequested) continue;
     queued += static_cast<std::uint32_t>(PictureCount(pictures));
 
     const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
@@ -70,9 +70,9 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
       continue;
     }
     // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
-    if (state.downloadState == kDownloadStopRequested) context.downloadStopFlag = 1;
+    if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
     batch.join();
-    if (state.downloadState != kDownloadStopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+    if (state.downloadState != DownloadState::StopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
     // Also after a stop, on the pictures saved so far.
     if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
     if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
@@ -94,14 +94,14 @@ void RunDownloadJob(RunContext& context) {
   std::u16string savePath = TrimWhiteSpace(window.SaveFolderText());
   if (savePath.empty()) {
     window.ShowMessage(kNoSavePath);
-    state.downloadState = kDownloadIdle;
+    state.downloadState = DownloadState::Idle;
     return;
   }
   if (savePath.back() != u'/') savePath += u'/';
   savePath += state.siteFolder + state.subFolder;
   if (!MakeDirTree(savePath, window)) {
     window.ShowMessage(kBadSavePath);
-    state.downloadState = kDownloadIdle;
+    state.downloadState = DownloadState::Idle;
     return;
   }
 

@@ -57,7 +57,7 @@ std::u16string DownloadedText(std::size_t done, std::size_t total) {
 }
 
 bool StartPictureBatch(RunContext& context, std::thread& batch) {
-  context.downloadStopFlag = 0;
+  context.downloadStopFlag = false;
   return context.startPoolThread(batch, [&context] { RunPictureBatch(context); });
 }
 
@@ -70,7 +70,7 @@ void RunPictureBatch(RunContext& context) {
   if (workers == 0) return;
   WindowOps* const window = list.notifyWindow;
 
-  context.downloadRunningFlag = 1;
+  context.downloadRunningFlag = true;
   const auto started = std::chrono::steady_clock::now();
 
   std::vector<std::thread> slots(workers);
@@ -103,7 +103,7 @@ void RunPictureBatch(RunContext& context) {
         slot = state->endedSlots.front();
         state->endedSlots.erase(state->endedSlots.begin());
       }
-      if (context.downloadStopFlag == 1) break;
+      if (context.downloadStopFlag) break;
       slots[slot].join();
       --running;
       fillSlot(slot);
@@ -123,7 +123,7 @@ void RunPictureBatch(RunContext& context) {
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
   if (window) window->BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
-  context.downloadRunningFlag = 0;
+  context.downloadRunningFlag = false;
 }
 
 void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index) {

@@ -90,7 +90,7 @@ int RunStartupExchange(RunContext& context, const ServiceSettings& service, Serv
   WindowOps& window = context.Window();
   window.ConfigLoaded();
   window.SetSiteList(results.siteList);
-  context.state.readyFlag = 1;
+  context.state.ready = true;
   RunVersionCheck(window, results, service.endProcess);
   return 0;
 }

@@ -257,25 +257,25 @@ void MainWindow::FillSaveFolderBox() {
 
 void MainWindow::OnGetAlbums() {
   AppState& state = context_.state;
-  if (state.readyFlag != 1) return;
+  if (!state.ready) return;
   // The album list is not emptied under a running download job.
-  if (state.downloadState != kDownloadIdle) return;
-  if (state.retrievalState != kRetrievalIdle) {
-    state.retrievalState = kRetrievalStopRequested;
+  if (state.downloadState != DownloadState::Idle) return;
+  if (state.retrievalState != RetrievalState::Idle) {
+    state.retrievalState = RetrievalState::StopRequested;
     return;
   }
   // A preview rebuild still running stops; its late rows belong to the old set-up and are dropped.
-  if (setup_.bridge.previewState != kPreviewIdle) setup_.bridge.previewState = kPreviewStopRequested;
+  if (setup_.bridge.previewState != PreviewState::Idle) setup_.bridge.previewState = PreviewState::StopRequested;
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
   ClearAlbums(state.albumList);
   albumGrid_.ClearThumbnails();
-  state.retrievalState = kRetrievalRunning;
+  state.retrievalState = RetrievalState::Running;
   state.siteIndex = SITE_JD;
   RunContext& context = context_;
   if (!setup_.threads.Start([&context] { RunRetrieval(context); })) {
     ShowMessage(Q(kGetListThreadFailed));
-    state.retrievalState = kRetrievalIdle;
+    state.retrievalState = RetrievalState::Idle;
   }
 }
 
@@ -290,7 +290,7 @@ void MainWindow::OnChooseFolder() {
 }
 
 void MainWindow::OnOpenFolder() {
-  if (context_.downloadRunningFlag == 1) {
+  if (context_.downloadRunningFlag) {
     OpenFolder(Q(context_.pictures.albumFolder));
   } else if (!saveFolderBox_->Text().isEmpty()) {
     OpenFolder(saveFolderBox_->Text());
@@ -316,9 +316,9 @@ void MainWindow::OnSelectAll(bool checked) {
 
 void MainWindow::OnPreviewToggled(bool checked) {
   WindowBridge& bridge = setup_.bridge;
-  if (bridge.previewState != kPreviewIdle) {
+  if (bridge.previewState != PreviewState::Idle) {
     if (setup_.desktop.AskYesNo(this, QStringLiteral("提示"), QStringLiteral("模式转换未完成,是否中断?"))) {
-      bridge.previewState = kPreviewStopRequested;
+      bridge.previewState = PreviewState::StopRequested;
     }
     previewBox_->setChecked(!checked);
     return;
@@ -327,7 +327,7 @@ void MainWindow::OnPreviewToggled(bool checked) {
   if (checked && findDialog_) findDialog_->hide();
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
-  bridge.previewState = kPreviewRunning;
+  bridge.previewState = PreviewState::Running;
   albumGrid_.SetPreviewMode(checked);
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
@@ -338,7 +338,7 @@ void MainWindow::StartPreviewRebuild() {
   WindowBridge& bridge = setup_.bridge;
   const std::uint64_t generation = albumGrid_.Generation();
   if (!setup_.threads.Start([&bridge, generation] { bridge.RefreshAlbumRows(generation); })) {
-    bridge.previewState = kPreviewIdle;
+    bridge.previewState = PreviewState::Idle;
   }
 }
 
@@ -379,7 +379,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
   // The save-folder box is locked while a download runs.
-  if (context_.state.downloadState != kDownloadIdle) return;
+  if (context_.state.downloadState != DownloadState::Idle) return;
   const std::u16string folder = SaveFolderFromDrop(urls.first().toLocalFile().toStdU16String());
   if (!folder.empty()) TakeSaveFolder(folder);
 }
@@ -387,7 +387,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // --- Window operations ---------------------------------------------------------------------
 
 void MainWindow::BeginRetrievalUi() {
-  context_.state.retrievalState = kRetrievalRunning;
+  context_.state.retrievalState = RetrievalState::Running;
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, downloadButton_, addressBox_, previewBox_,
                                                           searchLink_, filterLink_, exportLink_}) {
     control->setEnabled(false);
@@ -401,7 +401,7 @@ void MainWindow::BeginRetrievalUi() {
 }
 
 void MainWindow::EndRetrievalUi() {
-  context_.state.retrievalState = kRetrievalIdle;
+  context_.state.retrievalState = RetrievalState::Idle;
   siteList_->setEnabled(true);
   downloadButton_->setEnabled(AlbumCount(context_.state.albumList) > 0);
   getAlbumsButton_->setText(QStringLiteral("获取相册"));
@@ -413,7 +413,7 @@ void MainWindow::EndRetrievalUi() {
 }
 
 void MainWindow::BeginDownloadUi() {
-  context_.state.downloadState = kDownloadRunning;
+  context_.state.downloadState = DownloadState::Running;
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_}) {
@@ -422,7 +422,7 @@ void MainWindow::BeginDownloadUi() {
 }
 
 void MainWindow::EndDownloadUi() {
-  context_.state.downloadState = kDownloadIdle;
+  context_.state.downloadState = DownloadState::Idle;
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_}) {
@@ -452,7 +452,7 @@ void MainWindow::ConfigLoaded() {
   // The window shows before the splash goes, so there is never a moment without a window.
   show();
   if (splash_) splash_->HideAndDestroy();
-  context_.state.readyFlag = 1;
+  context_.state.ready = true;
 }
 
 void MainWindow::SetSiteList(const std::vector<std::u16string>& names) {

@@ -11,16 +11,16 @@
 namespace velkado::ui {
 
 void MainWindow::OnSearchLink() {
-  if (albumGrid_.PreviewMode() || context_.state.retrievalState != kRetrievalIdle) return;
+  if (albumGrid_.PreviewMode() || context_.state.retrievalState != RetrievalState::Idle) return;
   if (!findDialog_) findDialog_ = new AlbumSearchDialog(*grid_, AlbumSearchDialog::Mode::kSearch, setup_.desktop, this);
   findDialog_->ShowOver(this);
 }
 
 void MainWindow::OnFilterLink() {
   if (findDialog_) findDialog_->hide();
-  if (albumGrid_.PreviewMode() || context_.state.retrievalState != kRetrievalIdle) return;
+  if (albumGrid_.PreviewMode() || context_.state.retrievalState != RetrievalState::Idle) return;
   // A rebuild still filling the grid would mix its rows with the filtered ones.
-  if (setup_.bridge.previewState != kPreviewIdle) return;
+  if (setup_.bridge.previewState != PreviewState::Idle) return;
   AlbumSearchDialog filter(*grid_, AlbumSearchDialog::Mode::kFilter, setup_.desktop, this);
   filter.adjustSize();
   filter.move(frameGeometry().center() - filter.rect().center());
@@ -33,7 +33,7 @@ void MainWindow::OnFilterLink() {
 }
 
 void MainWindow::OnExportLink() {
-  if (context_.state.retrievalState != kRetrievalIdle) return;
+  if (context_.state.retrievalState != RetrievalState::Idle) return;
   grid_->ExportGridCsv(setup_.desktop);
 }
 

@@ -55,14 +55,14 @@ void WindowBridge::ShowAlbum(std::int32_t index, std::uint64_t generation) { Sho
 
 void WindowBridge::RefreshAlbumRows(std::uint64_t generation) {
   for (std::int32_t index = 0;
-       previewState != kPreviewStopRequested && index < AlbumCount(context_.state.albumList); ++index) {
+       previewState != PreviewState::StopRequested && index < AlbumCount(context_.state.albumList); ++index) {
     ShowAlbum(index, generation);
   }
   WithWindow([&](MainWindow& window) {
     if (window.Grid().Generation() == generation) window.Grid().RefreshGrid();
     window.Grid().SetFilterText({});
   });
-  previewState = kPreviewIdle;
+  previewState = PreviewState::Idle;
 }
 
 void WindowBridge::BeginRetrievalUi() {

@@ -20,10 +20,7 @@ namespace velkado::ui {
 
 class MainWindow;
 
-// previewState
-inline constexpr std::uint8_t kPreviewIdle = 0;
-inline constexpr std::uint8_t kPreviewRunning = 1;
-inline constexpr std::uint8_t kPreviewStopRequested = 2;
+enum class PreviewState : std::uint8_t { Idle, Running, StopRequested };
 
 class WindowBridge : public WindowOps {
  public:
@@ -43,7 +40,7 @@ class WindowBridge : public WindowOps {
   // until a stop is asked for; then the rows are fitted, the filter is emptied and the rebuild is over.
   void RefreshAlbumRows(std::uint64_t generation);
   // 0 idle, 1 a rebuild runs, 2 it is asked to stop; polled by the rebuild between albums.
-  std::atomic<std::uint8_t> previewState{kPreviewIdle};
+  std::atomic<PreviewState> previewState{PreviewState::Idle};
 
   void BeginRetrievalUi() override;
   void EndRetrievalUi() override;

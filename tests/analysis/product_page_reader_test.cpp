@@ -58,8 +58,8 @@ WindowCall Message(std::u16string text) { return {"ShowMessage", {std::move(text
 struct ReaderRun {
   explicit ReaderRun(HttpClient& client) : context(&client), window(&context) {
     context.AttachWindow(window);
-    context.state.readyFlag = 1;
-    context.state.retrievalState = kRetrievalRunning;
+    context.state.ready = true;
+    context.state.retrievalState = RetrievalState::Running;
     context.state.lastPageText = kPreviousPage;
   }
   RunContext context;
@@ -186,7 +186,7 @@ TEST_F(ProductPageReaderTest, StopRequestDuringTheFetchListsTheAlbumButKeepsTheP
   ReaderRun run(client);
   const std::string page = Gbk(Fixture("product_gbk.html"));
   server.RouteHandler(kPagePath, [&](const ReceivedRequest&) {
-    run.context.state.retrievalState = kRetrievalStopRequested;  // the button pressed again
+    run.context.state.retrievalState = RetrievalState::StopRequested;  // the button pressed again
     return HttpReply(200, "OK", page);
   });
   ReadProductPage(run.context, FromUtf8(server.Url(kPagePath)));
@@ -211,7 +211,7 @@ TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStar
 
   // Before start-up has ended the page is still read and kept, but no album is listed.
   ReaderRun early(client);
-  early.context.state.readyFlag = 0;
+  early.context.state.ready = false;
   ReadProductPage(early.context, address);
   EXPECT_TRUE(early.window.Calls().empty());
   EXPECT_EQ(AlbumCount(early.context.state.albumList), 0);

@@ -41,7 +41,7 @@ class ListingTest : public ::testing::Test {
     context.AttachWindow(window);
     context.state.siteIndex = SITE_JD;
     context.state.programFolder = program.Folder();
-    context.state.downloadState = kDownloadRunning;
+    context.state.downloadState = DownloadState::Running;
     context.pictures.albumFolder = save.Folder();
     AlbumRecord record;
     record.name = u"测试商品";
@@ -100,19 +100,19 @@ TEST_F(ListingTest, AHistoryMatchEndsTheListingWithoutAMessage) {
   ListProductPictures(context, 0);
 
   EXPECT_EQ(Descriptions(), (std::vector<std::u16string>{u"主图_2", u"主图_3"}));
-  EXPECT_EQ(context.state.downloadState, kDownloadListComplete);
+  EXPECT_EQ(context.state.downloadState, DownloadState::ListComplete);
   EXPECT_EQ(window.CountOf("ShowMessage"), 0U);
 }
 
 TEST_F(ListingTest, AStopDuringTheListingHandsOverNothingMore) {
   window.SetOnCall([this](const test::WindowCall& call) {
-    if (call.op == "SetProgressLine") context.state.downloadState = kDownloadStopRequested;
+    if (call.op == "SetProgressLine") context.state.downloadState = DownloadState::StopRequested;
   });
   context.state.lastPageText = FixturePage("gallery_four_pieces.html");
   ListProductPictures(context, 0);
 
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_2"});
-  EXPECT_EQ(context.state.downloadState, kDownloadStopRequested);
+  EXPECT_EQ(context.state.downloadState, DownloadState::StopRequested);
   EXPECT_EQ(window.CountOf("ShowMessage"), 0U);
 }
 

@@ -120,7 +120,7 @@ class RealPagesTest : public ::testing::Test {
  protected:
   RealPagesTest() : window(&context) {
     context.AttachWindow(window);
-    context.state.readyFlag = 1;
+    context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());
     // One picture at a time, so the requests come in gallery order.
@@ -156,7 +156,7 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
     server.ResetCounters();
     window.SetAddressText(FromUtf8(page.address));
     ClearAlbums(context.state.albumList);
-    context.state.retrievalState = kRetrievalRunning;
+    context.state.retrievalState = RetrievalState::Running;
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
     RunRetrieval(context);
 

@@ -73,7 +73,7 @@ class AlbumListRetrievalTest : public ::testing::Test {
 protected:
   AlbumListRetrievalTest() : window(&context) {
     context.AttachWindow(window);
-    context.state.readyFlag = 1;
+    context.state.ready = true;
     context.state.siteFolder = u"旧的一层";  // left from an earlier retrieval
     context.state.subFolder = u"旧的二层/";
     context.state.lastPageText = kPreviousPage;
@@ -88,7 +88,7 @@ protected:
   void Retrieve(std::u16string addressBox) {
     window.SetAddressText(std::move(addressBox));
     ClearAlbums(context.state.albumList);
-    context.state.retrievalState = kRetrievalRunning;
+    context.state.retrievalState = RetrievalState::Running;
     EXPECT_EQ(RunRetrieval(context), 0);
   }
 
@@ -122,7 +122,7 @@ TEST_P(RefusedAddressTest, ShowsTheMessageAndFetchesNothing) {
   Retrieve(GetParam().box);
 
   EXPECT_EQ(window.Calls(), GetParam().calls);
-  EXPECT_EQ(context.state.retrievalState, kRetrievalIdle);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
   EXPECT_EQ(context.state.siteIndex, SITE_JD);
   EXPECT_EQ(context.state.siteFolder, u"");
   EXPECT_EQ(context.state.subFolder, u"");
@@ -170,8 +170,8 @@ TEST_F(AlbumListRetrievalTest, ListedProductGoesToHistoryAndStartsTheDownload) {
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, address);
   EXPECT_EQ(context.state.siteFolder, u"京东/");
   EXPECT_EQ(context.state.subFolder, u"");
-  EXPECT_EQ(context.state.retrievalState, kRetrievalIdle);
-  EXPECT_EQ(context.state.downloadState, kDownloadRunning);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
   EXPECT_EQ(jobsStarted, 1);
   EXPECT_EQ(NewestAddress(), address);
 
@@ -189,7 +189,7 @@ TEST_F(AlbumListRetrievalTest, SameAddressTwiceLeavesTheFileAloneAndStillDownloa
   EXPECT_EQ(window.CountOf("AddAddressSuggestion"), 1u);
 
   fs::remove(SettingsFile());
-  context.state.downloadState = kDownloadIdle;  // the first job has ended
+  context.state.downloadState = DownloadState::Idle;  // the first job has ended
   const std::size_t firstCalls = window.Calls().size();
   Retrieve(address);
 
@@ -245,7 +245,7 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
 TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDownloading) {
   const std::string page = GbkFixture("product_gbk.html");
   server.RouteHandler(kPagePath, [&](const ReceivedRequest&) {
-    context.state.retrievalState = kRetrievalStopRequested;
+    context.state.retrievalState = RetrievalState::StopRequested;
     return HttpReply(200, "OK", page);
   });
   const std::u16string address = PageAddress();
@@ -258,8 +258,8 @@ TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDown
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).name, kProductName);
   EXPECT_EQ(context.state.lastPageText, kPreviousPage);
-  EXPECT_EQ(context.state.retrievalState, kRetrievalIdle);
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   EXPECT_EQ(jobsStarted, 0);
 }
 
@@ -281,7 +281,7 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
     SCOPED_TRACE(c.desktop);
     server.Route(c.desktop, HttpReply(200, "OK", page, "Content-Type: text/html\r\n"));
     server.ResetCounters();
-    context.state.downloadState = kDownloadIdle;  // the previous case's job has ended
+    context.state.downloadState = DownloadState::Idle;  // the previous case's job has ended
     const std::size_t callsBefore = window.Calls().size();
     Retrieve(c.typed);
 

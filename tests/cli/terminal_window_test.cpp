@@ -55,7 +55,7 @@ TEST_F(TerminalWindowTest, WithoutATerminalEveryLineStandsOnItsOwn) {
   AddAlbum(context.state.albumList, record);
 
   window.BeginDownloadUi();
-  EXPECT_EQ(context.state.downloadState, kDownloadRunning);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
   window.SetStatusLine(u"正在下载第1/1个图集");
   window.SetProgressLine(u"已下载1/2......");
   window.ShowMessage(u"提示");
@@ -67,7 +67,7 @@ TEST_F(TerminalWindowTest, WithoutATerminalEveryLineStandsOnItsOwn) {
   EXPECT_EQ(Contents(out), "正在下载第1/1个图集\n已下载1/2......\n已下载2/2......\n下载完毕\n/save/京东/a/\n");
   EXPECT_EQ(Contents(err), "提示\n");
   EXPECT_TRUE(window.JobEnded());
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   EXPECT_EQ(window.ChosenAlbums(), (std::vector<std::int32_t>{0, 1}));
   EXPECT_EQ(window.AddressText(), u"http://a");
   EXPECT_EQ(window.SaveFolderText(), u"/save");

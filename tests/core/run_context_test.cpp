@@ -35,20 +35,20 @@ protected:
 TEST_F(StartDownloadTest, FromIdleStartsOneJob) {
   context.StartDownload();
   EXPECT_EQ(jobsStarted, 1);
-  EXPECT_EQ(context.state.downloadState, kDownloadRunning);
-  EXPECT_EQ(context.downloadStopFlag, 0);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
+  EXPECT_FALSE(context.downloadStopFlag);
   EXPECT_TRUE(window.Calls().empty());
 }
 
 TEST_F(StartDownloadTest, WhileAJobRunsRequestsAStopInstead) {
-  for (std::uint8_t running : {kDownloadRunning, kDownloadListComplete, kDownloadStopRequested}) {
-    SCOPED_TRACE(int{running});
+  for (DownloadState running : {DownloadState::Running, DownloadState::ListComplete, DownloadState::StopRequested}) {
+    SCOPED_TRACE(static_cast<int>(running));
     context.state.downloadState = running;
-    context.downloadStopFlag = 0;
+    context.downloadStopFlag = false;
     context.StartDownload();
     EXPECT_EQ(jobsStarted, 0);
-    EXPECT_EQ(context.state.downloadState, kDownloadStopRequested);
-    EXPECT_EQ(context.downloadStopFlag, 1);
+    EXPECT_EQ(context.state.downloadState, DownloadState::StopRequested);
+    EXPECT_TRUE(context.downloadStopFlag);
   }
 }
 
@@ -56,14 +56,14 @@ TEST_F(StartDownloadTest, AJobThatCannotStartIsReportedAndTheStateGoesBackToIdle
   jobStarts = false;
   window.StartDownload();  // the way the logic calls it
   EXPECT_EQ(jobsStarted, 1);
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   EXPECT_EQ(window.Calls(), (std::vector<WindowCall>{{"StartDownload", {}, {}},
                                                       {"ShowMessage", {u"Create thread:DownJobFunc failed."}, {}}}));
 
   // A front end that set no way to start a job fares the same.
   context.startDownloadJob = nullptr;
   context.StartDownload();
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   EXPECT_EQ(window.CountOf("ShowMessage"), 2u);
 }
 
@@ -79,8 +79,8 @@ TEST_F(StartDownloadTest, PressesAtTheSameMomentStartOnlyOneJob) {
   go = true;
   for (std::thread& t : presses) t.join();
   EXPECT_EQ(jobsStarted, 1);
-  EXPECT_EQ(context.state.downloadState, kDownloadStopRequested);
-  EXPECT_EQ(context.downloadStopFlag, 1);
+  EXPECT_EQ(context.state.downloadState, DownloadState::StopRequested);
+  EXPECT_TRUE(context.downloadStopFlag);
 }
 
 TEST(RunContext, AttachedWindowIsWhereTheLogicAndTheWorkersReport) {
@@ -91,7 +91,7 @@ TEST(RunContext, AttachedWindowIsWhereTheLogicAndTheWorkersReport) {
   EXPECT_EQ(context.pictures.notifyWindow, &window);
   EXPECT_EQ(context.pictures.statusControlId, 1006u);
   EXPECT_EQ(context.state.siteIndex, 0);
-  EXPECT_EQ(context.state.retrievalState, 0);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
 }
 
 TEST(RecordingWindow, ActsOnTheStateLikeTheWindowAndAnswersAsScripted) {
@@ -102,17 +102,17 @@ TEST(RecordingWindow, ActsOnTheStateLikeTheWindowAndAnswersAsScripted) {
   window.SetChosenAlbums({0, 2});
 
   window.BeginRetrievalUi();
-  EXPECT_EQ(context.state.retrievalState, kRetrievalRunning);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Running);
   EXPECT_EQ(window.AddressText(), u"http://item.jd.com/100.html");
   window.EndRetrievalUi();
-  EXPECT_EQ(context.state.retrievalState, kRetrievalIdle);
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
   window.BeginDownloadUi();
-  EXPECT_EQ(context.state.downloadState, kDownloadRunning);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
   EXPECT_EQ(window.SaveFolderText(), u"/pics/");
   EXPECT_EQ(window.ChosenAlbums(), (std::vector<std::int32_t>{0, 2}));
   window.BatchEnded(3, 10);
   window.EndDownloadUi();
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 
   EXPECT_EQ(window.OpNames(), (std::vector<std::string>{"BeginRetrievalUi", "AddressText", "EndRetrievalUi",
                                                          "BeginDownloadUi", "SaveFolderText", "ChosenAlbums",

@@ -37,7 +37,7 @@ class AddPictureTest : public ::testing::Test {
   void StartAlbum() {
     ResetPictures(context.pictures);
     context.pictures.albumFolder = root.Folder();
-    context.state.downloadState = kDownloadRunning;
+    context.state.downloadState = DownloadState::Running;
   }
 
   std::int32_t AddAlbumNamed(const std::u16string& name) {
@@ -54,8 +54,8 @@ class AddPictureTest : public ::testing::Test {
   void List(const std::vector<std::u16string>& addresses, std::int32_t album = 0) {
     for (std::size_t i = 0; i < addresses.size(); ++i) {
       AddPicture(context, addresses[i], u"主图_" + std::u16string(1, static_cast<char16_t>(u'1' + i)), u"", album);
-      const std::uint8_t state = context.state.downloadState;
-      if (state == kDownloadListComplete || state == kDownloadStopRequested) return;
+      const DownloadState state = context.state.downloadState;
+      if (state == DownloadState::ListComplete || state == DownloadState::StopRequested) return;
     }
   }
 
@@ -79,7 +79,7 @@ TEST_F(AddPictureTest, DefaultRulesNumberThePicturesInTheAlbumFolder) {
   EXPECT_EQ(context.pictures.requestHeaders, (std::vector<std::u16string>{u"", u"Referer: x", u""}));
   EXPECT_EQ(window.TextsOf("SetProgressLine"),
             (std::vector<std::u16string>{u"已获取到1张图片信息", u"已获取到2张图片信息", u"已获取到3张图片信息"}));
-  EXPECT_EQ(context.state.downloadState, kDownloadRunning);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
 }
 
 TEST_F(AddPictureTest, WithoutAnAlbumFolderThePicturesGoToTheRootFolder) {
@@ -94,9 +94,9 @@ struct SkipCase {
   const char* label;
   bool skipFlag;
   int historyPicture;  // 1-based index into kFive whose address is the history
-  std::uint8_t stateBefore;
+  DownloadState stateBefore;
   std::size_t queued;
-  std::uint8_t stateAfter;
+  DownloadState stateAfter;
 };
 
 class AddPictureSkip : public AddPictureTest, public ::testing::WithParamInterface<SkipCase> {};
@@ -119,11 +119,11 @@ TEST_P(AddPictureSkip, StopsAtTheFirstPictureOfTheLastDownload) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddPictureSkip,
-    ::testing::Values(SkipCase{"FirstPictureInHistory", true, 1, kDownloadRunning, 0, kDownloadListComplete},
-                      SkipCase{"FourthPictureInHistory", true, 4, kDownloadRunning, 3, kDownloadListComplete},
-                      SkipCase{"HistoryReadButNoEffectWithoutTheOption", false, 1, kDownloadRunning, 5,
-                               kDownloadRunning},
-                      SkipCase{"AStopStaysAStop", true, 1, kDownloadStopRequested, 0, kDownloadStopRequested}),
+    ::testing::Values(SkipCase{"FirstPictureInHistory", true, 1, DownloadState::Running, 0, DownloadState::ListComplete},
+                      SkipCase{"FourthPictureInHistory", true, 4, DownloadState::Running, 3, DownloadState::ListComplete},
+                      SkipCase{"HistoryReadButNoEffectWithoutTheOption", false, 1, DownloadState::Running, 5,
+                               DownloadState::Running},
+                      SkipCase{"AStopStaysAStop", true, 1, DownloadState::StopRequested, 0, DownloadState::StopRequested}),
     [](const ::testing::TestParamInfo<SkipCase>& param) { return std::string(param.param.label); });
 
 TEST_F(AddPictureTest, HistoryOfAnEarlierAlbumIsReplacedOnTheNextAlbumsFirstPicture) {

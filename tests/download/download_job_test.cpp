@@ -53,7 +53,7 @@ class DownloadJobTest : public ::testing::Test {
     context.state.siteIndex = SITE_JD;
     context.state.siteFolder = u"京东/";
     SetFlags(0);
-    context.state.downloadState = kDownloadRunning;  // as the download button leaves it
+    context.state.downloadState = DownloadState::Running;  // as the download button leaves it
   }
   ~DownloadJobTest() override {
     EXPECT_TRUE(context.liveWorkers.WaitNone(30s));
@@ -114,12 +114,12 @@ TEST_F(DownloadJobTest, ABlankSavePathIsRefusedBeforeAnythingElse) {
     RecordingWindow blank(&context);
     context.AttachWindow(blank);
     blank.SetSaveFolderText(text);
-    context.state.downloadState = kDownloadRunning;
+    context.state.downloadState = DownloadState::Running;
 
     RunDownloadJob(context);
 
     EXPECT_EQ(blank.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}}, {"ShowMessage", {kNoSavePath}, {}}}));
-    EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+    EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   }
 }
 
@@ -133,13 +133,13 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   EXPECT_EQ(window.Calls(),
             (std::vector<WindowCall>{
                 {"SaveFolderText", {}, {}}, {"ShowMessage", {blocked}, {}}, {"ShowMessage", {kBadSavePath}, {}}}));
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 
   // The next job, with a good path and nothing chosen, goes all the way.
   RecordingWindow next(&context);
   context.AttachWindow(next);
   next.SetSaveFolderText(FromUtf8((dir / "pics").string()));
-  context.state.downloadState = kDownloadRunning;
+  context.state.downloadState = DownloadState::Running;
   SetFlags(FLAG_OPEN_FOLDER);
 
   RunDownloadJob(context);
@@ -151,7 +151,7 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   EXPECT_EQ(next.TextsOf("ShowMessage"), std::vector<std::u16string>{u"请先在相册列表中选择要下载的相册"});
   EXPECT_EQ(RevealProgramText(MSG_NO_ALBUM_CHOSEN), u"请先在相册列表中选择要下载的相册");
   EXPECT_EQ(context.state.albumList.checkedCount, 0);
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
 TEST_F(DownloadJobTest, MakeDirTreeCreatesEveryLevel) {
@@ -196,7 +196,7 @@ TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
     other.SetChosenAlbums({0, 1});
     other.SetSaveFolderText(FromUtf8((dir / "pics").string()));
     context.state.siteIndex = c.site;
-    context.state.downloadState = kDownloadRunning;
+    context.state.downloadState = DownloadState::Running;
     SetFlags(FLAG_OPEN_FOLDER);
 
     RunDownloadJob(context);
@@ -244,7 +244,7 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   EXPECT_NE(std::find(progress.begin(), progress.end(), u"已开始下载图片"), progress.end());
   EXPECT_EQ(progress.back(), u"已下载4/4......");
   EXPECT_EQ(window.TextsOf("SetStatusLine"), std::vector<std::u16string>{u"正在下载第1/1个图集"});
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
 TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
@@ -307,7 +307,7 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   EXPECT_EQ(window.TextsOf("SetStatusLine"),
             (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
-  EXPECT_EQ(context.state.downloadState, kDownloadIdle);
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
 TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {

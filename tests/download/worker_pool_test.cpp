@@ -169,7 +169,7 @@ TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].numbers[1], 10);
   EXPECT_EQ(window.OpNames().back(), "BatchEnded");
-  EXPECT_EQ(context.downloadRunningFlag, 0);
+  EXPECT_FALSE(context.downloadRunningFlag);
 }
 
 TEST_F(WorkerPoolTest, OneThreadFetchesInListOrder) {
@@ -204,7 +204,7 @@ TEST_F(WorkerPoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
   QueuePictures(0, dir);
   RunPictureBatch(context);
   EXPECT_TRUE(window.Calls().empty());
-  EXPECT_EQ(context.downloadRunningFlag, 0);
+  EXPECT_FALSE(context.downloadRunningFlag);
 }
 
 TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNextBatch) {
@@ -213,7 +213,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   for (int i = 0; i < 10; ++i) {
     server.RouteHandler("/p/" + std::to_string(i), [&, i](const ReceivedRequest&) {
       if (i == 0) {
-        context.downloadStopFlag = 1;
+        context.downloadStopFlag = true;
       } else {
         oldWorkers.Wait();
       }
@@ -232,7 +232,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   // Pictures 1 and 2 were not waited for (picture 0's worker may take a moment to let go).
   for (int i = 0; i < 500 && context.liveWorkers.Count() != 2; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(context.liveWorkers.Count(), 2);
-  EXPECT_EQ(context.downloadRunningFlag, 0);
+  EXPECT_FALSE(context.downloadRunningFlag);
 
   // Batch two, at once, while the old workers still run: they end in the middle of it.
   server.RouteHandler("/q/0", [&](const ReceivedRequest&) {
@@ -248,7 +248,7 @@ TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNe
   AppendPicture(context.pictures, FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
   std::thread batch;
   ASSERT_TRUE(StartPictureBatch(context, batch));
-  EXPECT_EQ(context.downloadStopFlag, 0);
+  EXPECT_FALSE(context.downloadStopFlag);
   batch.join();
   ASSERT_TRUE(context.liveWorkers.WaitNone(10s));
 
@@ -366,11 +366,11 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
 
 TEST_F(WorkerPoolTest, ABatchThreadThatCannotStartIsReported) {
   context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
-  context.downloadStopFlag = 1;
+  context.downloadStopFlag = true;
   std::thread batch;
   EXPECT_FALSE(StartPictureBatch(context, batch));
   EXPECT_FALSE(batch.joinable());
-  EXPECT_EQ(context.downloadStopFlag, 0);
+  EXPECT_FALSE(context.downloadStopFlag);
 }
 
 }  // namespace

@@ -104,12 +104,12 @@ TEST_F(StartupExchangeTest, RefusedServiceThenTwoListedDocumentsOfWhichTheSecond
   // What the window sees when: the flag and the results at each operation.
   struct Seen {
     std::string op;
-    int readyFlag;
+    bool ready;
     std::size_t sites;
   };
   std::vector<Seen> seen;
   window.SetOnCall([&](const WindowCall& call) {
-    seen.push_back({call.op, context.state.readyFlag.load(), results.siteList.size()});
+    seen.push_back({call.op, context.state.ready.load(), results.siteList.size()});
   });
   service.addresses = {RefusedAddress("/cfg.htm"), stub.Address("/cfg.htm")};
   EXPECT_EQ(RunStartupExchange(context, service, results), 0);
@@ -119,8 +119,8 @@ TEST_F(StartupExchangeTest, RefusedServiceThenTwoListedDocumentsOfWhichTheSecond
                                                       {"SetServiceNotice", {kUpToDate + std::u16string(u"2_2")}, {}}}));
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].sites, 17u) << "the results are complete before the window is told";
-  EXPECT_EQ(seen[1].readyFlag, 0);
-  EXPECT_EQ(seen[2].readyFlag, 1);
+  EXPECT_EQ(seen[1].ready, false);
+  EXPECT_EQ(seen[2].ready, true);
   EXPECT_EQ(results.record, record);
   EXPECT_EQ(results.serviceNumber, 2);
   EXPECT_EQ(results.documentNumber, 2);
@@ -167,7 +167,7 @@ TEST_F(StartupExchangeTest, NewerVersionOpensTheUpdatePageAndEndsTheProcess) {
                                                       {"ShowMessage", {UpdateNoticeText()}, {}},
                                                       {"OpenAddress", {kUpdatePage}, {}}}));
   EXPECT_EQ(endCodes, std::vector<int>{0});
-  EXPECT_EQ(context.state.readyFlag, 1);
+  EXPECT_TRUE(context.state.ready);
 }
 
 // Every service address refuses: no update, an empty selector, a notice that says so. The time
@@ -190,7 +190,7 @@ TEST_F(StartupExchangeTest, NoServiceAnswersGivesAnEmptySelectorAndNoUpdate) {
                                                       {"SetServiceNotice", {kNoConfig + std::u16string(u"3_0")}, {}}}));
   EXPECT_TRUE(results.record.empty());
   EXPECT_TRUE(endCodes.empty());
-  EXPECT_EQ(context.state.readyFlag, 1);
+  EXPECT_TRUE(context.state.ready);
 }
 
 // A hostile or broken stage-1 reply at the first service address: the second one is used.

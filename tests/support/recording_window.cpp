@@ -100,22 +100,22 @@ void RecordingWindow::Record(WindowCall call) {
 
 void RecordingWindow::BeginRetrievalUi() {
   Record({"BeginRetrievalUi", {}, {}});
-  if (context_) context_->state.retrievalState = kRetrievalRunning;
+  if (context_) context_->state.retrievalState = RetrievalState::Running;
 }
 
 void RecordingWindow::EndRetrievalUi() {
   Record({"EndRetrievalUi", {}, {}});
-  if (context_) context_->state.retrievalState = kRetrievalIdle;
+  if (context_) context_->state.retrievalState = RetrievalState::Idle;
 }
 
 void RecordingWindow::BeginDownloadUi() {
   Record({"BeginDownloadUi", {}, {}});
-  if (context_) context_->state.downloadState = kDownloadRunning;
+  if (context_) context_->state.downloadState = DownloadState::Running;
 }
 
 void RecordingWindow::EndDownloadUi() {
   Record({"EndDownloadUi", {}, {}});
-  if (context_) context_->state.downloadState = kDownloadIdle;
+  if (context_) context_->state.downloadState = DownloadState::Idle;
 }
 
 void RecordingWindow::StartDownload() {

@@ -40,7 +40,7 @@ class AlbumGridTest : public ::testing::Test {
   QCheckBox* PreviewBox() { return harness.Control<QCheckBox>(kPreviewBox); }
   void TogglePreview() {
     PreviewBox()->click();
-    ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == kPreviewIdle; }));
+    ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
   }
   void ClickCell(int row, int column) {
     const QRect cell = Grid()->visualItemRect(Grid()->item(row, column));
@@ -138,18 +138,18 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
 TEST_F(AlbumGridTest, TheToggleDuringARebuildOnlyOffersToStopIt) {
   for (int i = 0; i < 3; ++i) List(u"慢" + NumberText(i), shop.ServeCover("picture1.jpg", 600));
   PreviewBox()->click();
-  ASSERT_EQ(harness.App().Bridge().previewState, kPreviewRunning);
+  ASSERT_EQ(harness.App().Bridge().previewState, PreviewState::Running);
 
   harness.Desktop().AnswerNext(false);
   PreviewBox()->click();
   EXPECT_TRUE(PreviewBox()->isChecked());
-  EXPECT_EQ(harness.App().Bridge().previewState, kPreviewRunning);
+  EXPECT_EQ(harness.App().Bridge().previewState, PreviewState::Running);
   EXPECT_EQ(harness.Desktop().Asked(), QStringList{QStringLiteral("提示|模式转换未完成,是否中断?")});
 
   harness.Desktop().AnswerNext(true);
   PreviewBox()->click();
   EXPECT_TRUE(PreviewBox()->isChecked());
-  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == kPreviewIdle; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
   // It stopped after the album in hand: not every album got its cell.
   int cells = 0;
   for (int column = 0; column < Grid()->columnCount(); ++column) cells += Grid()->item(0, column) ? 1 : 0;

@@ -95,7 +95,7 @@ TEST_F(GridExportTest, AFileThatCannotBeWrittenIsSkippedSilently) {
 TEST_F(GridExportTest, APreviewGridExportsEveryRowOfCells) {
   for (int i = 0; i < 7; ++i) List(u"相册" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
   harness.Control<QCheckBox>(kPreviewBox)->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == kPreviewIdle; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
   harness.Desktop().AnswerSaveFile(File("preview.csv"));
   Export();
   // Seven albums, six to a row: the first row is kept too, the second has one cell and five empty.

@@ -120,7 +120,7 @@ void GuiHarness::Start(bool waitReady) {
   app_ = std::make_unique<ui::GuiApp>(options_);
   app_->Start();
   if (waitReady) {
-    ASSERT_TRUE(WaitUntil([this] { return Context().state.readyFlag == 1 && Window()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([this] { return Context().state.ready && Window()->isVisible(); }));
   }
 }
 

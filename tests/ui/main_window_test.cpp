@@ -95,13 +95,13 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   EXPECT_FALSE(harness.Window()->isVisible());
   Control<SuggestionComboBox>(kAddressBox)->SetText(Q(shop.ProductAddress()));
   Control<QPushButton>(kGetAlbumsButton)->click();
-  EXPECT_EQ(harness.Context().state.retrievalState, 0);
+  EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::Idle);
   QTest::qWait(300);
   EXPECT_TRUE(harness.Window()->Splash()->isVisible());  // no time-out of its own
 
   ASSERT_TRUE(WaitUntil([&] { return harness.Window()->isVisible(); }));
   EXPECT_TRUE(WaitUntil([&] { return harness.Window()->Splash() == nullptr; }));
-  ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.readyFlag == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.ready.load(); }));
   EXPECT_EQ(shop.Server().RequestCount(), 0u);  // the product page was never asked for
   // The site list came from the service, with JD (entry 16) selected; the album kinds stay hidden.
   auto* sites = Control<QComboBox>(kSiteList);
@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_TRUE(Enabled(kDownloadButton));
   EXPECT_FALSE(Control<QLabel>(kStartupNotice)->isVisible());
   EXPECT_EQ(Text(kProgressLine), QString());
-  EXPECT_EQ(harness.Context().state.downloadState, 0);
+  EXPECT_EQ(harness.Context().state.downloadState, DownloadState::Idle);
   for (const std::string& picture : {std::string("picture1.jpg"), std::string("picture2.png")}) {
     EXPECT_EQ(ReadFile(Album("测试相机") / ("主图_" + picture.substr(7, 1) + ".jpg")), ShopPictureBytes(picture));
   }
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, AProductPageThatCannotBeReadSaysWhyInTheStatusLine) {
   Control<SuggestionComboBox>(kAddressBox)->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
   Control<QPushButton>(kGetAlbumsButton)->click();
   ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册") &&
-                                     harness.Context().state.retrievalState == 0; }));
+                                     harness.Context().state.retrievalState == RetrievalState::Idle; }));
   EXPECT_TRUE(Text(kStatusLine).startsWith(QStringLiteral("读取商品页面失败："))) << Text(kStatusLine).toStdString();
   EXPECT_EQ(Control<QGroupBox>(kAlbumGroup)->title(), QStringLiteral("相册列表(共0个)"));
   EXPECT_FALSE(Enabled(kDownloadButton));
@@ -189,12 +189,12 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   EXPECT_TRUE(Enabled(kGetAlbumsButton));
   EXPECT_EQ(Text(kStatusLine), QStringLiteral("正在获取相册列表，请稍等..."));
   Control<QPushButton>(kGetAlbumsButton)->click();
-  EXPECT_EQ(harness.Context().state.retrievalState, 2);
+  EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::StopRequested);
   ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册"); }));
-  EXPECT_EQ(harness.Context().state.retrievalState, 0);
+  EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::Idle);
   // Stopped while reading: the album is listed, but nothing is downloaded by itself.
   EXPECT_EQ(AlbumCount(harness.Context().state.albumList), 1);
-  EXPECT_EQ(harness.Context().state.downloadState, 0);
+  EXPECT_EQ(harness.Context().state.downloadState, DownloadState::Idle);
   EXPECT_EQ(shop.PictureRequests(), 0u);
   for (int id : {kSiteList, kDownloadButton, kAddressBox, kPreviewBox, kSearchLink, kFilterLink, kExportLink}) {
     EXPECT_TRUE(Enabled(id)) << id;
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   // Downloading: the address, folder and get-albums controls are locked; the rest stays usable.
   shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/1500);
   Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
   EXPECT_EQ(Text(kDownloadButton), QStringLiteral("终止下载"));
   for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
     EXPECT_FALSE(Enabled(id)) << id;
@@ -217,8 +217,8 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   EXPECT_EQ(harness.Desktop().Opened()[0].toLocalFile(), QString::fromStdString(Album("慢相机").string() + "/"));
 
   Control<QPushButton>(kDownloadButton)->click();
-  EXPECT_EQ(harness.Context().state.downloadState, 3);
-  EXPECT_EQ(harness.Context().downloadStopFlag, 1);
+  EXPECT_EQ(harness.Context().state.downloadState, DownloadState::StopRequested);
+  EXPECT_TRUE(harness.Context().downloadStopFlag);
   ASSERT_TRUE(WaitUntil([&] { return Text(kDownloadButton) == QStringLiteral("下载"); }));
   EXPECT_EQ(Text(kStatusLine), QStringLiteral("下载完毕"));
   for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
@@ -351,7 +351,7 @@ TEST_F(MainWindowTest, ClosingDuringADownloadLeavesTheThreadsNothingToTouch) {
   shop.ServeProduct(u"关窗相机", kThreePictures, /*pictureDelayMs=*/700);
   StartWithProduct();
   Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag == 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
 
   harness.App().CloseWindow();  // the window object is destroyed at once
   EXPECT_EQ(harness.App().Window(), nullptr);

@@ -154,7 +154,7 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
   EXPECT_FALSE(box->isVisible());
   EXPECT_FALSE(harness.AnyControl(kSearchLink)->isEnabled());
   EXPECT_FALSE(harness.AnyControl(kFilterLink)->isEnabled());
-  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == kPreviewIdle; }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
 }
 
 TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     }
 
     run.Control<QCheckBox>(ui::kPreviewBox)->click();
-    WaitUntil([&] { return run.App().Bridge().previewState == ui::kPreviewIdle; });
+    WaitUntil([&] { return run.App().Bridge().previewState == ui::PreviewState::Idle; });
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
   }
   return ok ? 0 : 1;
