@@ -1,5 +1,9 @@
 #include "analysis/web_address.h"
 
+#include <utility>
+
+#include "text/text_helpers.h"
+
 namespace velkado {
 namespace {
 
@@ -35,10 +39,7 @@ std::u16string WebHostOf(const std::u16string& address) {
   if (const std::size_t colon = authority.find(u':', portFrom == std::u16string::npos ? 0 : portFrom);
       colon != std::u16string::npos)
     authority.erase(colon);
-  for (char16_t& c : authority) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return authority;
+  return FoldAz(std::move(authority));
 }
 
 }  // namespace velkado

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "text/text_cut.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -13,15 +14,10 @@ std::u16string Ascii(const char* text) {
   return result;
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
 
 void CutShownName(std::u16string& name) {
-  if (name.size() <= kShownNameLength) return;
-  std::size_t cut = kShownNameLength;
-  if (IsHighSurrogate(name[cut - 1])) --cut;
-  name.resize(cut);
+  if (name.size() > kShownNameLength) name = CutUnits(name, kShownNameLength, LoneHighSurrogate::kDrop);
 }
 
 std::u16string RowNumberText(int row) { return ZeroPadNumber(row, 4); }

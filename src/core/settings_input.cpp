@@ -1,5 +1,6 @@
 #include "core/settings_input.h"
 
+#include "text/text_cut.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -8,8 +9,6 @@ namespace {
 constexpr std::uint16_t kFewestThreads = 1;
 constexpr std::uint16_t kMostThreads = 15;
 constexpr std::uint16_t kShortestTimeout = 10;
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -40,10 +39,7 @@ std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& inpu
 }
 
 std::u16string CutNamingText(const std::u16string& text) {
-  if (text.size() <= kNamingRulesEditLength) return text;
-  std::size_t length = kNamingRulesEditLength;
-  if (IsHighSurrogate(text[length - 1])) --length;
-  return text.substr(0, length);
+  return CutUnits(text, kNamingRulesEditLength, LoneHighSurrogate::kDrop);
 }
 
 NamingRulesProblem CheckNamingRules(const NamingRulesInput& input) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/file_name.h"
+#include "text/text_cut.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -27,13 +28,6 @@ std::size_t CharBytes(const std::u16string& text, std::size_t i) {
   return CharUnits(text, i) == 2 ? 4 : 3;
 }
 
-// The first `limit` code units, one less when the cut would split a surrogate pair.
-std::u16string KeepUnits(const std::u16string& text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  if (limit > 0 && IsHighSurrogate(text[limit - 1]) && IsLowSurrogate(text[limit])) --limit;
-  return text.substr(0, limit);
-}
-
 std::u16string PictureBase(const PictureFacts& facts, std::uint8_t nameBase) {
   if (nameBase == 0) {
     std::u16string base = facts.description;
@@ -54,10 +48,7 @@ bool IsAbsoluteName(const std::u16string& name) { return !name.empty() && name.f
 bool IsPictureExt(const std::u16string& name) {
   const std::size_t dot = name.rfind(u'.');
   if (dot == std::u16string::npos) return false;
-  std::u16string ext = name.substr(dot);
-  for (char16_t& c : ext) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
+  const std::u16string ext = FoldAz(name.substr(dot));
   for (std::u16string_view known : kPictureExts) {
     if (ext == known) return true;
   }
@@ -100,7 +91,8 @@ std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rul
 
 std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures) {
   const std::size_t folderLength = pictures.albumFolder.size();
-  std::u16string stem = KeepUnits(name, folderLength < kMaxFolderAndName ? kMaxFolderAndName - folderLength : 0);
+  std::u16string stem = CutUnits(name, folderLength < kMaxFolderAndName ? kMaxFolderAndName - folderLength : 0,
+                                 LoneHighSurrogate::kKeep);
 
   std::u16string ext = kDefaultExt;
   if (IsPictureExt(stem)) {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <utility>
 
+#include "text/text_helpers.h"
+
 namespace velkado {
 namespace {
 
@@ -31,9 +33,7 @@ std::string OriginOf(const std::string& url) {
     curl_free(port);
   }
   curl_url_cleanup(u);
-  std::transform(origin.begin(), origin.end(), origin.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return origin;
+  return FoldAz(std::move(origin));
 }
 
 }  // namespace

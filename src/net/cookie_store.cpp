@@ -13,6 +13,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_read.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -22,10 +23,7 @@ constexpr std::string_view kFileHead = "# Netscape HTTP Cookie File\n";
 // libcurl takes two cookies as one when their domains (with or without the subdomain dot), paths
 // and names are the same but for letter case.
 std::string SameCookieKey(const CookieFields& cookie) {
-  std::string key = cookie.domain + '\t' + cookie.path + '\t' + cookie.name;
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
+  return FoldAz(cookie.domain + '\t' + cookie.path + '\t' + cookie.name);
 }
 
 }  // namespace

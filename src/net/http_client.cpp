@@ -14,6 +14,7 @@
 #include "net/cookie_store.h"
 #include "net/gzip.h"
 #include "text/code_page.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -78,13 +79,7 @@ struct Attempt {
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return text.size() >= prefix.size() && FoldAz(std::string(text.substr(0, prefix.size()))) == prefix;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {

@@ -10,6 +10,12 @@ int Position(std::size_t pos) { return static_cast<int>(pos); }
 
 std::u16string FromAscii(const char* text, std::size_t length) { return std::u16string(text, text + length); }
 
+// A-Z to a-z, every other unit as it is: the one folding of FoldAz and EqualFoldingAz, free of locale.
+template <typename Char>
+Char FoldLetter(Char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
 std::size_t CountOf(const std::u16string& text, char16_t c) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
@@ -110,17 +116,19 @@ void DecodeHtmlEntities(std::u16string& text) {
 
 bool EqualFoldingAz(const std::u16string& a, const std::u16string& b) {
     if (a.size() != b.size()) return false;
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c; };
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
     }
     return true;
 }
 
 std::u16string FoldAz(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
-    }
+    for (char16_t& c : text) c = FoldLetter(c);
+    return text;
+}
+
+std::string FoldAz(std::string text) {
+    for (char& c : text) c = FoldLetter(c);
     return text;
 }
 

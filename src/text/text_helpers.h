@@ -37,6 +37,8 @@ void DecodeHtmlEntities(std::u16string& text);
 bool EqualFoldingAz(const std::u16string& a, const std::u16string& b);
 // `text` with A-Z turned to a-z and nothing else changed: the key of EqualFoldingAz.
 std::u16string FoldAz(std::u16string text);
+// The same for bytes (header names, hosts, cookie keys): only A-Z, whatever the locale.
+std::string FoldAz(std::string text);
 
 // `text` without blanks at either end: space, TAB, CR, LF, VT, FF and the ideographic space, which
 // texts copied from Chinese pages carry.

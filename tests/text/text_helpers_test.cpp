@@ -154,6 +154,13 @@ TEST(EqualFoldingAz, FoldsOnlyAsciiCapitals) {
     EXPECT_FALSE(EqualFoldingAz(u"\uFF21", u"\uFF41"));  // full-width A and a
 }
 
+TEST(FoldAz, LowersOnlyAsciiCapitals) {
+    // '@' and '[' border A-Z; U+00C4 (Ä) and U+FF21 (full-width A) are capitals outside it.
+    EXPECT_EQ(FoldAz(u"@AZ[ Item.JD.com \u00C4\uFF21\U0001F600"), u"@az[ item.jd.com \u00C4\uFF21\U0001F600");
+    // Bytes: 0xC1 and 0xDA are A and Z plus 0x80; a fold that ignored the top bit would change them.
+    EXPECT_EQ(FoldAz(std::string("@AZ[ Content-Type \xC3\x84\xC1\xDA")), "@az[ content-type \xC3\x84\xC1\xDA");
+}
+
 TEST(NumberText, FormatsLikePrintf) {
     EXPECT_EQ(NumberText(0), u"0");
     EXPECT_EQ(NumberText(-42), u"-42");
