@@ -24,24 +24,27 @@ void TidyFolderLevel(std::u16string& folder) {
 
 }  // namespace
 
-int RunRetrieval(RunContext& context) {
+RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAddress) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
   state.siteIndex = SITE_JD;
   state.siteFolder.clear();
   state.subFolder.clear();
   state.readFailure.clear();
+  // A stop asked for before the thread ran stays asked for.
+  RetrievalState idle = RetrievalState::Idle;
+  state.retrievalState.compare_exchange_strong(idle, RetrievalState::Running);
 
-  const std::u16string typed = TrimBlanks(window.AddressText());
+  const std::u16string typed = TrimBlanks(typedAddress);
   if (typed.empty()) {
     // The controls were never locked, so there is nothing to unlock.
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
     state.retrievalState = RetrievalState::Idle;
-    return 0;
+    return {};
   }
 
   window.BeginRetrievalUi();
-  bool autoDownload = false;
+  bool oneProduct = false;
   // Phone and share forms become the desktop address, which is what is read, listed and recorded.
   const std::u16string address = DesktopProductAddress(typed);
   if (!HasWebScheme(address)) {
@@ -51,7 +54,7 @@ int RunRetrieval(RunContext& context) {
       window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
     } else {
       ReadProductPage(context, address);
-      autoDownload = AlbumCount(state.albumList) == 1;
+      oneProduct = AlbumCount(state.albumList) == 1;
     }
   }
 
@@ -67,20 +70,23 @@ int RunRetrieval(RunContext& context) {
   // After a stop request the kept page is still the previous product's, so a download now would
   // fill this album with another product's pictures; the album stays listed for a new retrieval.
   const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;
+  // The front end first, then the state: a press that still sees "终止获取" starts nothing new.
   window.EndRetrievalUi();
+  state.retrievalState = RetrievalState::Idle;
 
+  RetrievalResult result;
   if (count > 0) {
-    const std::u16string listedAddress = DesktopProductAddress(TrimBlanks(window.AddressText()));
-    if (state.settings.AddHistory(kUrlHistoryList, listedAddress)) {
-      window.AddAddressSuggestion(listedAddress);
+    if (state.settings.AddHistory(kUrlHistoryList, address)) {
+      window.AddAddressSuggestion(address);
       state.settings.SaveSettings();
     }
-    if (autoDownload && !stopRequested) {
+    if (oneProduct && !stopRequested) {
       window.SelectAllAlbums();
-      window.StartDownload();
+      result.downloadNow = true;
+      for (std::int32_t index = 0; index < count; ++index) result.albums.push_back(index);
     }
   }
-  return 0;
+  return result;
 }
 
 }  // namespace velkado

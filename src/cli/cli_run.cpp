@@ -5,18 +5,17 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
-#include "analysis/retrieval.h"
 #include "cli/cli_options.h"
 #include "cli/terminal_window.h"
-#include "core/album_list.h"
+#include "core/logic_threads.h"
 #include "core/run_context.h"
+#include "core/save_folder.h"
 #include "core/site_index.h"
-#include "download/download_job.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "platform/user_paths.h"
+#include "session/session.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -35,20 +34,23 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   state.siteIndex = SITE_JD;
   state.ready = true;  // no start-up exchange here
 
-  std::u16string saveFolder = FromUtf8(options.saveFolder);
-  if (saveFolder.empty()) saveFolder = state.settings.History(1)[0];
-  if (saveFolder.empty()) saveFolder = workingFolder;
-
-  TerminalWindow window(context, FromUtf8(options.address), saveFolder, out, err, ::isatty(::fileno(out)) == 1);
+  TerminalWindow window(context, out, err, ::isatty(::fileno(out)) == 1);
   context.AttachWindow(window);
-  std::thread job;
-  context.startDownloadJob = [&] { return StartSystemThread(job, [&context] { RunDownloadJob(context); }); };
+  LogicThreads threads;
+  Session session(context, threads);
+  // A folder named on the command line is a choice, kept in the history as the window keeps one.
+  std::u16string named = FromUtf8(options.saveFolder);
+  if (!named.empty()) {
+    // The history is shared with the window, which cannot know this working folder.
+    if (named.front() != u'/') named = workingFolder + named;
+    if (named.back() != u'/') named += u'/';
+    RecordSaveFolder(state.settings, named);
+  }
+  session.SetSaveFolder(named.empty() ? DefaultSaveFolder(state.settings, workingFolder) : named);
 
-  ClearAlbums(state.albumList);
-  state.retrievalState = RetrievalState::Running;
-  RunRetrieval(context);
-  if (job.joinable()) job.join();
-  // No stop is asked for here, so no worker outlives its batch; this only makes sure of it.
+  session.StartRetrieval(FromUtf8(options.address));
+  // No stop is asked for here, so the retrieval, its job and every worker end by themselves.
+  threads.WaitNone(std::chrono::hours(24 * 365));
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
   return window.JobEnded() ? 0 : 1;
 }

@@ -1,8 +1,5 @@
 #include "cli/terminal_window.h"
 
-#include <utility>
-
-#include "core/album_list.h"
 #include "core/run_context.h"
 #include "download/job_messages.h"
 #include "text/code_page.h"
@@ -39,14 +36,8 @@ std::string ProgressBarLine(const std::u16string& text, int width) {
   return bar + "] " + ToUtf8(text);
 }
 
-TerminalWindow::TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder, std::FILE* out,
-                               std::FILE* err, bool live)
-    : context_(context),
-      address_(std::move(address)),
-      saveFolder_(std::move(saveFolder)),
-      out_(out),
-      err_(err),
-      live_(live) {}
+TerminalWindow::TerminalWindow(RunContext& context, std::FILE* out, std::FILE* err, bool live)
+    : context_(context), out_(out), err_(err), live_(live) {}
 
 bool TerminalWindow::JobEnded() const {
   std::lock_guard lock(mutex_);
@@ -69,38 +60,26 @@ void TerminalWindow::DrawProgress() {
   std::fflush(out_);
 }
 
-void TerminalWindow::BeginRetrievalUi() { context_.state.retrievalState = RetrievalState::Running; }
+void TerminalWindow::BeginRetrievalUi() {}
 
-void TerminalWindow::EndRetrievalUi() { context_.state.retrievalState = RetrievalState::Idle; }
+void TerminalWindow::EndRetrievalUi() {}
 
-void TerminalWindow::BeginDownloadUi() { context_.state.downloadState = DownloadState::Running; }
+void TerminalWindow::BeginDownloadUi() {}
 
 void TerminalWindow::EndDownloadUi() {
-  context_.state.downloadState = DownloadState::Idle;
   SetProgressLine(u"");
   SetStatusLine(kJobDone);
   std::lock_guard lock(mutex_);
   jobEnded_ = true;
 }
 
-void TerminalWindow::StartDownload() { context_.StartDownload(); }
+void TerminalWindow::ClearAlbumRows() {}
 
 void TerminalWindow::AddAlbumRow(std::int32_t) {}
 
 void TerminalWindow::RefreshGrid() {}
 
 void TerminalWindow::SelectAllAlbums() {}
-
-std::vector<std::int32_t> TerminalWindow::ChosenAlbums() {
-  std::vector<std::int32_t> all;
-  const std::int32_t count = AlbumCount(context_.state.albumList);
-  for (std::int32_t i = 0; i < count; ++i) all.push_back(i);
-  return all;
-}
-
-std::u16string TerminalWindow::AddressText() { return address_; }
-
-std::u16string TerminalWindow::SaveFolderText() { return saveFolder_; }
 
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}
 

@@ -1,7 +1,6 @@
 #pragma once
 // The window operations on a terminal: status and progress lines to standard output, messages and
-// the reason of a failed page read to standard error (nothing waits for input), and every listed
-// album chosen. On a terminal the
+// the reason of a failed page read to standard error (nothing waits for input). On a terminal the
 // progress line is redrawn in place with a bar.
 #include <cstdint>
 #include <cstdio>
@@ -17,8 +16,7 @@ class RunContext;
 
 class TerminalWindow : public WindowOps {
  public:
-  TerminalWindow(RunContext& context, std::u16string address, std::u16string saveFolder, std::FILE* out, std::FILE* err,
-                 bool live);
+  TerminalWindow(RunContext& context, std::FILE* out, std::FILE* err, bool live);
 
   // True once a download job has run to its end.
   bool JobEnded() const;
@@ -27,13 +25,10 @@ class TerminalWindow : public WindowOps {
   void EndRetrievalUi() override;
   void BeginDownloadUi() override;
   void EndDownloadUi() override;
-  void StartDownload() override;
+  void ClearAlbumRows() override;
   void AddAlbumRow(std::int32_t index) override;
   void RefreshGrid() override;
   void SelectAllAlbums() override;
-  std::vector<std::int32_t> ChosenAlbums() override;
-  std::u16string AddressText() override;
-  std::u16string SaveFolderText() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;
   void SetProgressLine(const std::u16string& text) override;
@@ -52,8 +47,6 @@ class TerminalWindow : public WindowOps {
   void DrawProgress();
 
   RunContext& context_;
-  const std::u16string address_;
-  const std::u16string saveFolder_;
   std::FILE* const out_;
   std::FILE* const err_;
   const bool live_;

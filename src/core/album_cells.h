@@ -9,7 +9,7 @@
 
 namespace velkado {
 
-inline constexpr std::size_t kShownNameLength = 80;  // longer names are cut in the record itself
+inline constexpr std::size_t kShownNameLength = 80;  // AddAlbum cuts longer names
 inline constexpr int kListColumns = 6;
 inline constexpr int kPreviewColumns = 6;
 inline constexpr int kThumbWidth = 113;

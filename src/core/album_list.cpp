@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/album_cells.h"
 #include "text/file_name.h"
 #include "text/text_helpers.h"
 
@@ -22,6 +23,9 @@ std::int32_t AddAlbum(AlbumList& list, const AlbumRecord& record) {
   auto added = std::make_unique<AlbumRecord>(record);
   added->thumbIndex = -1;
   CleanFileName(added->name, true);
+  // The name as the grid shows it is the name the album folder and its history get, in every
+  // front end; cut before the duplicate check so that two cut names stay apart.
+  CutShownName(added->name);
 
   std::lock_guard lock(list.mutex_);
   added->listIndex = static_cast<std::int32_t>(list.records_.size());

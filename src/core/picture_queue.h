@@ -8,19 +8,12 @@
 
 namespace velkado {
 
-class WindowOps;
-
-// The progress line, the control the workers write their counts to.
-inline constexpr std::uint32_t kProgressLineId = 1006;
-
 struct PictureQueue {
   // Entry i of the three lists belongs to picture i; they always have the same length.
   std::vector<std::u16string> pictureUrls;     // an address, or an address, CR LF and a fallback
   std::vector<std::u16string> fileNames;       // relative to albumFolder, or absolute ("/" first)
   std::vector<std::u16string> requestHeaders;  // extra headers per picture; empty texts for JD
   std::u16string albumFolder;                  // ends with "/"
-  WindowOps* notifyWindow = nullptr;           // set once the main window is set up
-  std::uint32_t statusControlId = 0;           // kProgressLineId, set with notifyWindow
 
   // An album can queue 65,535 pictures, many of one name: looking names up must not scan the list.
   // The first entry of each file name with A-Z folded; kept by AppendPicture, ResetPictures and

@@ -4,8 +4,6 @@
 #include <system_error>
 #include <utility>
 
-#include "core/window_ops.h"
-
 namespace velkado {
 
 bool StartSystemThread(std::thread& thread, std::function<void()> body) {
@@ -39,34 +37,11 @@ bool LiveWorkers::WaitNone(std::chrono::milliseconds timeout) const {
   return changed_.wait_for(lock, timeout, [this] { return count_ == 0; });
 }
 
-void RunContext::AttachWindow(WindowOps& window) {
-  window_ = &window;
-  pictures.notifyWindow = &window;
-  pictures.statusControlId = kProgressLineId;
-}
+void RunContext::AttachWindow(WindowOps& window) { window_ = &window; }
 
 WindowOps& RunContext::Window() const {
   assert(window_ != nullptr);
   return *window_;
-}
-
-void RunContext::StartDownload() {
-  // The button and a retrieval's automatic download may come at the same moment as each other or
-  // as the end of a job: only one caller may find the state idle, and a stop request never turns
-  // an idle state into a stopping one that no job would clear.
-  DownloadState current = state.downloadState.load();
-  for (;;) {
-    if (current == DownloadState::Idle) {
-      if (state.downloadState.compare_exchange_weak(current, DownloadState::Running)) break;
-    } else if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
-      downloadStopFlag = true;
-      return;
-    }
-  }
-  if (!startDownloadJob || !startDownloadJob()) {
-    state.downloadState = DownloadState::Idle;
-    Window().ShowMessage(kJobThreadFailed);
-  }
 }
 
 }  // namespace velkado

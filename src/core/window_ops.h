@@ -1,8 +1,9 @@
 #pragma once
-// What the logic threads may do to the window. Any thread may call any operation. An operation
-// that changes the screen is done on the window's thread while the caller waits; only
-// ConfigLoaded returns at once. The GUI implements this with Qt, the CLI on a terminal, the tests
-// with a recording fake.
+// What the logic reports to a front end: rows, status, progress, messages. It carries no query of
+// a front end's inputs: the address, the save folder and the chosen albums are handed to the logic
+// when it starts. Any thread may call any operation. An operation that changes the screen is done
+// on the window's thread while the caller waits; only ConfigLoaded returns at once. The GUI
+// implements this with Qt, the CLI on a terminal, the tests with a recording fake.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,27 +14,26 @@ class WindowOps {
 public:
   virtual ~WindowOps() = default;
 
-  // Retrieving state: also sets retrievalState to 1, and back to 0 on the way out.
+  // The retrieving state: controls that could disturb a retrieval are locked, and unlocked again.
+  // The logic keeps retrievalState itself.
   virtual void BeginRetrievalUi() = 0;
   virtual void EndRetrievalUi() = 0;
-  // Downloading state: also sets downloadState to 1, and back to 0 on the way out;
-  // EndDownloadUi leaves the status line at "下载完毕" and the progress line empty.
+  // The downloading state; EndDownloadUi leaves the status line at "下载完毕" and the progress
+  // line empty. The logic keeps downloadState itself.
   virtual void BeginDownloadUi() = 0;
   virtual void EndDownloadUi() = 0;
-  // The download button's behaviour; front ends run RunContext::StartDownload.
-  virtual void StartDownload() = 0;
 
+  // The album list was emptied for a new retrieval: rows, selection and thumbnails go. Called on
+  // the thread that starts the retrieval, before the retrieval runs.
+  virtual void ClearAlbumRows() = 0;
   // Shows album `index` of the album list in the grid.
   virtual void AddAlbumRow(std::int32_t index) = 0;
   // Fits the row heights to their contents and redraws the grid.
   virtual void RefreshGrid() = 0;
-  // Selects every album row; the "全选" box is left as it is.
+  // Shows every album row selected, before the automatic download takes them all; the "全选" box
+  // is left as it is.
   virtual void SelectAllAlbums() = 0;
-  // The selected albums in grid order, each once; empty when nothing is selected.
-  virtual std::vector<std::int32_t> ChosenAlbums() = 0;
 
-  virtual std::u16string AddressText() = 0;
-  virtual std::u16string SaveFolderText() = 0;
   virtual void SetAlbumListCaption(const std::u16string& text) = 0;
   virtual void SetStatusLine(const std::u16string& text) = 0;
   virtual void SetProgressLine(const std::u16string& text) = 0;

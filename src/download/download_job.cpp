@@ -4,7 +4,6 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/product_picture_listing.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
@@ -16,6 +15,7 @@
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "download/picture_checks.h"
+#include "download/product_pictures.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
@@ -25,7 +25,7 @@ namespace {
 
 // Everything the job does once the root folder is there, between BeginDownloadUi and
 // EndDownloadUi. Returns how many pictures were queued over all albums.
-std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
+std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, const std::vector<std::int32_t>& chosen) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
   PictureQueue& pictures = context.pictures;
@@ -35,7 +35,6 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
   const DownloadLimits param = state.settings.DownloadLimitsOf(site);
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
 
-  const std::vector<std::int32_t> chosen = window.ChosenAlbums();
   state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
   if (chosen.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
 
@@ -50,7 +49,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root) {
     window.SetProgressLine(kAlbumBegins);
 
     if (site == SITE_JD) {
-      ListProductPictures(context, chosen[i]);
+      QueueProductPictures(context, chosen[i]);
     } else if (site > SITE_JD) {
       window.ShowMessage(kBadListType);
     }
@@ -87,11 +86,14 @@ std::u16string AlbumStatusText(std::size_t position, std::size_t count) {
          NumberText(static_cast<long long>(count)) + u"个图集";
 }
 
-void RunDownloadJob(RunContext& context) {
+void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
+  // A job called directly (not through the session) still runs in the downloading state.
+  DownloadState idle = DownloadState::Idle;
+  state.downloadState.compare_exchange_strong(idle, DownloadState::Running);
 
-  std::u16string savePath = TrimWhiteSpace(window.SaveFolderText());
+  std::u16string savePath = TrimWhiteSpace(job.saveFolder);
   if (savePath.empty()) {
     window.ShowMessage(kNoSavePath);
     state.downloadState = DownloadState::Idle;
@@ -106,8 +108,10 @@ void RunDownloadJob(RunContext& context) {
   }
 
   window.BeginDownloadUi();
-  const std::uint32_t queued = DownloadAlbums(context, savePath);
+  const std::uint32_t queued = DownloadAlbums(context, savePath, job.albums);
+  // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
+  state.downloadState = DownloadState::Idle;
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);

@@ -1,15 +1,24 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velkado {
 
 class RunContext;
 
-// The download job's thread body: the chosen albums, one after the other, listed, downloaded by
-// the worker pool (or written as Thunder lists), with their history and the file corrections.
-// Started with downloadState already 1; leaves it 0.
-void RunDownloadJob(RunContext& context);
+// What a download job is handed when it starts: the save folder the front end shows and the
+// albums to download (the ones chosen, or all that a retrieval listed), by index in the album list.
+struct DownloadJob {
+  std::u16string saveFolder;
+  std::vector<std::int32_t> albums;
+};
+
+// The download job's thread body: the albums, one after the other, listed, downloaded by the
+// worker pool (or written as Thunder lists), with their history and the file corrections.
+// Runs in the downloading state and leaves downloadState idle.
+void RunDownloadJob(RunContext& context, const DownloadJob& job);
 
 // "正在下载第%d/%d个图集"
 std::u16string AlbumStatusText(std::size_t position, std::size_t count);

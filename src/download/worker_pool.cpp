@@ -68,7 +68,7 @@ void RunPictureBatch(RunContext& context) {
   const std::size_t total = state->pictures.pictureUrls.size();
   const std::size_t workers = std::min<std::size_t>(context.poolParams.threadCount, total);
   if (workers == 0) return;
-  WindowOps* const window = list.notifyWindow;
+  WindowOps& window = context.Window();
 
   context.downloadRunningFlag = true;
   const auto started = std::chrono::steady_clock::now();
@@ -110,8 +110,8 @@ void RunPictureBatch(RunContext& context) {
     }
     const std::size_t done = state->downCompleted.load();
     const bool last = done >= total || running == 0;
-    if (window && (done != lastShown || last)) {
-      window->SetProgressLine(DownloadedText(done, total));
+    if (done != lastShown || last) {
+      window.SetProgressLine(DownloadedText(done, total));
       lastShown = done;
     }
     if (last) break;
@@ -122,7 +122,7 @@ void RunPictureBatch(RunContext& context) {
   }
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-  if (window) window->BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
+  window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
   context.downloadRunningFlag = false;
 }
 

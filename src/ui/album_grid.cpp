@@ -48,8 +48,7 @@ void AlbumGrid::SetupGrid() {
 
 std::u16string AlbumGrid::CoverNeeded(std::int32_t index) {
   if (index < 0 || index >= AlbumCount(albums_)) return {};
-  AlbumRecord& album = AlbumAt(albums_, index);
-  CutShownName(album.name);
+  const AlbumRecord& album = AlbumAt(albums_, index);
   if (!previewMode_ || album.thumbIndex != -1) return {};
   return album.coverUrl;
 }
@@ -57,7 +56,6 @@ std::u16string AlbumGrid::CoverNeeded(std::int32_t index) {
 void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const QImage& cover) {
   if (generation != generation_ || index < 0 || index >= AlbumCount(albums_)) return;
   AlbumRecord& album = AlbumAt(albums_, index);
-  CutShownName(album.name);
   if (!previewMode_) {
     if (!PassesFilter(album.name, filterText_)) return;
     const int row = grid_.AppendRow();

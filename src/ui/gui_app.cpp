@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <utility>
 
-#include "download/download_job.h"
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
 
@@ -15,11 +14,10 @@ GuiApp::GuiApp(GuiOptions options)
       http_(cookies_),
       context_(&http_),
       threads_(options_.threadStarter),
+      session_(context_, threads_),
       bridge_(context_, options_.thumbnailFolder) {
   context_.state.programFolder = options_.programFolder;
   context_.AttachWindow(bridge_);
-  RunContext& context = context_;
-  context_.startDownloadJob = [this, &context] { return threads_.Start([&context] { RunDownloadJob(context); }); };
 }
 
 GuiApp::~GuiApp() {
@@ -31,6 +29,7 @@ GuiApp::~GuiApp() {
 void GuiApp::Start() {
   WindowSetup setup{context_,
                     bridge_,
+                    session_,
                     threads_,
                     options_.desktop ? *options_.desktop : systemDesktop_,
                     options_.service,

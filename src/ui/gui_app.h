@@ -12,8 +12,9 @@
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "service/startup_exchange.h"
+#include "session/session.h"
 #include "ui/desktop.h"
-#include "ui/logic_threads.h"
+#include "core/logic_threads.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {
@@ -53,6 +54,7 @@ class GuiApp {
 
   RunContext& Context() { return context_; }
   WindowBridge& Bridge() { return bridge_; }
+  Session& Commands() { return session_; }
   const ServiceResults& Results() const { return results_; }
   CookieStore& Cookies() { return cookies_; }
 
@@ -63,6 +65,7 @@ class GuiApp {
   HttpClient http_;
   RunContext context_;
   LogicThreads threads_;
+  Session session_;
   ServiceResults results_;
   WindowBridge bridge_;
   std::unique_ptr<MainWindow> window_;

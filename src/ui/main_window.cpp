@@ -19,21 +19,22 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "analysis/retrieval.h"
 #include "core/album_list.h"
+#include "core/logic_threads.h"
 #include "core/run_context.h"
+#include "core/save_folder.h"
 #include "core/settings_history.h"
 #include "core/site_detection.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
 #include "service/version_check.h"
+#include "session/session.h"
 #include "ui/about_dialog.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
 #include "ui/album_search_dialog.h"
 #include "ui/album_table.h"
-#include "ui/logic_threads.h"
 #include "ui/login_browser.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_ids.h"
@@ -63,7 +64,7 @@ QLabel* Link(const QString& text, int id) {
 }
 
 // The pictures folder's "Velkado" (the home folder's without one), made when missing.
-std::u16string DefaultSaveFolder() {
+std::u16string PicturesSaveFolder() {
   QString base = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   if (base.isEmpty()) base = QDir::homePath();
   const QString folder = QDir(base).filePath(QStringLiteral("Velkado")) + QLatin1Char('/');
@@ -71,7 +72,6 @@ std::u16string DefaultSaveFolder() {
   return folder.toStdU16String();
 }
 
-constexpr char16_t kGetListThreadFailed[] = u"Create thread:GetListFunc failed.";
 constexpr char16_t kRetrievingStatus[] = u"正在获取相册列表，请稍等...";
 
 }  // namespace
@@ -196,6 +196,9 @@ void MainWindow::BuildControls() {
   connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
   // Typing, pasting and a pick from the drop-down all change the edit text.
   connect(addressBox_, &QComboBox::editTextChanged, this, &MainWindow::OnAddressChanged);
+  // The automatic download after a retrieval goes to the folder shown at that moment.
+  connect(saveFolderBox_, &QComboBox::editTextChanged, this,
+          [this](const QString& text) { setup_.session.SetSaveFolder(text.toStdU16String()); });
   connect(searchLink_, &QLabel::linkActivated, this, &MainWindow::OnSearchLink);
   connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
   connect(exportLink_, &QLabel::linkActivated, this, &MainWindow::OnExportLink);
@@ -249,37 +252,16 @@ void MainWindow::SetUp() {
 }
 
 void MainWindow::FillSaveFolderBox() {
-  const std::u16string newest = context_.state.settings.History(kFolderHistoryList)[0];
-  saveFolderBox_->SetText(Q(newest.empty() ? DefaultSaveFolder() : newest));
+  saveFolderBox_->SetText(Q(DefaultSaveFolder(context_.state.settings, PicturesSaveFolder())));
 }
 
 // --- Buttons -------------------------------------------------------------------------------
 
-void MainWindow::OnGetAlbums() {
-  AppState& state = context_.state;
-  if (!state.ready) return;
-  // The album list is not emptied under a running download job.
-  if (state.downloadState != DownloadState::Idle) return;
-  if (state.retrievalState != RetrievalState::Idle) {
-    state.retrievalState = RetrievalState::StopRequested;
-    return;
-  }
-  // A preview rebuild still running stops; its late rows belong to the old set-up and are dropped.
-  if (setup_.bridge.previewState != PreviewState::Idle) setup_.bridge.previewState = PreviewState::StopRequested;
-  albumGrid_.SetupGrid();
-  selectAllBox_->setChecked(false);
-  ClearAlbums(state.albumList);
-  albumGrid_.ClearThumbnails();
-  state.retrievalState = RetrievalState::Running;
-  state.siteIndex = SITE_JD;
-  RunContext& context = context_;
-  if (!setup_.threads.Start([&context] { RunRetrieval(context); })) {
-    ShowMessage(Q(kGetListThreadFailed));
-    state.retrievalState = RetrievalState::Idle;
-  }
-}
+void MainWindow::OnGetAlbums() { setup_.session.StartRetrieval(addressBox_->Text().toStdU16String()); }
 
-void MainWindow::OnDownload() { context_.StartDownload(); }
+void MainWindow::OnDownload() {
+  setup_.session.StartDownload(saveFolderBox_->Text().toStdU16String(), albumGrid_.ChosenAlbums());
+}
 
 void MainWindow::OnChooseFolder() {
   const QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
@@ -299,11 +281,7 @@ void MainWindow::OnOpenFolder() {
 
 void MainWindow::TakeSaveFolder(const std::u16string& folder) {
   saveFolderBox_->SetText(Q(folder));
-  SettingsStore& settings = context_.state.settings;
-  if (settings.AddHistory(kFolderHistoryList, folder)) {
-    saveFolderBox_->AddSuggestion(Q(folder));
-    settings.SaveSettings();
-  }
+  if (RecordSaveFolder(context_.state.settings, folder)) saveFolderBox_->AddSuggestion(Q(folder));
 }
 
 void MainWindow::OnSelectAll(bool checked) {
@@ -387,7 +365,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
 // --- Window operations ---------------------------------------------------------------------
 
 void MainWindow::BeginRetrievalUi() {
-  context_.state.retrievalState = RetrievalState::Running;
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, downloadButton_, addressBox_, previewBox_,
                                                           searchLink_, filterLink_, exportLink_}) {
     control->setEnabled(false);
@@ -401,7 +378,6 @@ void MainWindow::BeginRetrievalUi() {
 }
 
 void MainWindow::EndRetrievalUi() {
-  context_.state.retrievalState = RetrievalState::Idle;
   siteList_->setEnabled(true);
   downloadButton_->setEnabled(AlbumCount(context_.state.albumList) > 0);
   getAlbumsButton_->setText(QStringLiteral("获取相册"));
@@ -413,7 +389,6 @@ void MainWindow::EndRetrievalUi() {
 }
 
 void MainWindow::BeginDownloadUi() {
-  context_.state.downloadState = DownloadState::Running;
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_}) {
@@ -422,7 +397,6 @@ void MainWindow::BeginDownloadUi() {
 }
 
 void MainWindow::EndDownloadUi() {
-  context_.state.downloadState = DownloadState::Idle;
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_}) {
@@ -432,11 +406,15 @@ void MainWindow::EndDownloadUi() {
   progressLine_->clear();
 }
 
+void MainWindow::ClearAlbumRows() {
+  // A preview rebuild still running stops; its late rows belong to the old set-up and are dropped.
+  if (setup_.bridge.previewState != PreviewState::Idle) setup_.bridge.previewState = PreviewState::StopRequested;
+  albumGrid_.SetupGrid();
+  selectAllBox_->setChecked(false);
+  albumGrid_.ClearThumbnails();
+}
+
 void MainWindow::SelectAllAlbums() { grid_->SelectAllCells(); }
-
-std::u16string MainWindow::AddressText() const { return addressBox_->Text().toStdU16String(); }
-
-std::u16string MainWindow::SaveFolderText() const { return saveFolderBox_->Text().toStdU16String(); }
 
 void MainWindow::SetAlbumListCaption(const QString& text) { albumGroup_->setTitle(text); }
 

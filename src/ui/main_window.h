@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the address and save-folder boxes, the get-albums and download buttons, the
-// album grid and the status lines. It owns no logic: the buttons start the retrieval and the
-// download job on their own threads, and those threads act on it through the window bridge.
+// album grid and the status lines. It owns no logic: the buttons hand what the window shows to the
+// session's commands, and the logic threads report back through the window bridge.
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -25,7 +25,9 @@ class QUrl;
 
 namespace velkado {
 class CookieStore;
+class LogicThreads;
 class RunContext;
+class Session;
 }
 
 namespace velkado::ui {
@@ -37,14 +39,14 @@ class LoginBrowser;
 class AlbumTable;
 class SplashScreen;
 class Desktop;
-class LogicThreads;
 class WindowBridge;
 
 // What the window is given by whoever starts the program (or a test).
 struct WindowSetup {
   RunContext& context;
   WindowBridge& bridge;
-  LogicThreads& threads;
+  Session& session;      // the get-albums and download commands
+  LogicThreads& threads;  // the start-up exchange and the preview rebuild
   Desktop& desktop;
   ServiceSettings service;          // the start-up exchange's addresses and its end of the program
   ServiceResults& serviceResults;   // written by the start-up thread
@@ -74,9 +76,8 @@ class MainWindow : public QDialog {
   void EndRetrievalUi();
   void BeginDownloadUi();
   void EndDownloadUi();
+  void ClearAlbumRows();
   void SelectAllAlbums();
-  std::u16string AddressText() const;
-  std::u16string SaveFolderText() const;
   void SetAlbumListCaption(const QString& text);
   void SetStatusLine(const QString& text);
   void SetProgressLine(const QString& text);

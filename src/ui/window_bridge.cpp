@@ -81,7 +81,9 @@ void WindowBridge::EndDownloadUi() {
   WithWindow([](MainWindow& window) { window.EndDownloadUi(); });
 }
 
-void WindowBridge::StartDownload() { context_.StartDownload(); }
+void WindowBridge::ClearAlbumRows() {
+  WithWindow([](MainWindow& window) { window.ClearAlbumRows(); });
+}
 
 void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
 
@@ -91,24 +93,6 @@ void WindowBridge::RefreshGrid() {
 
 void WindowBridge::SelectAllAlbums() {
   WithWindow([](MainWindow& window) { window.SelectAllAlbums(); });
-}
-
-std::vector<std::int32_t> WindowBridge::ChosenAlbums() {
-  std::vector<std::int32_t> chosen;
-  WithWindow([&](MainWindow& window) { chosen = window.Grid().ChosenAlbums(); });
-  return chosen;
-}
-
-std::u16string WindowBridge::AddressText() {
-  std::u16string text;
-  WithWindow([&](MainWindow& window) { text = window.AddressText(); });
-  return text;
-}
-
-std::u16string WindowBridge::SaveFolderText() {
-  std::u16string text;
-  WithWindow([&](MainWindow& window) { text = window.SaveFolderText(); });
-  return text;
 }
 
 void WindowBridge::SetAlbumListCaption(const std::u16string& text) {

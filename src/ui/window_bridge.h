@@ -46,13 +46,10 @@ class WindowBridge : public WindowOps {
   void EndRetrievalUi() override;
   void BeginDownloadUi() override;
   void EndDownloadUi() override;
-  void StartDownload() override;
+  void ClearAlbumRows() override;
   void AddAlbumRow(std::int32_t index) override;
   void RefreshGrid() override;
   void SelectAllAlbums() override;
-  std::vector<std::int32_t> ChosenAlbums() override;
-  std::u16string AddressText() override;
-  std::u16string SaveFolderText() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;
   void SetProgressLine(const std::u16string& text) override;

@@ -56,7 +56,7 @@ WindowCall Message(std::u16string text) { return {"ShowMessage", {std::move(text
 
 // One retrieval's run state, as the retrieval thread finds it when it calls the reader.
 struct ReaderRun {
-  explicit ReaderRun(HttpClient& client) : context(&client), window(&context) {
+  explicit ReaderRun(HttpClient& client) : context(&client) {
     context.AttachWindow(window);
     context.state.ready = true;
     context.state.retrievalState = RetrievalState::Running;

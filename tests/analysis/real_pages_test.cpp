@@ -118,19 +118,13 @@ std::vector<Served> ServedForms() {
 
 class RealPagesTest : public ::testing::Test {
  protected:
-  RealPagesTest() : window(&context) {
+  RealPagesTest() {
     context.AttachWindow(window);
     context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());
     // One picture at a time, so the requests come in gallery order.
     context.state.settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = 1; });
-    window.SetSaveFolderText(save.Folder());
-    window.SetChosenAlbums({0});
-    context.startDownloadJob = [this] {
-      RunDownloadJob(context);
-      return true;
-    };
   }
   ~RealPagesTest() override { EXPECT_TRUE(context.liveWorkers.WaitNone(30s)); }
 
@@ -154,11 +148,12 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
       server.Route(picture, HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
     }
     server.ResetCounters();
-    window.SetAddressText(FromUtf8(page.address));
     ClearAlbums(context.state.albumList);
-    context.state.retrievalState = RetrievalState::Running;
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
-    RunRetrieval(context);
+    const RetrievalResult retrieved = RunRetrieval(context, FromUtf8(page.address));
+    ASSERT_TRUE(retrieved.downloadNow);
+    // As the session does next: the listed albums into the save folder.
+    RunDownloadJob(context, {save.Folder(), retrieved.albums});
 
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
     const AlbumRecord& album = AlbumAt(context.state.albumList, 0);

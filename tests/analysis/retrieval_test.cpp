@@ -71,25 +71,26 @@ std::vector<WindowCall> EndStepsOne() { return EndSteps(u"相册列表(共1个)"
 
 class AlbumListRetrievalTest : public ::testing::Test {
 protected:
-  AlbumListRetrievalTest() : window(&context) {
+  AlbumListRetrievalTest() {
     context.AttachWindow(window);
     context.state.ready = true;
     context.state.siteFolder = u"旧的一层";  // left from an earlier retrieval
     context.state.subFolder = u"旧的二层/";
     context.state.lastPageText = kPreviousPage;
     context.state.settings.LoadSettings(folder.Folder());
-    context.startDownloadJob = [this] {
-      ++jobsStarted;
-      return true;
-    };
   }
 
-  // As the get-albums button: the list emptied, the running state set, then the thread's body.
-  void Retrieve(std::u16string addressBox) {
-    window.SetAddressText(std::move(addressBox));
+  // As the get-albums button: the list emptied, then the thread's body with the box's text.
+  void Retrieve(const std::u16string& addressBox) {
     ClearAlbums(context.state.albumList);
-    context.state.retrievalState = RetrievalState::Running;
-    EXPECT_EQ(RunRetrieval(context), 0);
+    const RetrievalResult result = RunRetrieval(context, addressBox);
+    EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+    if (result.downloadNow) {
+      ++jobsStarted;
+      EXPECT_EQ(result.albums, std::vector<std::int32_t>{0});
+    } else {
+      EXPECT_TRUE(result.albums.empty());
+    }
   }
 
   std::u16string ServePage(const std::string& fixture) {
@@ -133,7 +134,7 @@ TEST_P(RefusedAddressTest, ShowsTheMessageAndFetchesNothing) {
 }
 
 std::vector<WindowCall> Refused(const std::u16string& message) {
-  std::vector<WindowCall> calls = {Op("AddressText"), Op("BeginRetrievalUi"), Op("ShowMessage", message)};
+  std::vector<WindowCall> calls = {Op("BeginRetrievalUi"), Op("ShowMessage", message)};
   Append(calls, EndStepsNone());
   return calls;
 }
@@ -142,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
     AddressBox, RefusedAddressTest,
     ::testing::Values(
         // An empty box never locks the window, so nothing is unlocked and no count is shown.
-        RefusedAddress{"Empty", u"", {Op("AddressText"), Op("ShowMessage", kAddressInvalid)}},
-        RefusedAddress{"Blank", u" \t\u3000\r\n", {Op("AddressText"), Op("ShowMessage", kAddressInvalid)}},
+        RefusedAddress{"Empty", u"", {Op("ShowMessage", kAddressInvalid)}},
+        RefusedAddress{"Blank", u" \t\u3000\r\n", {Op("ShowMessage", kAddressInvalid)}},
         RefusedAddress{"WithoutScheme", u"item.jd.com/100012345678.html", Refused(kAddressInvalid)},
         RefusedAddress{"PhoneFormWithoutScheme", u"item.m.jd.com/product/100012345678.html", Refused(kAddressInvalid)},
         RefusedAddress{"ProtocolRelative", u"//item.jd.com/100012345678.html", Refused(kAddressInvalid)},
@@ -160,9 +161,9 @@ TEST_F(AlbumListRetrievalTest, ListedProductGoesToHistoryAndStartsTheDownload) {
   const std::u16string address = ServePage("product_gbk.html");
   Retrieve(u"  " + address + u"\u3000\r\n");
 
-  std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Row(0)};
+  std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Row(0)};
   Append(expected, EndStepsOne());
-  Append(expected, {Op("AddressText"), Op("AddAddressSuggestion", address), Op("SelectAllAlbums"), Op("StartDownload")});
+  Append(expected, {Op("AddAddressSuggestion", address), Op("SelectAllAlbums")});
   EXPECT_EQ(window.Calls(), expected);
 
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
@@ -171,7 +172,6 @@ TEST_F(AlbumListRetrievalTest, ListedProductGoesToHistoryAndStartsTheDownload) {
   EXPECT_EQ(context.state.siteFolder, u"京东/");
   EXPECT_EQ(context.state.subFolder, u"");
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
-  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
   EXPECT_EQ(jobsStarted, 1);
   EXPECT_EQ(NewestAddress(), address);
 
@@ -189,15 +189,14 @@ TEST_F(AlbumListRetrievalTest, SameAddressTwiceLeavesTheFileAloneAndStillDownloa
   EXPECT_EQ(window.CountOf("AddAddressSuggestion"), 1u);
 
   fs::remove(SettingsFile());
-  context.state.downloadState = DownloadState::Idle;  // the first job has ended
   const std::size_t firstCalls = window.Calls().size();
   Retrieve(address);
 
   const std::vector<WindowCall> all = window.Calls();
   const std::vector<WindowCall> second(all.begin() + static_cast<std::ptrdiff_t>(firstCalls), all.end());
-  std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Row(0)};
+  std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Row(0)};
   Append(expected, EndStepsOne());
-  Append(expected, {Op("AddressText"), Op("SelectAllAlbums"), Op("StartDownload")});
+  Append(expected, {Op("SelectAllAlbums")});
   EXPECT_EQ(second, expected);
   EXPECT_FALSE(fs::exists(SettingsFile()));
   EXPECT_EQ(jobsStarted, 2);
@@ -211,7 +210,7 @@ TEST_F(AlbumListRetrievalTest, PageWithoutTitleCountsNothingAndRecordsNothing) {
   fs::remove(SettingsFile());
   Retrieve(address);
 
-  std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Op("ShowMessage", kNoTitle)};
+  std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Op("ShowMessage", kNoTitle)};
   Append(expected, EndStepsNone());
   EXPECT_EQ(window.Calls(), expected);
   EXPECT_EQ(context.state.siteFolder, u"");
@@ -228,7 +227,7 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
   server.Route(kPagePath, nothing);
   Retrieve(PageAddress());
 
-  std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi")};
+  std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
   Append(expected, EndStepsNone());
   ASSERT_FALSE(context.state.readFailure.empty());
   expected.insert(expected.end() - 1, Op("SetStatusLine", context.state.readFailure));
@@ -251,9 +250,9 @@ TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDown
   const std::u16string address = PageAddress();
   Retrieve(address);
 
-  std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Row(0)};
+  std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Row(0)};
   Append(expected, EndStepsOne());
-  Append(expected, {Op("AddressText"), Op("AddAddressSuggestion", address)});
+  Append(expected, {Op("AddAddressSuggestion", address)});
   EXPECT_EQ(window.Calls(), expected);
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).name, kProductName);
@@ -281,7 +280,6 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
     SCOPED_TRACE(c.desktop);
     server.Route(c.desktop, HttpReply(200, "OK", page, "Content-Type: text/html\r\n"));
     server.ResetCounters();
-    context.state.downloadState = DownloadState::Idle;  // the previous case's job has ended
     const std::size_t callsBefore = window.Calls().size();
     Retrieve(c.typed);
 
@@ -294,10 +292,10 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
     EXPECT_EQ(NewestAddress(), desktop);
     const std::vector<WindowCall> all = window.Calls();
     const std::vector<WindowCall> calls(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end());
-    std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi"), Row(0)};
+    std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Row(0)};
     Append(expected, EndStepsOne());
     Append(expected,
-           {Op("AddressText"), Op("AddAddressSuggestion", desktop), Op("SelectAllAlbums"), Op("StartDownload")});
+           {Op("AddAddressSuggestion", desktop), Op("SelectAllAlbums")});
     EXPECT_EQ(calls, expected);
   }
   EXPECT_EQ(jobsStarted, 3);
@@ -371,7 +369,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     if (!c.reason.ends_with(u"（")) {
       EXPECT_EQ(reason, c.reason);
     }
-    std::vector<WindowCall> expected = {Op("AddressText"), Op("BeginRetrievalUi")};
+    std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
     if (!c.message.empty()) expected.push_back(Op("ShowMessage", c.message));
     Append(expected, EndStepsNone());
     expected.insert(expected.end() - 1, Op("SetStatusLine", reason));

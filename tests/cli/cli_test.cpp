@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/settings_history.h"
 #include "core/settings_store.h"
 #include "core/site_index.h"
 #include "core/settings.h"
@@ -313,6 +314,27 @@ TEST_F(CliTest, TheSaveFolderDefaultsToTheNewestHistoryEntryElseTheWorkingFolder
     EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     EXPECT_EQ(ReadFile(c.album / "主图_1.jpg"), ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg"));
   }
+}
+
+// A folder named on the command line is a choice, kept as the window keeps a chosen one: whole,
+// ending with "/", newest first; so a later run without one, and the window, take it.
+TEST_F(CliTest, ANamedSaveFolderBecomesTheNewestHistoryEntry) {
+  ServeProduct({kGallery[0]});
+  WriteSettings(0, 0, FromUtf8((work / "older").string() + "/"));
+  const Outcome named = RunCli(work, {Address(), "picked"});
+  EXPECT_EQ(named.status, 0) << named.out << named.err;
+  EXPECT_TRUE(fs::exists(work / "picked" / "京东" / "测试相机" / "主图_1.jpg"));
+
+  SettingsStore settings;
+  settings.LoadSettings(FromUtf8((work / "prog").string() + "/"));
+  const auto history = settings.History(kFolderHistoryList);
+  EXPECT_EQ(ToUtf8(history[0]), (work / "picked").string() + "/");
+  EXPECT_EQ(ToUtf8(history[1]), (work / "older").string() + "/");
+
+  fs::remove_all(work / "picked");
+  const Outcome later = RunCli(work, {Address()});
+  EXPECT_EQ(later.status, 0) << later.out << later.err;
+  EXPECT_TRUE(fs::exists(work / "picked" / "京东" / "测试相机" / "主图_1.jpg"));
 }
 
 // Every http and https request of the program goes to the loopback server, which then sees the

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/album_list.h"
 #include "core/run_context.h"
 
 namespace velkado {
@@ -47,15 +46,8 @@ TEST(ProgressBarLineTest, OnlyDownloadCountsGetABar) {
 }
 
 TEST_F(TerminalWindowTest, WithoutATerminalEveryLineStandsOnItsOwn) {
-  TerminalWindow window(context, u"http://a", u"/save", out, err, false);
-  AlbumRecord record;
-  record.name = u"a";
-  AddAlbum(context.state.albumList, record);
-  record.name = u"b";
-  AddAlbum(context.state.albumList, record);
-
+  TerminalWindow window(context, out, err, false);
   window.BeginDownloadUi();
-  EXPECT_EQ(context.state.downloadState, DownloadState::Running);
   window.SetStatusLine(u"正在下载第1/1个图集");
   window.SetProgressLine(u"已下载1/2......");
   window.ShowMessage(u"提示");
@@ -67,14 +59,10 @@ TEST_F(TerminalWindowTest, WithoutATerminalEveryLineStandsOnItsOwn) {
   EXPECT_EQ(Contents(out), "正在下载第1/1个图集\n已下载1/2......\n已下载2/2......\n下载完毕\n/save/京东/a/\n");
   EXPECT_EQ(Contents(err), "提示\n");
   EXPECT_TRUE(window.JobEnded());
-  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
-  EXPECT_EQ(window.ChosenAlbums(), (std::vector<std::int32_t>{0, 1}));
-  EXPECT_EQ(window.AddressText(), u"http://a");
-  EXPECT_EQ(window.SaveFolderText(), u"/save");
 }
 
 TEST_F(TerminalWindowTest, OnATerminalTheProgressLineIsRedrawnInPlace) {
-  TerminalWindow window(context, u"", u"", out, err, true);
+  TerminalWindow window(context, out, err, true);
   window.SetProgressLine(u"已下载1/2......");
   window.SetStatusLine(u"状态");
   window.SetProgressLine(u"已下载2/2......");
@@ -86,7 +74,7 @@ TEST_F(TerminalWindowTest, OnATerminalTheProgressLineIsRedrawnInPlace) {
 }
 
 TEST_F(TerminalWindowTest, TheReasonOfAFailedReadGoesToStandardError) {
-  TerminalWindow window(context, u"", u"", out, err, false);
+  TerminalWindow window(context, out, err, false);
   window.SetStatusLine(u"");  // no reason: an empty status line is an ordinary one
   context.state.readFailure = u"读取商品页面失败：127.0.0.1 拒绝连接";
   window.SetStatusLine(u"获取相册列表完成，共0个");

@@ -44,6 +44,16 @@ TEST(AlbumList, RepeatedNamesAreNumbered) {
   EXPECT_FALSE(AlbumNameExists(list, u"Shoe (2"));
 }
 
+// Every front end names the album folder from the record, so the record holds the shown name.
+TEST(AlbumList, LongNamesAreCutToWhatTheGridShowsBeforeTheDuplicateCheck) {
+  AlbumList list;
+  const std::u16string first80(80, u'长');
+  AddAlbum(list, Album(first80 + u"红色"));
+  AddAlbum(list, Album(first80 + u"蓝色"));
+  AddAlbum(list, Album(std::u16string(79, u'长') + u"\U0001F4F7"));  // a pair across the cut goes whole
+  EXPECT_EQ(Names(list), (std::vector<std::u16string>{first80, first80 + u" (1)", std::u16string(79, u'长')}));
+}
+
 TEST(AlbumList, AddedRecordIsACopyWithItsPlaceAndNoThumbnail) {
   AlbumList list;
   AlbumRecord given = Album(u"a/b");
@@ -90,9 +100,9 @@ TEST(AlbumList, NamesThatCleanToNothingOrTooMuchBecomeTheTime) {
   AlbumList list;
   AddAlbum(list, Album(u"..."));
   EXPECT_EQ(AlbumAt(list, 0).name, u"。。。");
-  // Just under the limit stays.
+  // Just under the limit stays a name, then takes the shown length.
   AddAlbum(list, Album(std::u16string(999, u'x')));
-  EXPECT_EQ(AlbumAt(list, 1).name, std::u16string(999, u'x'));
+  EXPECT_EQ(AlbumAt(list, 1).name, std::u16string(80, u'x'));
 }
 
 TEST(AlbumList, ClearEmptiesAndTheNextAlbumStartsAgainAtZero) {

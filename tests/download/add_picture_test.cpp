@@ -61,7 +61,7 @@ class AddPictureTest : public ::testing::Test {
 
   TempFolder root;
   RunContext context;
-  test::RecordingWindow window{&context};
+  test::RecordingWindow window;
 };
 
 const std::vector<std::u16string> kFive = {u"http://p/1.jpg", u"http://p/2.jpg", u"http://p/3.jpg", u"http://p/4.jpg",
@@ -172,8 +172,9 @@ TEST_F(AddPictureTest, LongChineseNamesStillMakeFilesThisSystemCanCreate) {
   AddPicture(context, kFive[0], longName, u"", 0);
   AddPicture(context, kFive[1], longName, u"", 0);
 
+  // The album's name was cut to the 80 characters the grid shows when it was listed.
   const std::u16string& folder = context.pictures.albumFolder;
-  EXPECT_EQ(folder, root.Folder() + std::u16string(85, u'图') + u"/");
+  EXPECT_EQ(folder, root.Folder() + std::u16string(80, u'图') + u"/");
   EXPECT_TRUE(std::filesystem::is_directory(FsPath(folder)));
   EXPECT_EQ(context.pictures.fileNames,
             (std::vector<std::u16string>{std::u16string(83, u'图') + u".jpg", std::u16string(82, u'图') + u"(1).jpg"}));
@@ -181,7 +182,7 @@ TEST_F(AddPictureTest, LongChineseNamesStillMakeFilesThisSystemCanCreate) {
     std::ofstream file(FsPath(folder + name));
     EXPECT_TRUE(file.is_open()) << ToUtf8(name);
   }
-  EXPECT_TRUE(std::filesystem::exists(FsPath(folder + std::u16string(83, u'图') + u".txt")));
+  EXPECT_TRUE(std::filesystem::exists(FsPath(folder + std::u16string(80, u'图') + u".txt")));
 }
 
 TEST_F(AddPictureTest, NothingFromThePageOrTheAddressLandsOutsideTheAlbumFolder) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/album_list.h"
+#include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
 #include "core/settings.h"
@@ -20,6 +21,7 @@
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "session/session.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/recording_window.h"
@@ -46,7 +48,7 @@ const std::string kJpeg = "\xFF\xD8\xFF\xE0 jpeg picture";
 
 class DownloadJobTest : public ::testing::Test {
  protected:
-  DownloadJobTest() : window(&context) {
+  DownloadJobTest() {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_job_XXXXXX";
     dir = mkdtemp(pattern);
@@ -77,14 +79,13 @@ class DownloadJobTest : public ::testing::Test {
     }
     page += "</ul></div></html>";
     context.state.lastPageText = FromUtf8(page);
-    std::vector<std::int32_t> chosen;
+    chosen.clear();
     for (const std::u16string& name : names) {
       AlbumRecord record;
       record.name = name;
       record.pageUrl = u"http://item.jd.com/100.html";
       chosen.push_back(AddAlbum(context.state.albumList, record) - 1);
     }
-    window.SetChosenAlbums(chosen);
   }
 
   // /n0/i.jpg answers a PNG for odd i and a JPEG for even i.
@@ -107,47 +108,50 @@ class DownloadJobTest : public ::testing::Test {
   fs::path dir;
   std::atomic<int> requests{0};
   std::function<void(int)> onRequest;
+  std::u16string saveFolder;
+  std::vector<std::int32_t> chosen;
+  LogicThreads logicThreads;
+  Session session{context, logicThreads};
 };
 
 TEST_F(DownloadJobTest, ABlankSavePathIsRefusedBeforeAnythingElse) {
   for (const std::u16string& text : {std::u16string(), std::u16string(u" \t\u3000 ")}) {
-    RecordingWindow blank(&context);
+    RecordingWindow blank;
     context.AttachWindow(blank);
-    blank.SetSaveFolderText(text);
+    saveFolder = text;
     context.state.downloadState = DownloadState::Running;
 
-    RunDownloadJob(context);
+    RunDownloadJob(context, {saveFolder, chosen});
 
-    EXPECT_EQ(blank.Calls(), (std::vector<WindowCall>{{"SaveFolderText", {}, {}}, {"ShowMessage", {kNoSavePath}, {}}}));
+    EXPECT_EQ(blank.Calls(), (std::vector<WindowCall>{{"ShowMessage", {kNoSavePath}, {}}}));
     EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   }
 }
 
 TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALaterJobWorks) {
   std::ofstream(dir / "afile") << "not a folder";
-  window.SetSaveFolderText(FromUtf8(" " + (dir / "afile" / "pics").string() + " "));
+  saveFolder = FromUtf8(" " + (dir / "afile" / "pics").string() + " ");
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   const std::u16string blocked = FromUtf8((dir / "afile" / "pics").string());
   EXPECT_EQ(window.Calls(),
             (std::vector<WindowCall>{
-                {"SaveFolderText", {}, {}}, {"ShowMessage", {blocked}, {}}, {"ShowMessage", {kBadSavePath}, {}}}));
+                {"ShowMessage", {blocked}, {}}, {"ShowMessage", {kBadSavePath}, {}}}));
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 
   // The next job, with a good path and nothing chosen, goes all the way.
-  RecordingWindow next(&context);
+  RecordingWindow next;
   context.AttachWindow(next);
-  next.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   context.state.downloadState = DownloadState::Running;
   SetFlags(FLAG_OPEN_FOLDER);
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   EXPECT_TRUE(fs::is_directory(Root()));
   EXPECT_EQ(context.pictures.albumFolder, FromUtf8(Root().string() + "/"));
-  EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"SaveFolderText", "BeginDownloadUi", "ChosenAlbums",
-                                                      "ShowMessage", "EndDownloadUi"}));
+  EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"BeginDownloadUi", "ShowMessage", "EndDownloadUi"}));
   EXPECT_EQ(next.TextsOf("ShowMessage"), std::vector<std::u16string>{u"请先在相册列表中选择要下载的相册"});
   EXPECT_EQ(RevealProgramText(MSG_NO_ALBUM_CHOSEN), u"请先在相册列表中选择要下载的相册");
   EXPECT_EQ(context.state.albumList.checkedCount, 0);
@@ -190,19 +194,19 @@ TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
   };
   for (const Case& c : {Case{17, true}, Case{5, false}}) {
     SCOPED_TRACE(c.site);
-    RecordingWindow other(&context);
+    RecordingWindow other;
     context.AttachWindow(other);
     ListAlbums({u"甲", u"乙"}, 2);
-    other.SetChosenAlbums({0, 1});
-    other.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+    chosen = {0, 1};
+    saveFolder = FromUtf8((dir / "pics").string());
     context.state.siteIndex = c.site;
     context.state.downloadState = DownloadState::Running;
     SetFlags(FLAG_OPEN_FOLDER);
 
-    RunDownloadJob(context);
+    RunDownloadJob(context, {saveFolder, chosen});
 
     std::vector<WindowCall> expected = {
-        {"SaveFolderText", {}, {}}, {"BeginDownloadUi", {}, {}}, {"ChosenAlbums", {}, {}}};
+        {"BeginDownloadUi", {}, {}}};
     for (int album = 1; album <= 2; ++album) {
       expected.push_back({"SetStatusLine", {AlbumStatusText(static_cast<std::size_t>(album), 2)}, {}});
       expected.push_back({"SetProgressLine", {u"......"}, {}});
@@ -218,10 +222,10 @@ TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
 TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   ServePictures(4);
   ListAlbums({u"手机"}, 4);
-  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   SetFlags(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER);
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   const fs::path album = Root() / "手机";
   EXPECT_EQ(ReadFile(album / "主图_1.png"), kPng);
@@ -250,10 +254,10 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
 TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   ServePictures(3);
   ListAlbums({u"一", u"二", u"三"}, 3);
-  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   SetFlags(FLAG_THUNDER_ONLY | FLAG_FIX_ORDER);
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   std::string lines;
   for (int i : {1, 2, 3}) lines += server.Url("/n0/" + std::to_string(i) + ".jpg") + "\r\n";
@@ -275,10 +279,10 @@ TEST_F(DownloadJobTest, ThunderListOfALongChineseAlbumNameFitsTheNameLimit) {
   ServePictures(1);
   const std::u16string longName(90, u'长');  // 270 bytes in UTF-8: over the 255-byte limit of a name
   ListAlbums({longName}, 1);
-  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   SetFlags(FLAG_THUNDER_ONLY);
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   std::vector<fs::path> lists;
   for (const auto& entry : fs::recursive_directory_iterator(Root()))
@@ -291,13 +295,16 @@ TEST_F(DownloadJobTest, ThunderListOfALongChineseAlbumNameFitsTheNameLimit) {
 TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   ServePictures(3);
   ListAlbums({u"一", u"二", u"三"}, 3);
-  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   SetFlags(FLAG_FIX_FORMAT, 1);
   onRequest = [this](int n) {
-    if (n == 4) context.StartDownload();  // the button, while the second album's first picture loads
+    // The button, while the second album's first picture loads.
+    if (n == 4) {
+      EXPECT_EQ(session.StartDownload(u"", {}), CommandOutcome::StopRequested);
+    }
   };
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   EXPECT_EQ(server.RequestCount(), 4u);  // nothing started after the stop
   EXPECT_TRUE(fs::exists(Root() / "一" / "pic.kvt"));
@@ -313,10 +320,10 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
 TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {
   ServePictures(2);
   ListAlbums({u"一", u"二"}, 2);
-  window.SetSaveFolderText(FromUtf8((dir / "pics").string()));
+  saveFolder = FromUtf8((dir / "pics").string());
   context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
 
-  RunDownloadJob(context);
+  RunDownloadJob(context, {saveFolder, chosen});
 
   const std::vector<std::u16string> messages = window.TextsOf("ShowMessage");
   EXPECT_EQ(std::count(messages.begin(), messages.end(), u"Create thread:DownPicFunc failed."), 2);

@@ -100,7 +100,7 @@ struct InFlight {
 
 class WorkerPoolTest : public ::testing::Test {
  protected:
-  WorkerPoolTest() : window(&context) {
+  WorkerPoolTest() {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_pool_XXXXXX";
     dir = mkdtemp(pattern);
@@ -352,7 +352,7 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
       return c.failingStarts.count(++starts) ? false : StartSystemThread(thread, std::move(body));
     };
     RecordingWindow batchWindow;
-    context.pictures.notifyWindow = &batchWindow;
+    context.AttachWindow(batchWindow);
 
     RunPictureBatch(context);
 
@@ -360,7 +360,7 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
     EXPECT_EQ(batchWindow.TextsOf("SetProgressLine").back(), u"已下载5/5......");
     EXPECT_EQ(batchWindow.CountOf("BatchEnded"), 1u);
-    context.pictures.notifyWindow = &window;
+    context.AttachWindow(window);
   }
 }
 

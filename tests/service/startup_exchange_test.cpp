@@ -40,7 +40,7 @@ constexpr char16_t kNoConfig[] = u"未能取得配置\tSrv Info:";
 
 class StartupExchangeTest : public ::testing::Test {
 protected:
-  StartupExchangeTest() : window(&context) {
+  StartupExchangeTest() {
     context.AttachWindow(window);
     service.endProcess = [this](int code) { endCodes.push_back(code); };
   }

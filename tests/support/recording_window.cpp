@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/app_state.h"
-#include "core/run_context.h"
 #include "text/code_page.h"
 
 namespace velkado::test {
@@ -20,23 +18,6 @@ void PrintTo(const WindowCall& call, std::ostream* out) {
     separator = ", ";
   }
   *out << ')';
-}
-
-RecordingWindow::RecordingWindow(RunContext* context) : context_(context) {}
-
-void RecordingWindow::SetAddressText(std::u16string text) {
-  std::lock_guard lock(mutex_);
-  addressText_ = std::move(text);
-}
-
-void RecordingWindow::SetSaveFolderText(std::u16string text) {
-  std::lock_guard lock(mutex_);
-  saveFolderText_ = std::move(text);
-}
-
-void RecordingWindow::SetChosenAlbums(std::vector<std::int32_t> albums) {
-  std::lock_guard lock(mutex_);
-  chosenAlbums_ = std::move(albums);
 }
 
 void RecordingWindow::SetOnCall(std::function<void(const WindowCall&)> onCall) {
@@ -98,54 +79,21 @@ void RecordingWindow::Record(WindowCall call) {
   if (onCall) onCall(call);
 }
 
-void RecordingWindow::BeginRetrievalUi() {
-  Record({"BeginRetrievalUi", {}, {}});
-  if (context_) context_->state.retrievalState = RetrievalState::Running;
-}
+void RecordingWindow::BeginRetrievalUi() { Record({"BeginRetrievalUi", {}, {}}); }
 
-void RecordingWindow::EndRetrievalUi() {
-  Record({"EndRetrievalUi", {}, {}});
-  if (context_) context_->state.retrievalState = RetrievalState::Idle;
-}
+void RecordingWindow::EndRetrievalUi() { Record({"EndRetrievalUi", {}, {}}); }
 
-void RecordingWindow::BeginDownloadUi() {
-  Record({"BeginDownloadUi", {}, {}});
-  if (context_) context_->state.downloadState = DownloadState::Running;
-}
+void RecordingWindow::BeginDownloadUi() { Record({"BeginDownloadUi", {}, {}}); }
 
-void RecordingWindow::EndDownloadUi() {
-  Record({"EndDownloadUi", {}, {}});
-  if (context_) context_->state.downloadState = DownloadState::Idle;
-}
+void RecordingWindow::EndDownloadUi() { Record({"EndDownloadUi", {}, {}}); }
 
-void RecordingWindow::StartDownload() {
-  Record({"StartDownload", {}, {}});
-  if (context_) context_->StartDownload();
-}
+void RecordingWindow::ClearAlbumRows() { Record({"ClearAlbumRows", {}, {}}); }
 
 void RecordingWindow::AddAlbumRow(std::int32_t index) { Record({"AddAlbumRow", {}, {index}}); }
 
 void RecordingWindow::RefreshGrid() { Record({"RefreshGrid", {}, {}}); }
 
 void RecordingWindow::SelectAllAlbums() { Record({"SelectAllAlbums", {}, {}}); }
-
-std::vector<std::int32_t> RecordingWindow::ChosenAlbums() {
-  Record({"ChosenAlbums", {}, {}});
-  std::lock_guard lock(mutex_);
-  return chosenAlbums_;
-}
-
-std::u16string RecordingWindow::AddressText() {
-  Record({"AddressText", {}, {}});
-  std::lock_guard lock(mutex_);
-  return addressText_;
-}
-
-std::u16string RecordingWindow::SaveFolderText() {
-  Record({"SaveFolderText", {}, {}});
-  std::lock_guard lock(mutex_);
-  return saveFolderText_;
-}
 
 void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {
   Record({"SetAlbumListCaption", {text}, {}});

@@ -1,6 +1,6 @@
 #pragma once
 // A window for tests: it records every operation with its arguments, in call order and from any
-// thread, and answers the questions the logic asks with texts the test has set.
+// thread.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -13,10 +13,6 @@
 #include <vector>
 
 #include "core/window_ops.h"
-
-namespace velkado {
-class RunContext;
-}
 
 namespace velkado::test {
 
@@ -32,14 +28,6 @@ void PrintTo(const WindowCall& call, std::ostream* out);
 
 class RecordingWindow : public WindowOps {
 public:
-  // With a context, the operations that change the run's state do so as the real window does:
-  // the Begin/End operations set retrievalState and downloadState, StartDownload runs the
-  // context's StartDownload. Without one they are only recorded.
-  explicit RecordingWindow(RunContext* context = nullptr);
-
-  void SetAddressText(std::u16string text);
-  void SetSaveFolderText(std::u16string text);
-  void SetChosenAlbums(std::vector<std::int32_t> albums);
   // Runs after each call is recorded, on the calling thread, outside the recorder's lock.
   void SetOnCall(std::function<void(const WindowCall&)> onCall);
 
@@ -56,13 +44,10 @@ public:
   void EndRetrievalUi() override;
   void BeginDownloadUi() override;
   void EndDownloadUi() override;
-  void StartDownload() override;
+  void ClearAlbumRows() override;
   void AddAlbumRow(std::int32_t index) override;
   void RefreshGrid() override;
   void SelectAllAlbums() override;
-  std::vector<std::int32_t> ChosenAlbums() override;
-  std::u16string AddressText() override;
-  std::u16string SaveFolderText() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;
   void SetProgressLine(const std::u16string& text) override;
@@ -80,13 +65,9 @@ private:
   void Record(WindowCall call);
   std::size_t CountLocked(std::string_view op) const;
 
-  RunContext* const context_;
   mutable std::mutex mutex_;
   mutable std::condition_variable recorded_;
   std::vector<WindowCall> calls_;
-  std::u16string addressText_;
-  std::u16string saveFolderText_;
-  std::vector<std::int32_t> chosenAlbums_;
   std::function<void(const WindowCall&)> onCall_;
 };
 

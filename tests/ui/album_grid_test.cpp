@@ -67,9 +67,9 @@ TEST_F(AlbumGridTest, PlainClicksAddToTheSelectionAndSortingKeepsTheChosenAlbum)
   for (const char16_t* name : {u"b 乙", u"c 丙", u"a 甲"}) List(name);
   ClickCell(0, 1);  // b
   ClickCell(2, 1);  // a: added, b stays
-  EXPECT_EQ(harness.App().Bridge().ChosenAlbums(), (std::vector<std::int32_t>{0, 2}));
+  EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{0, 2}));
   ClickCell(2, 1);  // a again: off
-  ASSERT_EQ(harness.App().Bridge().ChosenAlbums(), (std::vector<std::int32_t>{0}));
+  ASSERT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{0}));
 
   auto* header = Grid()->horizontalHeader();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -79,16 +79,16 @@ TEST_F(AlbumGridTest, PlainClicksAddToTheSelectionAndSortingKeepsTheChosenAlbum)
   EXPECT_EQ(Grid()->ItemText(0, 0), QStringLiteral("0001"));  // renumbered in the new order
   EXPECT_EQ(Grid()->ItemText(2, 0), QStringLiteral("0003"));
   // The selection moved with its album: the job still takes b.
-  EXPECT_EQ(harness.App().Bridge().ChosenAlbums(), (std::vector<std::int32_t>{0}));
+  EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{0}));
   EXPECT_EQ(Grid()->NextSelectedRow(-1), 1);
 
   Grid()->SortByColumn(1);  // a second click on the same column reverses
   EXPECT_EQ(Grid()->ItemText(0, 1), QStringLiteral("c 丙"));
   Grid()->SortByColumn(0);  // column 0 does not sort from the header; by hand it is a code-unit sort too
   harness.Control<QCheckBox>(kSelectAllBox)->click();
-  EXPECT_EQ(harness.App().Bridge().ChosenAlbums().size(), 3u);
+  EXPECT_EQ(harness.Window()->Grid().ChosenAlbums().size(), 3u);
   harness.Control<QCheckBox>(kSelectAllBox)->click();
-  EXPECT_TRUE(harness.App().Bridge().ChosenAlbums().empty());
+  EXPECT_TRUE(harness.Window()->Grid().ChosenAlbums().empty());
 }
 
 TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCovers) {
@@ -124,7 +124,7 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
   // Picking thumbnails gives the albums row by row; back to the list, no cover is fetched again.
   ClickCell(1, 0);
   ClickCell(0, 4);
-  EXPECT_EQ(harness.App().Bridge().ChosenAlbums(), (std::vector<std::int32_t>{4, 6}));
+  EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{4, 6}));
   const std::size_t requests = shop.Server().RequestCount();
   TogglePreview();
   TogglePreview();

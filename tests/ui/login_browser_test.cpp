@@ -14,14 +14,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/run_context.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "support/child_process.h"
 #include "text/code_page.h"
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
@@ -105,26 +103,10 @@ class LoginBrowserTest : public ::testing::Test {
   }
   // Runs velkado-cli as a user would after the login: same home and data folder, its own settings.
   int RunCli(const std::vector<std::string>& args) {
-    std::vector<std::string> argStore = {VELKADO_CLI_PATH};
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + harness.Home().string(),
-                                         "XDG_DATA_HOME=" + (harness.Home() / "data").string(),
-                                         "VELKADO_HOME=" + (harness.Home() / "cli-program").string(), "LANG=C.UTF-8"};
-    std::vector<char*> argv, envp;
-    for (std::string& a : argStore) argv.push_back(a.data());
-    for (std::string& e : envStore) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return RunProgram(VELKADO_CLI_PATH, args,
+                      {"PATH=/usr/bin:/bin", "HOME=" + harness.Home().string(),
+                       "XDG_DATA_HOME=" + (harness.Home() / "data").string(),
+                       "VELKADO_HOME=" + (harness.Home() / "cli-program").string(), "LANG=C.UTF-8"});
   }
   static bool Holds(const std::string& header, const std::string& cookie) {
     return ("; " + header + ";").find("; " + cookie + ";") != std::string::npos;

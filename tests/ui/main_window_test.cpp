@@ -23,6 +23,7 @@
 #include "core/run_context.h"
 #include "core/settings_history.h"
 #include "service/stub_service.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
 #include "ui/control_ids.h"
@@ -163,6 +164,33 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_TRUE(Control<SuggestionComboBox>(kAddressBox)->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
+}
+
+// The grid shows 80 units of a long title; the album folder, and with it the history, takes the
+// same name in the window and in velkado-cli, so both save a product into one folder.
+TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
+  std::u16string title;
+  for (int i = 0; title.size() < 90; ++i) title += static_cast<char16_t>(u'一' + i);
+  shop.ServeProduct(title, {"picture1.jpg"});
+  const std::u16string shown = title.substr(0, 80);
+  StartWithProduct();
+  QTest::mouseClick(Control<QPushButton>(kGetAlbumsButton), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
+  EXPECT_EQ(Control<AlbumTable>(kAlbumGrid)->ItemText(0, 1), Q(shown));
+
+  const fs::path cliSave = harness.Home() / "cli-save";
+  ASSERT_EQ(RunProgram(VELKADO_CLI_PATH, {ToUtf8(shop.ProductAddress()), cliSave.string()},
+                       {"PATH=/usr/bin:/bin", "HOME=" + harness.Home().string(),
+                        "VELKADO_HOME=" + (harness.Home() / "cli-program").string(), "LANG=C.UTF-8"}),
+            0);
+  const auto folders = [](const fs::path& site) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(site)) names.push_back(entry.path().filename().string());
+    return names;
+  };
+  EXPECT_EQ(folders(harness.Home() / "save" / "京东"), std::vector<std::string>{ToUtf8(shown)});
+  EXPECT_EQ(folders(cliSave / "京东"), std::vector<std::string>{ToUtf8(shown)});
+  EXPECT_TRUE(fs::exists(cliSave / "京东" / ToUtf8(shown) / "pic.kvt"));
 }
 
 TEST_F(MainWindowTest, AProductPageThatCannotBeReadSaysWhyInTheStatusLine) {

@@ -1,13 +1,13 @@
 #pragma once
-// The window's logic threads (start-up exchange, retrieval, download job, preview rebuild): started
-// detached, as nothing ever joins them, and counted, so that whoever ends the run early (a test)
-// can wait until none is left before the run's state goes.
+// The run's logic threads (start-up exchange, retrieval, download job, the window's preview
+// rebuild): started detached, as nothing ever joins them, and counted, so that whoever ends the
+// run (the command line, a test) can wait until none is left before the run's state goes.
 #include <chrono>
 #include <functional>
 
 #include "core/run_context.h"
 
-namespace velkado::ui {
+namespace velkado {
 
 class LogicThreads {
  public:
@@ -23,4 +23,4 @@ class LogicThreads {
   LiveWorkers live_;
 };
 
-}  // namespace velkado::ui
+}  // namespace velkado

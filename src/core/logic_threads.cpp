@@ -1,9 +1,9 @@
-#include "ui/logic_threads.h"
+#include "core/logic_threads.h"
 
 #include <thread>
 #include <utility>
 
-namespace velkado::ui {
+namespace velkado {
 
 bool LogicThreads::Start(std::function<void()> body) {
   live_.Enter();
@@ -21,4 +21,4 @@ bool LogicThreads::Start(std::function<void()> body) {
   return true;
 }
 
-}  // namespace velkado::ui
+}  // namespace velkado

@@ -1,0 +1,75 @@
+#include "session/session.h"
+
+#include <utility>
+
+#include "analysis/retrieval.h"
+#include "core/album_list.h"
+#include "core/logic_threads.h"
+#include "core/run_context.h"
+#include "core/site_index.h"
+#include "core/window_ops.h"
+#include "download/download_job.h"
+
+namespace velkado {
+
+CommandOutcome Session::StartRetrieval(const std::u16string& address) {
+  AppState& state = context_.state;
+  if (!state.ready) return CommandOutcome::Refused;
+  // The album list is not emptied under a running download job.
+  if (state.downloadState != DownloadState::Idle) return CommandOutcome::Refused;
+  RetrievalState expected = RetrievalState::Idle;
+  if (!state.retrievalState.compare_exchange_strong(expected, RetrievalState::Running)) {
+    expected = RetrievalState::Running;
+    state.retrievalState.compare_exchange_strong(expected, RetrievalState::StopRequested);
+    return CommandOutcome::StopRequested;
+  }
+  context_.Window().ClearAlbumRows();
+  ClearAlbums(state.albumList);
+  state.siteIndex = SITE_JD;
+  if (!threads_.Start([this, address] { RetrieveThenDownload(address); })) {
+    state.retrievalState = RetrievalState::Idle;
+    context_.Window().ShowMessage(kRetrievalThreadFailed);
+    return CommandOutcome::NoThread;
+  }
+  return CommandOutcome::Started;
+}
+
+void Session::RetrieveThenDownload(const std::u16string& address) {
+  RetrievalResult result = RunRetrieval(context_, address);
+  if (result.downloadNow) StartDownload(SaveFolder(), std::move(result.albums));
+}
+
+CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vector<std::int32_t> albums) {
+  AppState& state = context_.state;
+  // The button and a retrieval's automatic download may come at the same moment as each other or
+  // as the end of a job: only one caller may find the state idle, and a stop request never turns
+  // an idle state into a stopping one that no job would clear.
+  DownloadState current = state.downloadState.load();
+  for (;;) {
+    if (current == DownloadState::Idle) {
+      if (state.downloadState.compare_exchange_weak(current, DownloadState::Running)) break;
+    } else if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
+      context_.downloadStopFlag = true;
+      return CommandOutcome::StopRequested;
+    }
+  }
+  DownloadJob job{saveFolder, std::move(albums)};
+  if (!threads_.Start([this, job = std::move(job)] { RunDownloadJob(context_, job); })) {
+    state.downloadState = DownloadState::Idle;
+    context_.Window().ShowMessage(kJobThreadFailed);
+    return CommandOutcome::NoThread;
+  }
+  return CommandOutcome::Started;
+}
+
+void Session::SetSaveFolder(const std::u16string& folder) {
+  std::lock_guard lock(saveFolderMutex_);
+  saveFolder_ = folder;
+}
+
+std::u16string Session::SaveFolder() const {
+  std::lock_guard lock(saveFolderMutex_);
+  return saveFolder_;
+}
+
+}  // namespace velkado

@@ -1,0 +1,55 @@
+#pragma once
+// The run's two commands, as both front ends give them: "获取相册" (StartRetrieval) and "下载"
+// (StartDownload). Each is handed its inputs, keeps the state bytes and starts its thread; a
+// retrieval that listed one product starts the download itself, with the save folder the front end
+// last reported, so nothing ever asks a front end for an input.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velkado {
+
+class LogicThreads;
+class RunContext;
+
+// Shown when no thread can be had for the retrieval or the download job.
+inline constexpr char16_t kRetrievalThreadFailed[] = u"Create thread:GetListFunc failed.";
+inline constexpr char16_t kJobThreadFailed[] = u"Create thread:DownJobFunc failed.";
+
+enum class CommandOutcome : std::uint8_t {
+  Started,        // the thread runs
+  StopRequested,  // the command was already running: it is asked to stop instead
+  Refused,        // not now: start-up is not over, or (retrieval) a download runs
+  NoThread,       // no thread could be started; the front end was told
+};
+
+class Session {
+public:
+  Session(RunContext& context, LogicThreads& threads) : context_(context), threads_(threads) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // "获取相册": with start-up over and no download running, the album list is emptied and the
+  // retrieval of `address` starts; a second press while it runs asks it to stop.
+  CommandOutcome StartRetrieval(const std::u16string& address);
+
+  // "下载": with no job running, a job over `albums` into `saveFolder` starts; a press while one
+  // runs asks it to stop.
+  CommandOutcome StartDownload(const std::u16string& saveFolder, std::vector<std::int32_t> albums);
+
+  // The save folder the front end shows, kept up to date by it; the automatic download after a
+  // retrieval goes there.
+  void SetSaveFolder(const std::u16string& folder);
+  std::u16string SaveFolder() const;
+
+private:
+  void RetrieveThenDownload(const std::u16string& address);
+
+  RunContext& context_;
+  LogicThreads& threads_;
+  mutable std::mutex saveFolderMutex_;
+  std::u16string saveFolder_;
+};
+
+}  // namespace velkado
