@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: a normal build, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests (worker pool,
-# download job, velkado-cli, the connection pool, the window and its threads) under ThreadSanitizer.
+# download job, the session's commands, velkado-cli, the connection pool, the window and its
+# threads) under ThreadSanitizer.
 # VELKADO_QUICK=1 skips the sanitizer builds (for quick local loops).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,12 +39,12 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
-  echo "== ThreadSanitizer: connection pool, cookies, worker pool, download job, velkado-cli, the window"
+  echo "== ThreadSanitizer: connection pool, cookies, worker pool, download job, session, velkado-cli, the window"
   # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target net_tests download_tests cli_tests ui_tests
+  cmake --build build-tsan -j "$jobs" --target net_tests download_tests session_tests cli_tests ui_tests
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
   (cd build-tsan && ctest --output-on-failure -j "$jobs" \
-     -R '^(ConnectionReuseTest|CookieStoreTest|WorkerPoolTest|DownloadJobTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
+     -R '^(ConnectionReuseTest|CookieStoreTest|WorkerPoolTest|DownloadJobTest|CommandTest|SessionRoadTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
 fi

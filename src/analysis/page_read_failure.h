@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/http_request.h"
+#include "net/http_response.h"
 
 namespace velkado {
 

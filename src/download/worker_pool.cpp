@@ -13,6 +13,7 @@
 #include "download/job_messages.h"
 #include "net/http_client.h"
 #include "net/http_request.h"
+#include "net/http_response.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

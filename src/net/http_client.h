@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "net/http_request.h"
+#include "net/http_response.h"
 
 namespace velkado {
 

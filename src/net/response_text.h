@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "net/http_request.h"
+#include "net/http_response.h"
 
 namespace velkado {
 

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace velkado {
+
+// Why an attempt did not give an accepted reply, so that the user can be told.
+enum class FetchFailure : uint8_t {
+  None,         // the reply was read and accepted, whatever its HTTP status
+  BadAddress,   // the address cannot be used; nothing was sent
+  NoHost,       // the server's (or the proxy's) name does not resolve
+  Refused,      // the server (or the proxy) refused the connection
+  Unreachable,  // no connection for another reason (no route, network down)
+  TimedOut,     // connecting, sending or a read waited longer than allowed
+  Tls,          // the TLS handshake or the server's certificate failed
+  TooLarge,     // longer than maxSizeKB
+  TooSmall,     // shorter than minSizeKB
+  Rejected,     // FetchUrl's text tests refused the reply
+  NotSaved,     // the reply could not be written to the file
+  Network,      // the transfer broke off otherwise (reset, early close, too many redirects, ...)
+};
+
+// What came back; refilled by each attempt.
+struct HttpResponse {
+  std::u16string rawHeaders;  // status line and headers of the final reply, CR LF separated
+  std::string body;           // as received: possibly gzip-compressed, possibly cut by the markers
+  std::string startMarker;
+  std::string endMarker;
+  bool gzipped = false;  // "gzip" occurs anywhere in rawHeaders
+  std::u16string finalUrl;  // the address last requested, after redirects
+  long statusCode = 0;      // HTTP status of the last reply that came; 0 when none did
+  FetchFailure failure = FetchFailure::None;
+  std::u16string failureDetail;  // libcurl's own words on a failed transfer, for the curious
+};
+
+}  // namespace velkado
