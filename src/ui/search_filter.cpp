@@ -5,6 +5,7 @@
 #include "core/run_context.h"
 #include "ui/album_search_dialog.h"
 #include "ui/album_table.h"
+#include "ui/grid_export.h"
 #include "ui/main_window.h"
 #include "ui/window_bridge.h"
 
@@ -34,7 +35,7 @@ void MainWindow::OnFilterLink() {
 
 void MainWindow::OnExportLink() {
   if (context_.state.retrievalState != RetrievalState::Idle) return;
-  grid_->ExportGridCsv(setup_.desktop);
+  ExportGridCsv(*grid_, setup_.desktop);
 }
 
 }  // namespace velkado::ui
