@@ -31,7 +31,7 @@
 #include "ui/about_dialog.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
-#include "ui/album_search_dialog.h"
+#include "ui/album_list_links.h"
 #include "ui/album_table.h"
 #include "ui/logic_threads.h"
 #include "ui/login_browser.h"
@@ -196,9 +196,11 @@ void MainWindow::BuildControls() {
   connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
   // Typing, pasting and a pick from the drop-down all change the edit text.
   connect(addressBox_, &QComboBox::editTextChanged, this, &MainWindow::OnAddressChanged);
-  connect(searchLink_, &QLabel::linkActivated, this, &MainWindow::OnSearchLink);
-  connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
-  connect(exportLink_, &QLabel::linkActivated, this, &MainWindow::OnExportLink);
+  links_ = std::make_unique<AlbumListLinks>(*this, *grid_, albumGrid_, context_.state, setup_.bridge, setup_.desktop,
+                                            *selectAllBox_);
+  connect(searchLink_, &QLabel::linkActivated, this, [this] { links_->OnSearchLink(); });
+  connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
+  connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
   connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
@@ -324,7 +326,7 @@ void MainWindow::OnPreviewToggled(bool checked) {
     return;
   }
   // The search works on list rows only.
-  if (checked && findDialog_) findDialog_->hide();
+  if (checked) links_->HideSearchDialog();
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = PreviewState::Running;
@@ -364,6 +366,8 @@ void MainWindow::OnAddressChanged(const QString& text) {
     albumKindList_->setCurrentIndex(detection->albumKind);
   }
 }
+
+AlbumSearchDialog* MainWindow::SearchDialog() const { return links_->SearchDialog(); }
 
 // --- Dropped files -------------------------------------------------------------------------
 

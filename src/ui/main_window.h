@@ -11,7 +11,6 @@
 
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
-#include "ui/album_search_dialog.h"
 #include "ui/splash_screen.h"
 
 class QCheckBox;
@@ -31,6 +30,7 @@ class RunContext;
 namespace velkado::ui {
 
 class SuggestionComboBox;
+class AlbumListLinks;
 class AlbumSearchDialog;
 class LoginDialog;
 class LoginBrowser;
@@ -99,7 +99,7 @@ class MainWindow : public QDialog {
   // The login dialog of the last login command (it may be hidden), else null.
   LoginDialog* CurrentLoginDialog() const;
   // The album search box once the search link has made it, else null.
-  AlbumSearchDialog* SearchDialog() const { return findDialog_; }
+  AlbumSearchDialog* SearchDialog() const;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -125,10 +125,6 @@ class MainWindow : public QDialog {
   void OpenHelpPage(int id);
   // The manual, at the section of command `id`; empty (after saying so) when it was not found.
   QUrl ManualPage(int id);
-  // search_filter.cpp
-  void OnSearchLink();
-  void OnFilterLink();
-  void OnExportLink();
   void TakeSaveFolder(const std::u16string& folder);
   void StartPreviewRebuild();
 
@@ -161,7 +157,7 @@ class MainWindow : public QDialog {
 
   AlbumGrid albumGrid_;
   QPointer<SplashScreen> splash_;
-  QPointer<AlbumSearchDialog> findDialog_;  // made on the first search, kept while the window lives
+  std::unique_ptr<AlbumListLinks> links_;
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
   QPointer<LoginDialog> loginDialog_;
 };
