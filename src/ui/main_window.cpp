@@ -28,7 +28,6 @@
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
 #include "service/version_check.h"
-#include "ui/about_dialog.h"
 #include "ui/control_ids.h"
 #include "ui/desktop.h"
 #include "ui/album_list_links.h"
@@ -36,6 +35,7 @@
 #include "ui/logic_threads.h"
 #include "ui/login_browser.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_commands.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
@@ -176,8 +176,10 @@ void MainWindow::BuildControls() {
   statusArea->setColumnStretch(0, 1);
   statusArea->setHorizontalSpacing(16);
 
+  commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
+                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); });
   menuBar_ = BuildMenuBar(
-      this, [this](int id) { OnMenuCommand(id); }, [this](QMenu* popup) { OnMenuPopup(popup); });
+      this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar_);
@@ -202,7 +204,7 @@ void MainWindow::BuildControls() {
   connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
   connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
-  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
     if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));
@@ -367,6 +369,26 @@ void MainWindow::OnAddressChanged(const QString& text) {
   }
 }
 
+// --- Menu bar, login pages and album list links --------------------------------------------
+
+void MainWindow::OnMenuCommand(int id) { commands_->OnCommand(id); }
+
+void MainWindow::OpenLoginPage(const QUrl& address) {
+  // One login dialog at a time: the new command's page replaces the old dialog.
+  delete loginDialog_;
+  if (!setup_.cookies) {
+    setup_.desktop.Open(address);  // no store to share cookies with: the desktop's browser at least shows it
+    return;
+  }
+  if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
+  // Cookies our own requests got are the browser's too (a session begun by a page fetch).
+  loginBrowser_->PushStoreCookies();
+  loginDialog_ = new LoginDialog(loginBrowser_->Profile(), address, this);
+  loginDialog_->show();
+}
+
+LoginDialog* MainWindow::CurrentLoginDialog() const { return loginDialog_; }
+
 AlbumSearchDialog* MainWindow::SearchDialog() const { return links_->SearchDialog(); }
 
 // --- Dropped files -------------------------------------------------------------------------
@@ -487,8 +509,7 @@ void MainWindow::OpenAddress(const QString& url) {
 }
 
 void MainWindow::ShowAboutBox() {
-  AboutDialog about(this);
-  about.exec();
+  commands_->ShowAboutBox();
 }
 
 }  // namespace velkado::ui

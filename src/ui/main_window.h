@@ -17,7 +17,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QMenuBar;
 class QPushButton;
 class QUrl;
@@ -38,6 +37,7 @@ class AlbumTable;
 class SplashScreen;
 class Desktop;
 class LogicThreads;
+class MenuCommands;
 class WindowBridge;
 
 // What the window is given by whoever starts the program (or a test).
@@ -116,15 +116,6 @@ class MainWindow : public QDialog {
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
   void OnAddressChanged(const QString& text);
-  // menu_commands.cpp
-  void OnMenuPopup(QMenu* popup);
-  void OnDownloadSettings();
-  void OnFileNameSettings();
-  void OnOptionCommand(int id);
-  void OnLoginCommand(int id);
-  void OpenHelpPage(int id);
-  // The manual, at the section of command `id`; empty (after saying so) when it was not found.
-  QUrl ManualPage(int id);
   void TakeSaveFolder(const std::u16string& folder);
   void StartPreviewRebuild();
 
@@ -157,6 +148,7 @@ class MainWindow : public QDialog {
 
   AlbumGrid albumGrid_;
   QPointer<SplashScreen> splash_;
+  std::unique_ptr<MenuCommands> commands_;
   std::unique_ptr<AlbumListLinks> links_;
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
   QPointer<LoginDialog> loginDialog_;
