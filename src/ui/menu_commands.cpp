@@ -26,11 +26,6 @@ std::size_t CurrentSlot(const AppState& state) {
   return static_cast<std::size_t>(site >= 0 && site < kSiteCount ? site : SITE_JD);
 }
 
-int CommandOf(const QAction* action) {
-  const QString name = action->objectName();
-  return name.startsWith(QStringLiteral("cmd")) ? name.mid(3).toInt() : 0;
-}
-
 bool AllDigits(const std::u16string& text) {
   if (text.empty()) return false;
   for (char16_t c : text) {
@@ -66,7 +61,7 @@ void MenuCommands::OnCommand(int id) {
 void MenuCommands::OnPopup(QMenu* popup) {
   const std::uint16_t flags = state_.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state_))).saveFlags;
   for (QAction* action : popup->actions()) {
-    const int id = CommandOf(action);
+    const int id = action->data().toInt();  // 0 for a separator
     const std::uint16_t flag = OptionFlag(id);
     if (flag == 0) continue;
     action->setChecked((flags & flag) != 0);

@@ -26,7 +26,6 @@
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/menu_ids.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/login_dialog.h"
 
@@ -214,7 +213,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
     EXPECT_EQ(BrowserProcesses(), 0);
   }
   browserUsed = true;
-  auto* jd = harness.Window()->findChild<QAction*>(CommandName(kCmdLoginJd));
+  auto* jd = harness.Window()->findChild<QAction*>(QStringLiteral("loginJdAction"));
   ASSERT_NE(jd, nullptr);
   jd->trigger();
   QPointer<LoginDialog> first = Dialog();

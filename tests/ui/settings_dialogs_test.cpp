@@ -16,7 +16,6 @@
 #include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/menu_ids.h"
 #include "ui/file_name_settings_dialog.h"
 
 namespace velkado::test {
@@ -43,7 +42,7 @@ class SettingsDialogsTest : public ::testing::Test {
     return widget;
   }
   // Runs the menu command; `act` works in the dialog while it is open and must close it.
-  void WithDialog(int command, const std::function<void(QDialog*)>& act) {
+  void WithDialog(const char* action, const std::function<void(QDialog*)>& act) {
     bool ran = false;
     OnNextModal([&](QWidget* modal) {
       ran = true;
@@ -53,7 +52,7 @@ class SettingsDialogsTest : public ::testing::Test {
         modal->close();
       }
     });
-    harness.Window()->findChild<QAction*>(CommandName(command))->trigger();
+    harness.Window()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
     EXPECT_TRUE(ran);
   }
   std::string SettingsFile() { return ReadFile(harness.ProgramFolder() / "soft.dat"); }
@@ -65,7 +64,7 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
   harness.Context().state.settings.Change([](Settings& r) {
     r.downloadLimits[SITE_JD] = DownloadLimits{64, 2048, 7, 45};
   });
-  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
     EXPECT_EQ(In<QLineEdit>(dialog, 1002)->text(), QStringLiteral("7"));
     EXPECT_EQ(In<QLineEdit>(dialog, 1003)->text(), QStringLiteral("45"));
@@ -92,7 +91,7 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
     const int messages = static_cast<int>(harness.Desktop().Informed().size());
-    WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+    WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
       In<QLineEdit>(dialog, 1002)->setText(QString::fromUtf8(c.threads));
       In<QLineEdit>(dialog, 1003)->setText(QString::fromUtf8(c.timeout));
       In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("1"));
@@ -109,7 +108,7 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
 }
 
 TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
-  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
     In<QLineEdit>(dialog, 1002)->setText(QStringLiteral("15"));
     In<QLineEdit>(dialog, 1003)->setText(QStringLiteral("10"));
     In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("70000"));
@@ -131,7 +130,7 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
     r.namingRules[SITE_JD].nameBase = 1;
     r.namingRules[SITE_JD].folderMode = 1;
   });
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
     EXPECT_EQ(In<QLineEdit>(dialog, 1001)->text(), QStringLiteral("_?9"));
     EXPECT_TRUE(In<QRadioButton>(dialog, 1017)->isChecked());  // "序号"
@@ -157,7 +156,7 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
 
 TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
   const std::string before = SettingsFile();
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
     emit In<QLabel>(dialog, 1010)->linkActivated(QStringLiteral("#"));
     In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("changed"));
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -175,7 +174,7 @@ TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
 TEST_F(SettingsDialogsTest, AnAlbumFolderChoiceOutOfRangeMustBeMadeFirst) {
   // A file from elsewhere may hold any byte here; then no button is checked.
   harness.Context().state.settings.Change([](Settings& r) { r.namingRules[SITE_JD].folderMode = 5; });
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
     EXPECT_FALSE(In<QRadioButton>(dialog, 1019)->isChecked());
     EXPECT_FALSE(In<QRadioButton>(dialog, 1020)->isChecked());
     In<QPushButton>(dialog, 1023)->click();
