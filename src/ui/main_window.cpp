@@ -28,7 +28,6 @@
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
 #include "service/version_check.h"
-#include "ui/control_ids.h"
 #include "ui/desktop.h"
 #include "ui/album_list_links.h"
 #include "ui/album_table.h"
@@ -48,14 +47,15 @@ namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// Tests and tools find a control by its name.
 template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(ControlName(id));
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
-QLabel* Link(const QString& text, int id) {
-  auto* label = Named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())), id);
+QLabel* Link(const QString& text, const char* name) {
+  auto* label = Named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())), name);
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setOpenExternalLinks(false);
@@ -81,7 +81,7 @@ MainWindow::MainWindow(WindowSetup setup)
                            Qt::WindowCloseButtonHint),
       setup_(std::move(setup)),
       context_(setup_.context),
-      grid_(Named(new AlbumTable, kAlbumGrid)),
+      grid_(Named(new AlbumTable, "albumTable")),
       albumGrid_(*grid_, setup_.context.state.albumList) {
   BuildControls();
 }
@@ -100,43 +100,43 @@ void MainWindow::BuildControls() {
   setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
   setAcceptDrops(true);
 
-  siteList_ = Named(new QComboBox, kSiteList);
+  siteList_ = Named(new QComboBox, "siteList");
   siteList_->setMinimumContentsLength(8);
-  albumKindList_ = Named(new QComboBox, kAlbumKindList);
+  albumKindList_ = Named(new QComboBox, "albumKindList");
   albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
   albumKindList_->hide();
-  addressBox_ = Named(new SuggestionComboBox, kAddressBox);
+  addressBox_ = Named(new SuggestionComboBox, "addressBox");
   addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
-  getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), kGetAlbumsButton);
+  getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), "getAlbumsButton");
   getAlbumsButton_->setDefault(true);
-  downloadButton_ = Named(new QPushButton(QStringLiteral("下载")), kDownloadButton);
+  downloadButton_ = Named(new QPushButton(QStringLiteral("下载")), "downloadButton");
   downloadButton_->setEnabled(false);
   downloadButton_->setAutoDefault(false);
 
-  saveFolderBox_ = Named(new SuggestionComboBox, kSaveFolderBox);
-  chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), kChooseFolderButton);
+  saveFolderBox_ = Named(new SuggestionComboBox, "saveFolderBox");
+  chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), "chooseFolderButton");
   chooseFolderButton_->setAutoDefault(false);
-  openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), kOpenFolderButton);
+  openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), "openFolderButton");
   openFolderButton_->setAutoDefault(false);
 
-  albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), kAlbumGroup);
+  albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), "albumGroup");
   grid_->setMinimumSize(800, 330);
-  selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), kSelectAllBox);
-  previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), kPreviewBox);
-  searchLink_ = Link(QStringLiteral("查找"), kSearchLink);
-  filterLink_ = Link(QStringLiteral("筛选"), kFilterLink);
-  exportLink_ = Link(QStringLiteral("导出"), kExportLink);
+  selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
+  previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
+  searchLink_ = Link(QStringLiteral("查找"), "searchLink");
+  filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
+  exportLink_ = Link(QStringLiteral("导出"), "exportLink");
 
-  statusLine_ = Named(new QLabel, kStatusLine);
-  progressLine_ = Named(new QLabel, kProgressLine);
-  startupNotice_ = Named(new QLabel, kStartupNotice);
+  statusLine_ = Named(new QLabel, "statusLine");
+  progressLine_ = Named(new QLabel, "progressLine");
+  startupNotice_ = Named(new QLabel, "startupNotice");
   startupNotice_->setWordWrap(true);
   startupNotice_->setAutoFillBackground(true);
-  updateLink_ = Link(QStringLiteral("程序有更新"), kUpdateLink);
+  updateLink_ = Link(QStringLiteral("程序有更新"), "updateLink");
   updateLink_->hide();
-  serviceNotice_ = Named(new QLabel, kServiceNotice);
+  serviceNotice_ = Named(new QLabel, "serviceNotice");
   serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  makerLink_ = Link(Q(MakerLinkText()), kMakerLink);
+  makerLink_ = Link(Q(MakerLinkText()), "makerLink");
   makerLink_->setEnabled(false);
 
   auto* addressRow = new QHBoxLayout;

@@ -175,10 +175,10 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
   Dialog()->close();
   Shop shop;
   shop.ServeProduct(u"登录后的相机", {"picture1.jpg"});
-  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
-  harness.Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); }));
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); }));
   const std::string pageSent = ProductPageCookies(shop);
   EXPECT_TRUE(Holds(pageSent, "sid=s3cr3t") && Holds(pageSent, "js=1")) << pageSent;
 

@@ -18,7 +18,6 @@
 #include "core/settings_file.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
@@ -212,7 +211,7 @@ TEST_F(MenuCommandsTest, LoginCommandsOpenTheirSitesLoginPages) {
 
 TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums) {
   harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
-  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
+  auto* kinds = harness.Control<QComboBox>("albumKindList");
   struct Case {
     QString typed;
     int kind;
@@ -226,7 +225,7 @@ TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    harness.Control<SuggestionComboBox>(kAddressBox)->SetText(c.typed);
+    harness.Control<SuggestionComboBox>("addressBox")->SetText(c.typed);
     kinds->setCurrentIndex(c.kind);
     Action("loginQzoneAction")->trigger();
     EXPECT_EQ(harness.Desktop().Opened().back().path(), c.path);

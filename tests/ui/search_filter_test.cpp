@@ -44,9 +44,9 @@ class SearchFilterTest : public ::testing::Test {
     List(u"耳机", 7);
     List(u"abc 平板", 1);
   }
-  AlbumTable* Grid() { return harness.Control<AlbumTable>(kAlbumGrid); }
+  AlbumTable* Grid() { return harness.Control<AlbumTable>("albumTable"); }
   AlbumSearchDialog* OpenSearch() {
-    emit harness.Control<QLabel>(kSearchLink)->linkActivated(QStringLiteral("#"));
+    emit harness.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
     AlbumSearchDialog* box = harness.Window()->SearchDialog();
     EXPECT_NE(box, nullptr);
     EXPECT_TRUE(box && box->isVisible());
@@ -72,7 +72,7 @@ class SearchFilterTest : public ::testing::Test {
       In<QLineEdit>(box, 1639)->setText(keyword);
       In<QPushButton>(box, apply ? 1006 : 1699)->click();
     });
-    emit harness.Control<QLabel>(kFilterLink)->linkActivated(QStringLiteral("#"));
+    emit harness.Control<QLabel>("filterLink")->linkActivated(QStringLiteral("#"));
   }
 
   Shop shop;
@@ -150,33 +150,33 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
 
   // The same box comes back; the preview mode hides it and the search link is off there.
   EXPECT_EQ(OpenSearch(), box);
-  harness.Control<QCheckBox>(kPreviewBox)->click();
+  harness.Control<QCheckBox>("previewBox")->click();
   EXPECT_FALSE(box->isVisible());
-  EXPECT_FALSE(harness.AnyControl(kSearchLink)->isEnabled());
-  EXPECT_FALSE(harness.AnyControl(kFilterLink)->isEnabled());
+  EXPECT_FALSE(harness.AnyControl("searchLink")->isEnabled());
+  EXPECT_FALSE(harness.AnyControl("filterLink")->isEnabled());
   ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
 }
 
 TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   shop.ServeProduct(u"测试相机", {"picture1.jpg", "picture2.png"});
   const fs::path save = harness.Home() / "save";
-  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString(save.string() + "/"));
-  harness.Control<QPushButton>(kGetAlbumsButton)->click();
-  const auto done = [&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); };
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString(save.string() + "/"));
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  const auto done = [&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); };
   ASSERT_TRUE(WaitUntil(done));
   fs::remove_all(save);
   List(u"另一个相册");
   List(u"第三个相册");
-  harness.Control<QCheckBox>(kSelectAllBox)->click();
+  harness.Control<QCheckBox>("selectAllBox")->click();
   ASSERT_EQ(SelectedRows().size(), 3u);
 
   AlbumSearchDialog* box = OpenSearch();
   In<QLineEdit>(box, 1639)->setText(QStringLiteral("另一个"));
   In<QPushButton>(box, 1006)->click();
   EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-  harness.Control<QLabel>(kStatusLine)->clear();
-  harness.Control<QPushButton>(kDownloadButton)->click();
+  harness.Control<QLabel>("statusLine")->clear();
+  harness.Control<QPushButton>("downloadButton")->click();
   ASSERT_TRUE(WaitUntil(done));
   EXPECT_TRUE(fs::exists(save / "京东" / "另一个相册"));
   EXPECT_FALSE(fs::exists(save / "京东" / "测试相机"));
@@ -209,9 +209,9 @@ TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch)
 
 TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {
   harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
-  auto* sites = harness.Control<QComboBox>(kSiteList);
-  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
-  auto* address = harness.Control<SuggestionComboBox>(kAddressBox);
+  auto* sites = harness.Control<QComboBox>("siteList");
+  auto* kinds = harness.Control<QComboBox>("albumKindList");
+  auto* address = harness.Control<SuggestionComboBox>("addressBox");
   ASSERT_EQ(sites->currentIndex(), 16);
   EXPECT_FALSE(kinds->isVisible());
 
