@@ -23,7 +23,6 @@
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/suggestion_combo_box.h"
@@ -221,9 +220,10 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
   EXPECT_EQ(first->windowTitle(), QStringLiteral("登录成功后手动关闭对话框"));
-  EXPECT_EQ(QUrl(first->findChild<QLineEdit*>(ControlName(1001))->text()).host(), QStringLiteral("passport.jd.com"));
-  EXPECT_EQ(first->findChild<QPushButton*>(ControlName(1026))->text(), QStringLiteral("打开"));
-  EXPECT_TRUE(first->findChild<QPushButton*>(ControlName(1026))->isDefault());
+  EXPECT_EQ(QUrl(first->findChild<QLineEdit*>(QStringLiteral("addressEdit"))->text()).host(),
+            QStringLiteral("passport.jd.com"));
+  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("openButton"))->text(), QStringLiteral("打开"));
+  EXPECT_TRUE(first->findChild<QPushButton*>(QStringLiteral("openButton"))->isDefault());
   EXPECT_NE(first->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(first->findChild<QLabel*>()->text(), QStringLiteral("网址："));
   // Centred over the main window, as far as the screen allows.
@@ -247,7 +247,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
 
   OpenLogin("/login");
   EXPECT_TRUE(first.isNull());  // destroyed, not only hidden
-  EXPECT_EQ(Dialog()->findChild<QLineEdit*>(ControlName(1001))->text(), Url("/login").toString());
+  EXPECT_EQ(Dialog()->findChild<QLineEdit*>(QStringLiteral("addressEdit"))->text(), Url("/login").toString());
   EXPECT_EQ(harness.Window()->findChildren<LoginDialog*>().size(), 1);
 
   // Closed by the user it only hides; the next command replaces it again.
@@ -260,10 +260,10 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
 TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEdge) {
   OpenLogin("/login");
   LoginDialog* dialog = Dialog();
-  auto* box = dialog->findChild<QLineEdit*>(ControlName(1001));
-  auto* button = dialog->findChild<QPushButton*>(ControlName(1026));
+  auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("addressEdit"));
+  auto* button = dialog->findChild<QPushButton*>(QStringLiteral("openButton"));
   QWebEngineView* browser = dialog->Browser();
-  EXPECT_EQ(browser->objectName(), ControlName(1025));
+  EXPECT_EQ(browser->objectName(), QStringLiteral("browserView"));
 
   // Any address, as typed: Enter opens it, and so does the button.
   box->setText(Url("/show").toString());

@@ -330,7 +330,7 @@ TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) 
   QTimer::singleShot(50, [&] {
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr) return;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("versionLabel"))) version = label->text();
     box->close();
   });
   harness.Window()->ShowAboutBox();

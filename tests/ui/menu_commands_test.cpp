@@ -289,7 +289,7 @@ TEST(ManualFile, FoundBesideTheProgramOrInItsInstalledDocumentationFolder) {
 TEST_F(MenuCommandsTest, VersionInformationShowsTheAboutBox) {
   QString version;
   OnNextModal([&](QWidget* box) {
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("versionLabel"))) version = label->text();
     box->close();
   });
   Action("aboutAction")->trigger();

@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     run.Window()->OnMenuCommand(ui::kCmdFileNameSettings);
     ok = Save(dialog, folder, "file-name-settings.png") && ok;
     emit run.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
-    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
+    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("keywordEdit"))->setText(QStringLiteral("华为"));
     ok = Save(run.Window()->SearchDialog()->grab().toImage(), folder, "search.png") && ok;
     run.Window()->SearchDialog()->hide();
 
