@@ -26,7 +26,6 @@
 #include "hostile_server.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_app.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
@@ -113,10 +112,10 @@ int main(int argc, char** argv) {
   gui.Start();
   if (!Pump([&] { return gui.Window()->isVisible(); }, std::chrono::seconds(60))) return 1;
 
-  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kAddressBox));
-  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kSaveFolderBox));
-  auto* button = gui.Window()->findChild<QPushButton*>(ui::ControlName(ui::kGetAlbumsButton));
-  auto* status = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kStatusLine));
+  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("addressBox"));
+  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("saveFolderBox"));
+  auto* button = gui.Window()->findChild<QPushButton*>(QStringLiteral("getAlbumsButton"));
+  auto* status = gui.Window()->findChild<QLabel*>(QStringLiteral("statusLine"));
   folder->SetText(QString::fromStdString((home / "save").string() + "/"));
   const auto& retrieval = gui.Context().state.retrievalState;
 

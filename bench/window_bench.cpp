@@ -25,7 +25,6 @@
 #include "core/site_index.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_app.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
@@ -111,11 +110,11 @@ int main(int argc, char** argv) {
   const double startSeconds = std::chrono::duration<double>(Clock::now() - started).count();
   std::printf("start to ConfigLoaded, 3 refused service addresses: %.3f s\n", startSeconds);
 
-  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kAddressBox));
-  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(ui::ControlName(ui::kSaveFolderBox));
-  auto* button = gui.Window()->findChild<QPushButton*>(ui::ControlName(ui::kGetAlbumsButton));
-  auto* status = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kStatusLine));
-  auto* progress = gui.Window()->findChild<QLabel*>(ui::ControlName(ui::kProgressLine));
+  auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("addressBox"));
+  auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("saveFolderBox"));
+  auto* button = gui.Window()->findChild<QPushButton*>(QStringLiteral("getAlbumsButton"));
+  auto* status = gui.Window()->findChild<QLabel*>(QStringLiteral("statusLine"));
+  auto* progress = gui.Window()->findChild<QLabel*>(QStringLiteral("progressLine"));
   address->SetText(QStringLiteral("http://127.0.0.1:%1/item.jd.com/1.html").arg(port));
 
   for (int run = 1; run <= kRuns; ++run) {

@@ -22,9 +22,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   icon->setAlignment(Qt::AlignTop);
 
   auto* version = new QLabel(QString::fromStdU16String(kLocalVersionText));
-  version->setObjectName(QStringLiteral("ctl1014"));
+  version->setObjectName(QStringLiteral("versionLabel"));
   auto* words = new QLabel(QString::fromStdU16String(AboutText()));
-  words->setObjectName(QStringLiteral("ctl1015"));
+  words->setObjectName(QStringLiteral("aboutTextLabel"));
   words->setWordWrap(true);
   words->setMinimumWidth(320);
 

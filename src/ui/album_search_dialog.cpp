@@ -12,7 +12,6 @@
 
 #include "core/grid_search.h"
 #include "text/text_helpers.h"
-#include "ui/control_ids.h"
 #include "ui/desktop.h"
 #include "ui/album_table.h"
 
@@ -20,8 +19,8 @@ namespace velkado::ui {
 namespace {
 
 template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(ControlName(id));
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
@@ -32,12 +31,14 @@ AlbumSearchDialog::AlbumSearchDialog(AlbumTable& grid, Mode mode, Desktop& deskt
       grid_(grid),
       mode_(mode),
       desktop_(desktop),
-      keyword_(Named(new QLineEdit, 1639)),
-      matchCase_(Named(new QCheckBox(QStringLiteral("区分大小写")), 1033)),
-      wholeText_(Named(new QCheckBox(QStringLiteral("全字匹配")), 1034)),
-      previous_(Named(new QPushButton(QStringLiteral("上一个")), 1701)),
-      next_(Named(new QPushButton(mode == Mode::kSearch ? QStringLiteral("下一个") : QStringLiteral("筛选")), 1006)),
-      close_(Named(new QPushButton(QStringLiteral("×")), 1699)) {
+      keyword_(Named(new QLineEdit, "keywordEdit")),
+      matchCase_(Named(new QCheckBox(QStringLiteral("区分大小写")), "matchCaseBox")),
+      wholeText_(Named(new QCheckBox(QStringLiteral("全字匹配")), "wholeTextBox")),
+      previous_(Named(new QPushButton(QStringLiteral("上一个")), "previousButton")),
+      // The search's "下一个" is the filter's "筛选", named after what it does in each.
+      next_(mode == Mode::kSearch ? Named(new QPushButton(QStringLiteral("下一个")), "nextButton")
+                                  : Named(new QPushButton(QStringLiteral("筛选")), "filterButton")),
+      close_(Named(new QPushButton(QStringLiteral("×")), "closeButton")) {
   setObjectName(mode == Mode::kSearch ? QStringLiteral("findDialog") : QStringLiteral("filterDialog"));
   setWindowTitle(QStringLiteral("相册搜索"));
 

@@ -6,15 +6,11 @@
 #include <QTableWidget>
 #include <vector>
 
-#include "core/grid_csv.h"
-
 namespace velkado {
 struct GridSearch;
 }
 
 namespace velkado::ui {
-
-class Desktop;
 
 class AlbumTable : public QTableWidget {
   Q_OBJECT
@@ -56,12 +52,6 @@ class AlbumTable : public QTableWidget {
   // once; the row found becomes the only selected one and is scrolled into view. False when no
   // row matches.
   bool SearchRows(const GridSearch& search);
-
-  // Every cell's text, row by row; the header is not a row.
-  GridTexts Texts() const;
-  // The "导出" link: asks for a file with the save-file dialog (an existing one only after a Yes)
-  // and writes the grid's texts there; a file that cannot be written is skipped silently.
-  void ExportGridCsv(Desktop& desktop);
 
   // The header click: sorts the rows by the texts of `column`, a second click on the same column
   // reverses the order, and column 0 is renumbered "%04d" from 1.

@@ -8,15 +8,14 @@
 #include <QVBoxLayout>
 
 #include "core/settings_input.h"
-#include "ui/control_ids.h"
 #include "ui/desktop.h"
 
 namespace velkado::ui {
 namespace {
 
-QLineEdit* NumberEdit(int id, std::uint16_t value) {
+QLineEdit* NumberEdit(const char* name, std::uint16_t value) {
   auto* edit = new QLineEdit(QString::number(value));
-  edit->setObjectName(ControlName(id));
+  edit->setObjectName(QString::fromLatin1(name));
   edit->setMinimumWidth(120);
   return edit;
 }
@@ -27,10 +26,10 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, Desktop& d
     : QDialog(parent),
       entry_(entry),
       desktop_(desktop),
-      threadCount_(NumberEdit(1002, entry.threadCount)),
-      timeoutSec_(NumberEdit(1003, entry.timeoutSec)),
-      minSizeKB_(NumberEdit(1000, entry.minSizeKB)),
-      maxSizeKB_(NumberEdit(1001, entry.maxSizeKB)) {
+      threadCount_(NumberEdit("threadCountEdit", entry.threadCount)),
+      timeoutSec_(NumberEdit("timeoutEdit", entry.timeoutSec)),
+      minSizeKB_(NumberEdit("minSizeEdit", entry.minSizeKB)),
+      maxSizeKB_(NumberEdit("maxSizeEdit", entry.maxSizeKB)) {
   setObjectName(QStringLiteral("downloadSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -44,7 +43,7 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, Desktop& d
   fields->addRow(QStringLiteral("图片最大值(K)："), maxSizeKB_);
 
   auto* ok = new QPushButton(QStringLiteral("确 定"));
-  ok->setObjectName(ControlName(1023));
+  ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DownloadSettingsDialog::OnOk);
   auto* buttons = new QHBoxLayout;

@@ -11,15 +11,14 @@
 #include <QVBoxLayout>
 
 #include "core/settings_input.h"
-#include "ui/control_ids.h"
 #include "ui/desktop.h"
 
 namespace velkado::ui {
 namespace {
 
-QLineEdit* TextEdit(int id, const NamingText& field) {
+QLineEdit* TextEdit(const char* name, const NamingText& field) {
   auto* edit = new QLineEdit(QString::fromStdU16String(FixedText(field)));
-  edit->setObjectName(ControlName(id));
+  edit->setObjectName(QString::fromLatin1(name));
   edit->setMinimumWidth(150);
   return edit;
 }
@@ -27,12 +26,12 @@ QLineEdit* TextEdit(int id, const NamingText& field) {
 // A radio group whose buttons have the ids 0, 1, ...; the stored value's button is checked, and
 // none when the value is out of range (OK then says so).
 QButtonGroup* RadioGroup(QWidget* owner, QHBoxLayout* row,
-                         std::initializer_list<std::pair<int, const char16_t*>> buttons, int value) {
+                         std::initializer_list<std::pair<const char*, const char16_t*>> buttons, int value) {
   auto* group = new QButtonGroup(owner);
   int id = 0;
-  for (const auto& [controlId, text] : buttons) {
+  for (const auto& [name, text] : buttons) {
     auto* button = new QRadioButton(QString::fromUtf16(text));
-    button->setObjectName(ControlName(controlId));
+    button->setObjectName(QString::fromLatin1(name));
     group->addButton(button, id);
     button->setChecked(id == value);
     row->addWidget(button);
@@ -67,12 +66,12 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
     : QDialog(parent),
       entry_(entry),
       desktop_(desktop),
-      namePrefix_(TextEdit(1000, entry.namePrefix)),
-      nameSuffix_(TextEdit(1001, entry.nameSuffix)),
-      replaceFrom_(TextEdit(1021, entry.replaceFrom)),
-      replaceTo_(TextEdit(1022, entry.replaceTo)),
-      folderPrefix_(TextEdit(1002, entry.folderPrefix)),
-      folderSuffix_(TextEdit(1003, entry.folderSuffix)) {
+      namePrefix_(TextEdit("namePrefixEdit", entry.namePrefix)),
+      nameSuffix_(TextEdit("nameSuffixEdit", entry.nameSuffix)),
+      replaceFrom_(TextEdit("replaceFromEdit", entry.replaceFrom)),
+      replaceTo_(TextEdit("replaceToEdit", entry.replaceTo)),
+      folderPrefix_(TextEdit("folderPrefixEdit", entry.folderPrefix)),
+      folderSuffix_(TextEdit("folderSuffixEdit", entry.folderSuffix)) {
   setObjectName(QStringLiteral("saveSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -90,7 +89,10 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
   nameGrid->addWidget(replaceTo_, 1, 3);
   auto* baseRow = new QHBoxLayout;
   baseRow->addWidget(new QLabel(QStringLiteral("文件名依据：")));
-  nameBase_ = RadioGroup(this, baseRow, {{1016, u"描述"}, {1017, u"序号"}, {1018, u"网址"}}, entry.nameBase);
+  nameBase_ = RadioGroup(
+      this, baseRow,
+      {{"nameByDescriptionButton", u"描述"}, {"nameByNumberButton", u"序号"}, {"nameByAddressButton", u"网址"}},
+      entry.nameBase);
   nameGrid->addLayout(baseRow, 2, 0, 1, 4);
 
   auto* folders = new QGroupBox(QStringLiteral("相册路径(相册名)"));
@@ -103,7 +105,8 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
   folderGrid->addWidget(folderSuffix_, 0, 3);
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(new QLabel(QStringLiteral("相册文件夹：")));
-  folderMode_ = RadioGroup(this, modeRow, {{1019, u"相册名"}, {1020, u"无"}}, entry.folderMode);
+  folderMode_ = RadioGroup(this, modeRow, {{"albumNameFolderButton", u"相册名"}, {"noAlbumFolderButton", u"无"}},
+                           entry.folderMode);
   folderGrid->addLayout(modeRow, 1, 0, 1, 4);
   // Both groups line their labels and edits up in the same columns.
   for (QGridLayout* grid : {nameGrid, folderGrid}) {
@@ -112,11 +115,11 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
   }
 
   auto* help = new QLabel(QStringLiteral("<a href=\"#\">前后缀说明</a>"));
-  help->setObjectName(ControlName(1010));
+  help->setObjectName(QStringLiteral("helpLink"));
   help->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   connect(help, &QLabel::linkActivated, this, [this] { desktop_.Inform(this, HelpText()); });
   auto* ok = new QPushButton(QStringLiteral("确 定"));
-  ok->setObjectName(ControlName(1023));
+  ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &FileNameSettingsDialog::OnOk);
   auto* bottom = new QHBoxLayout;

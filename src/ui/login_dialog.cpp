@@ -10,8 +10,6 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "ui/control_ids.h"
-
 namespace velkado::ui {
 namespace {
 
@@ -45,16 +43,16 @@ LoginDialog::LoginDialog(QWebEngineProfile& profile, const QUrl& startAddress, Q
   label_ = new QLabel(QStringLiteral("网址："), this);
   label_->setGeometry(units.Rect(2, 4, 24, 9));
   addressBox_ = new QLineEdit(this);
-  addressBox_->setObjectName(ControlName(1001));
+  addressBox_->setObjectName(QStringLiteral("addressEdit"));
   addressBox_->setGeometry(units.Rect(27, 2, 410, 12));
   openButton_ = new QPushButton(QStringLiteral("打开"), this);
-  openButton_->setObjectName(ControlName(1026));
+  openButton_->setObjectName(QStringLiteral("openButton"));
   openButton_->setGeometry(units.Rect(438, 1, 32, 14));
   openButton_->setDefault(true);
   connect(openButton_, &QPushButton::clicked, this, &LoginDialog::OnOpen);
 
   browser_ = new QWebEngineView(this);
-  browser_->setObjectName(ControlName(1025));
+  browser_->setObjectName(QStringLiteral("browserView"));
   browser_->setPage(new QWebEnginePage(&profile, browser_));
   browser_->setGeometry(units.Rect(0, 17, 470, 364));
   // The page must not take Enter away from the address box's default button, nor the reverse.

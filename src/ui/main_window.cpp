@@ -30,13 +30,12 @@
 #include "download/job_messages.h"
 #include "service/version_check.h"
 #include "session/session.h"
-#include "ui/about_dialog.h"
-#include "ui/control_ids.h"
 #include "ui/desktop.h"
-#include "ui/album_search_dialog.h"
+#include "ui/album_list_links.h"
 #include "ui/album_table.h"
 #include "ui/login_browser.h"
 #include "ui/menu_bar.h"
+#include "ui/menu_commands.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
@@ -49,14 +48,15 @@ namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// Tests and tools find a control by its name.
 template <class Widget>
-Widget* Named(Widget* widget, int id) {
-  widget->setObjectName(ControlName(id));
+Widget* Named(Widget* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
 
-QLabel* Link(const QString& text, int id) {
-  auto* label = Named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())), id);
+QLabel* Link(const QString& text, const char* name) {
+  auto* label = Named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped())), name);
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setOpenExternalLinks(false);
@@ -81,7 +81,7 @@ MainWindow::MainWindow(WindowSetup setup)
                            Qt::WindowCloseButtonHint),
       setup_(std::move(setup)),
       context_(setup_.context),
-      grid_(Named(new AlbumTable, kAlbumGrid)),
+      grid_(Named(new AlbumTable, "albumTable")),
       albumGrid_(*grid_, setup_.context.state.albumList) {
   BuildControls();
 }
@@ -100,43 +100,43 @@ void MainWindow::BuildControls() {
   setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
   setAcceptDrops(true);
 
-  siteList_ = Named(new QComboBox, kSiteList);
+  siteList_ = Named(new QComboBox, "siteList");
   siteList_->setMinimumContentsLength(8);
-  albumKindList_ = Named(new QComboBox, kAlbumKindList);
+  albumKindList_ = Named(new QComboBox, "albumKindList");
   albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
   albumKindList_->hide();
-  addressBox_ = Named(new SuggestionComboBox, kAddressBox);
+  addressBox_ = Named(new SuggestionComboBox, "addressBox");
   addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
-  getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), kGetAlbumsButton);
+  getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), "getAlbumsButton");
   getAlbumsButton_->setDefault(true);
-  downloadButton_ = Named(new QPushButton(QStringLiteral("下载")), kDownloadButton);
+  downloadButton_ = Named(new QPushButton(QStringLiteral("下载")), "downloadButton");
   downloadButton_->setEnabled(false);
   downloadButton_->setAutoDefault(false);
 
-  saveFolderBox_ = Named(new SuggestionComboBox, kSaveFolderBox);
-  chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), kChooseFolderButton);
+  saveFolderBox_ = Named(new SuggestionComboBox, "saveFolderBox");
+  chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), "chooseFolderButton");
   chooseFolderButton_->setAutoDefault(false);
-  openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), kOpenFolderButton);
+  openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), "openFolderButton");
   openFolderButton_->setAutoDefault(false);
 
-  albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), kAlbumGroup);
+  albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), "albumGroup");
   grid_->setMinimumSize(800, 330);
-  selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), kSelectAllBox);
-  previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), kPreviewBox);
-  searchLink_ = Link(QStringLiteral("查找"), kSearchLink);
-  filterLink_ = Link(QStringLiteral("筛选"), kFilterLink);
-  exportLink_ = Link(QStringLiteral("导出"), kExportLink);
+  selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
+  previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
+  searchLink_ = Link(QStringLiteral("查找"), "searchLink");
+  filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
+  exportLink_ = Link(QStringLiteral("导出"), "exportLink");
 
-  statusLine_ = Named(new QLabel, kStatusLine);
-  progressLine_ = Named(new QLabel, kProgressLine);
-  startupNotice_ = Named(new QLabel, kStartupNotice);
+  statusLine_ = Named(new QLabel, "statusLine");
+  progressLine_ = Named(new QLabel, "progressLine");
+  startupNotice_ = Named(new QLabel, "startupNotice");
   startupNotice_->setWordWrap(true);
   startupNotice_->setAutoFillBackground(true);
-  updateLink_ = Link(QStringLiteral("程序有更新"), kUpdateLink);
+  updateLink_ = Link(QStringLiteral("程序有更新"), "updateLink");
   updateLink_->hide();
-  serviceNotice_ = Named(new QLabel, kServiceNotice);
+  serviceNotice_ = Named(new QLabel, "serviceNotice");
   serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  makerLink_ = Link(Q(MakerLinkText()), kMakerLink);
+  makerLink_ = Link(Q(MakerLinkText()), "makerLink");
   makerLink_->setEnabled(false);
 
   auto* addressRow = new QHBoxLayout;
@@ -176,8 +176,10 @@ void MainWindow::BuildControls() {
   statusArea->setColumnStretch(0, 1);
   statusArea->setHorizontalSpacing(16);
 
+  commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
+                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); });
   menuBar_ = BuildMenuBar(
-      this, [this](int id) { OnMenuCommand(id); }, [this](QMenu* popup) { OnMenuPopup(popup); });
+      this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar_);
@@ -199,11 +201,13 @@ void MainWindow::BuildControls() {
   // The automatic download after a retrieval goes to the folder shown at that moment.
   connect(saveFolderBox_, &QComboBox::editTextChanged, this,
           [this](const QString& text) { setup_.session.SetSaveFolder(text.toStdU16String()); });
-  connect(searchLink_, &QLabel::linkActivated, this, &MainWindow::OnSearchLink);
-  connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
-  connect(exportLink_, &QLabel::linkActivated, this, &MainWindow::OnExportLink);
+  links_ = std::make_unique<AlbumListLinks>(*this, *grid_, albumGrid_, context_.state, setup_.bridge, setup_.desktop,
+                                            *selectAllBox_);
+  connect(searchLink_, &QLabel::linkActivated, this, [this] { links_->OnSearchLink(); });
+  connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
+  connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
-  connect(makerLink_, &QLabel::linkActivated, this, [this] { OpenHelpPage(kCmdManual); });
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(kCmdManual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
     if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));
@@ -302,7 +306,7 @@ void MainWindow::OnPreviewToggled(bool checked) {
     return;
   }
   // The search works on list rows only.
-  if (checked && findDialog_) findDialog_->hide();
+  if (checked) links_->HideSearchDialog();
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = PreviewState::Running;
@@ -342,6 +346,28 @@ void MainWindow::OnAddressChanged(const QString& text) {
     albumKindList_->setCurrentIndex(detection->albumKind);
   }
 }
+
+// --- Menu bar, login pages and album list links --------------------------------------------
+
+void MainWindow::OnMenuCommand(int id) { commands_->OnCommand(id); }
+
+void MainWindow::OpenLoginPage(const QUrl& address) {
+  // One login dialog at a time: the new command's page replaces the old dialog.
+  delete loginDialog_;
+  if (!setup_.cookies) {
+    setup_.desktop.Open(address);  // no store to share cookies with: the desktop's browser at least shows it
+    return;
+  }
+  if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
+  // Cookies our own requests got are the browser's too (a session begun by a page fetch).
+  loginBrowser_->PushStoreCookies();
+  loginDialog_ = new LoginDialog(loginBrowser_->Profile(), address, this);
+  loginDialog_->show();
+}
+
+LoginDialog* MainWindow::CurrentLoginDialog() const { return loginDialog_; }
+
+AlbumSearchDialog* MainWindow::SearchDialog() const { return links_->SearchDialog(); }
 
 // --- Dropped files -------------------------------------------------------------------------
 
@@ -461,8 +487,7 @@ void MainWindow::OpenAddress(const QString& url) {
 }
 
 void MainWindow::ShowAboutBox() {
-  AboutDialog about(this);
-  about.exec();
+  commands_->ShowAboutBox();
 }
 
 }  // namespace velkado::ui

@@ -11,14 +11,12 @@
 
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
-#include "ui/album_search_dialog.h"
 #include "ui/splash_screen.h"
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QMenuBar;
 class QPushButton;
 class QUrl;
@@ -33,12 +31,14 @@ class Session;
 namespace velkado::ui {
 
 class SuggestionComboBox;
+class AlbumListLinks;
 class AlbumSearchDialog;
 class LoginDialog;
 class LoginBrowser;
 class AlbumTable;
 class SplashScreen;
 class Desktop;
+class MenuCommands;
 class WindowBridge;
 
 // What the window is given by whoever starts the program (or a test).
@@ -100,7 +100,7 @@ class MainWindow : public QDialog {
   // The login dialog of the last login command (it may be hidden), else null.
   LoginDialog* CurrentLoginDialog() const;
   // The album search box once the search link has made it, else null.
-  AlbumSearchDialog* SearchDialog() const { return findDialog_; }
+  AlbumSearchDialog* SearchDialog() const;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -117,19 +117,6 @@ class MainWindow : public QDialog {
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
   void OnAddressChanged(const QString& text);
-  // menu_commands.cpp
-  void OnMenuPopup(QMenu* popup);
-  void OnDownloadSettings();
-  void OnFileNameSettings();
-  void OnOptionCommand(int id);
-  void OnLoginCommand(int id);
-  void OpenHelpPage(int id);
-  // The manual, at the section of command `id`; empty (after saying so) when it was not found.
-  QUrl ManualPage(int id);
-  // search_filter.cpp
-  void OnSearchLink();
-  void OnFilterLink();
-  void OnExportLink();
   void TakeSaveFolder(const std::u16string& folder);
   void StartPreviewRebuild();
 
@@ -162,7 +149,8 @@ class MainWindow : public QDialog {
 
   AlbumGrid albumGrid_;
   QPointer<SplashScreen> splash_;
-  QPointer<AlbumSearchDialog> findDialog_;  // made on the first search, kept while the window lives
+  std::unique_ptr<MenuCommands> commands_;
+  std::unique_ptr<AlbumListLinks> links_;
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
   QPointer<LoginDialog> loginDialog_;
 };

@@ -1,22 +1,21 @@
-// The commands of the main window's menu bar and the check marks of its popups.
+#include "ui/menu_commands.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QUrl>
 
+#include "core/app_state.h"
 #include "core/menu_options.h"
-#include "core/run_context.h"
 #include "core/site_detection.h"
 #include "text/text_helpers.h"
+#include "ui/about_dialog.h"
 #include "ui/desktop.h"
 #include "ui/download_settings_dialog.h"
-#include "ui/login_browser.h"
-#include "ui/main_window.h"
+#include "ui/file_name_settings_dialog.h"
 #include "ui/menu_addresses.h"
 #include "ui/menu_ids.h"
-#include "ui/file_name_settings_dialog.h"
 #include "ui/suggestion_combo_box.h"
-#include "ui/login_dialog.h"
 
 namespace velkado::ui {
 namespace {
@@ -25,11 +24,6 @@ namespace {
 std::size_t CurrentSlot(const AppState& state) {
   const int site = state.siteIndex;
   return static_cast<std::size_t>(site >= 0 && site < kSiteCount ? site : SITE_JD);
-}
-
-int CommandOf(const QAction* action) {
-  const QString name = action->objectName();
-  return name.startsWith(QStringLiteral("cmd")) ? name.mid(3).toInt() : 0;
 }
 
 bool AllDigits(const std::u16string& text) {
@@ -42,7 +36,18 @@ bool AllDigits(const std::u16string& text) {
 
 }  // namespace
 
-void MainWindow::OnMenuCommand(int id) {
+MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
+                           const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
+                           std::function<void(const QUrl&)> openLoginPage)
+    : state_(state),
+      desktop_(desktop),
+      window_(window),
+      manualFile_(std::move(manualFile)),
+      addressBox_(addressBox),
+      albumKindList_(albumKindList),
+      openLoginPage_(std::move(openLoginPage)) {}
+
+void MenuCommands::OnCommand(int id) {
   if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
   if (id == kCmdDownloadSettings) return OnDownloadSettings();
   if (id == kCmdFileNameSettings) return OnFileNameSettings();
@@ -53,33 +58,37 @@ void MainWindow::OnMenuCommand(int id) {
   // The "<导入/导出>" commands and the ids without an item do nothing.
 }
 
-void MainWindow::OnMenuPopup(QMenu* popup) {
-  const AppState& state = context_.state;
-  const std::uint16_t flags = state.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state))).saveFlags;
+void MenuCommands::OnPopup(QMenu* popup) {
+  const std::uint16_t flags = state_.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state_))).saveFlags;
   for (QAction* action : popup->actions()) {
-    const int id = CommandOf(action);
+    const int id = action->data().toInt();  // 0 for a separator
     const std::uint16_t flag = OptionFlag(id);
     if (flag == 0) continue;
     action->setChecked((flags & flag) != 0);
-    action->setEnabled(OptionEnabled(id, state.siteIndex));
+    action->setEnabled(OptionEnabled(id, state_.siteIndex));
   }
 }
 
-void MainWindow::OnDownloadSettings() {
-  SettingsStore& settings = context_.state.settings;
-  const std::size_t slot = CurrentSlot(context_.state);
+void MenuCommands::ShowAboutBox() {
+  AboutDialog about(&window_);
+  about.exec();
+}
+
+void MenuCommands::OnDownloadSettings() {
+  SettingsStore& settings = state_.settings;
+  const std::size_t slot = CurrentSlot(state_);
   DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
-  DownloadSettingsDialog dialog(param, setup_.desktop, this);
+  DownloadSettingsDialog dialog(param, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
   settings.Change([&](Settings& record) { record.downloadLimits[slot] = param; });
   settings.SaveSettings();
 }
 
-void MainWindow::OnFileNameSettings() {
-  SettingsStore& settings = context_.state.settings;
-  const std::size_t slot = CurrentSlot(context_.state);
+void MenuCommands::OnFileNameSettings() {
+  SettingsStore& settings = state_.settings;
+  const std::size_t slot = CurrentSlot(state_);
   NamingRules namingRules = settings.NamingRulesOf(static_cast<int>(slot));
-  FileNameSettingsDialog dialog(namingRules, setup_.desktop, this);
+  FileNameSettingsDialog dialog(namingRules, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
   // The option bits may have changed from elsewhere meanwhile; the dialog owns only the rest.
   settings.Change([&](Settings& record) {
@@ -89,9 +98,9 @@ void MainWindow::OnFileNameSettings() {
   settings.SaveSettings();
 }
 
-void MainWindow::OnOptionCommand(int id) {
-  SettingsStore& settings = context_.state.settings;
-  const std::size_t slot = CurrentSlot(context_.state);
+void MenuCommands::OnOptionCommand(int id) {
+  SettingsStore& settings = state_.settings;
+  const std::size_t slot = CurrentSlot(state_);
   settings.Change([&](Settings& record) {
     std::uint16_t& flags = record.namingRules[slot].saveFlags;
     flags = ApplyOptionCommand(flags, id);
@@ -99,53 +108,39 @@ void MainWindow::OnOptionCommand(int id) {
   settings.SaveSettings();
 }
 
-void MainWindow::OnLoginCommand(int id) {
+void MenuCommands::OnLoginCommand(int id) {
   if (id == kCmdLoginCustom) {
     // The maker's page where any address can be typed: the manual's section on logging in.
     const QUrl page = ManualPage(id);
-    if (!page.isEmpty()) OpenLoginPage(page);
+    if (!page.isEmpty()) openLoginPage_(page);
     return;
   }
   QString address = QString::fromStdU16String(LoginPageAddress(id));
   if (id == kCmdLoginQzone) {
     // A QQ number typed into the address box opens that user's space, which asks for the login.
-    const std::u16string typed = TrimBlanks(addressBox_->Text().toStdU16String());
-    if (AllDigits(typed) && albumKindList_->currentIndex() == kAlbumKindQzone)
+    const std::u16string typed = TrimBlanks(addressBox_.Text().toStdU16String());
+    if (AllDigits(typed) && albumKindList_.currentIndex() == kAlbumKindQzone)
       address += QString::fromStdU16String(typed);
   }
-  OpenLoginPage(QUrl(address));
+  openLoginPage_(QUrl(address));
 }
 
-void MainWindow::OpenLoginPage(const QUrl& address) {
-  // One login dialog at a time: the new command's page replaces the old dialog.
-  delete loginDialog_;
-  if (!setup_.cookies) {
-    setup_.desktop.Open(address);  // no store to share cookies with: the desktop's browser at least shows it
-    return;
-  }
-  if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
-  // Cookies our own requests got are the browser's too (a session begun by a page fetch).
-  loginBrowser_->PushStoreCookies();
-  loginDialog_ = new LoginDialog(loginBrowser_->Profile(), address, this);
-  loginDialog_->show();
-}
-
-LoginDialog* MainWindow::CurrentLoginDialog() const { return loginDialog_; }
-
-QUrl MainWindow::ManualPage(int id) {
-  if (setup_.manualFile.isEmpty()) {
-    ShowMessage(QStringLiteral("找不到使用说明（manual.html），请重新安装 Velkado。"));
+QUrl MenuCommands::ManualPage(int id) {
+  if (manualFile_.isEmpty()) {
+    // Owned by the window as its other messages are, which have no owner while it is hidden.
+    desktop_.Inform(window_.isVisible() ? &window_ : nullptr,
+                    QStringLiteral("找不到使用说明（manual.html），请重新安装 Velkado。"));
     return {};
   }
-  QUrl page = QUrl::fromLocalFile(setup_.manualFile);
+  QUrl page = QUrl::fromLocalFile(manualFile_);
   const std::u16string section = ManualSection(id);
   if (!section.empty()) page.setFragment(QString::fromStdU16String(section));
   return page;
 }
 
-void MainWindow::OpenHelpPage(int id) {
+void MenuCommands::OpenHelpPage(int id) {
   const QUrl page = ManualPage(id);
-  if (!page.isEmpty()) setup_.desktop.Open(page);
+  if (!page.isEmpty()) desktop_.Open(page);
 }
 
 }  // namespace velkado::ui

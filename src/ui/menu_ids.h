@@ -1,9 +1,7 @@
 #pragma once
-// The menu bar's command ids. Each command's action is named "cmd" + its id, so tests and tools
-// find it by the id the rest of the program uses. The option commands' ids live with their rules
-// in core/menu_options.h.
-#include <QString>
-
+// The menu bar's command ids. Each command's action carries its id as its data; the menu handler,
+// the login addresses, the manual's sections and the option bits are looked up by it. The option
+// commands' ids live with their rules in core/menu_options.h.
 #include "core/menu_options.h"
 
 namespace velkado::ui {
@@ -40,7 +38,5 @@ inline constexpr int kCmdManual = 32806;
 inline constexpr int kCmdConsulting = 32773;
 inline constexpr int kCmdFeedback = 32772;
 inline constexpr int kCmdAbout = 32775;
-
-inline QString CommandName(int id) { return QStringLiteral("cmd") + QString::number(id); }
 
 }  // namespace velkado::ui

@@ -11,7 +11,6 @@
 #include "core/run_context.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
-#include "ui/control_ids.h"
 #include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
@@ -36,8 +35,8 @@ class AlbumGridTest : public ::testing::Test {
     const std::int32_t total = AddAlbum(harness.Context().state.albumList, album);
     harness.App().Bridge().AddAlbumRow(total - 1);
   }
-  AlbumTable* Grid() { return harness.Control<AlbumTable>(kAlbumGrid); }
-  QCheckBox* PreviewBox() { return harness.Control<QCheckBox>(kPreviewBox); }
+  AlbumTable* Grid() { return harness.Control<AlbumTable>("albumTable"); }
+  QCheckBox* PreviewBox() { return harness.Control<QCheckBox>("previewBox"); }
   void TogglePreview() {
     PreviewBox()->click();
     ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
@@ -85,9 +84,9 @@ TEST_F(AlbumGridTest, PlainClicksAddToTheSelectionAndSortingKeepsTheChosenAlbum)
   Grid()->SortByColumn(1);  // a second click on the same column reverses
   EXPECT_EQ(Grid()->ItemText(0, 1), QStringLiteral("c 丙"));
   Grid()->SortByColumn(0);  // column 0 does not sort from the header; by hand it is a code-unit sort too
-  harness.Control<QCheckBox>(kSelectAllBox)->click();
+  harness.Control<QCheckBox>("selectAllBox")->click();
   EXPECT_EQ(harness.Window()->Grid().ChosenAlbums().size(), 3u);
-  harness.Control<QCheckBox>(kSelectAllBox)->click();
+  harness.Control<QCheckBox>("selectAllBox")->click();
   EXPECT_TRUE(harness.Window()->Grid().ChosenAlbums().empty());
 }
 
@@ -119,7 +118,7 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
   EXPECT_EQ(AlbumAt(harness.Context().state.albumList, 1).thumbIndex, 1);
   EXPECT_EQ(AlbumAt(harness.Context().state.albumList, 2).thumbIndex, -1);
   // The links that only work on the list are off in preview.
-  EXPECT_FALSE(harness.AnyControl(kSearchLink)->isEnabled());
+  EXPECT_FALSE(harness.AnyControl("searchLink")->isEnabled());
 
   // Picking thumbnails gives the albums row by row; back to the list, no cover is fetched again.
   ClickCell(1, 0);
@@ -132,7 +131,7 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
   EXPECT_EQ(Grid()->rowCount(), 2);
   TogglePreview();
   EXPECT_EQ(Grid()->rowCount(), 7);
-  EXPECT_TRUE(harness.AnyControl(kSearchLink)->isEnabled());
+  EXPECT_TRUE(harness.AnyControl("searchLink")->isEnabled());
 }
 
 TEST_F(AlbumGridTest, TheToggleDuringARebuildOnlyOffersToStopIt) {

@@ -11,7 +11,6 @@
 #include "core/run_context.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/window_bridge.h"
@@ -33,7 +32,7 @@ class GridExportTest : public ::testing::Test {
     album.accessFlags = flags;
     harness.App().Bridge().AddAlbumRow(AddAlbum(harness.Context().state.albumList, album) - 1);
   }
-  void Export() { emit harness.Control<QLabel>(kExportLink)->linkActivated(QStringLiteral("#")); }
+  void Export() { emit harness.Control<QLabel>("exportLink")->linkActivated(QStringLiteral("#")); }
   QString File(const char* name) { return QString::fromStdString((harness.Home() / name).string()); }
 
   GuiHarness harness;
@@ -94,7 +93,7 @@ TEST_F(GridExportTest, AFileThatCannotBeWrittenIsSkippedSilently) {
 
 TEST_F(GridExportTest, APreviewGridExportsEveryRowOfCells) {
   for (int i = 0; i < 7; ++i) List(u"相册" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
-  harness.Control<QCheckBox>(kPreviewBox)->click();
+  harness.Control<QCheckBox>("previewBox")->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
   harness.Desktop().AnswerSaveFile(File("preview.csv"));
   Export();

@@ -12,7 +12,6 @@
 #include "core/run_context.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/main_window.h"
 
 namespace velkado::test {
@@ -124,18 +123,18 @@ void GuiHarness::Start(bool waitReady) {
   }
 }
 
-QWidget* GuiHarness::AnyControl(int id) {
+QWidget* GuiHarness::AnyControl(const char* name) {
   QWidget* control = nullptr;
   if (Window()) {
-    // The window's own control: its dialogs number their controls from the same ids.
-    for (QWidget* candidate : Window()->findChildren<QWidget*>(ui::ControlName(id))) {
+    // The window's own control, never one of a dialog it owns.
+    for (QWidget* candidate : Window()->findChildren<QWidget*>(QString::fromLatin1(name))) {
       if (candidate->window() == Window()) {
         control = candidate;
         break;
       }
     }
   }
-  EXPECT_NE(control, nullptr) << "no control " << id;
+  EXPECT_NE(control, nullptr) << "no control " << name;
   return control;
 }
 

@@ -69,10 +69,10 @@ class GuiHarness {
   std::filesystem::path ProgramFolder() const { return home_ / "program"; }
   std::filesystem::path ThumbnailFolder() const { return home_ / "thumbs"; }
 
-  // A control of the window by its id.
+  // A control of the window by its objectName.
   template <class Widget>
-  Widget* Control(int id);
-  QWidget* AnyControl(int id);
+  Widget* Control(const char* name);
+  QWidget* AnyControl(const char* name);
 
  private:
   std::filesystem::path home_;
@@ -82,8 +82,8 @@ class GuiHarness {
 };
 
 template <class Widget>
-Widget* GuiHarness::Control(int id) {
-  return qobject_cast<Widget*>(AnyControl(id));
+Widget* GuiHarness::Control(const char* name) {
+  return qobject_cast<Widget*>(AnyControl(name));
 }
 
 }  // namespace velkado::test

@@ -21,10 +21,8 @@
 #include "net/http_client.h"
 #include "support/child_process.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/menu_ids.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/login_dialog.h"
 
@@ -158,10 +156,10 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
   Dialog()->close();
   Shop shop;
   shop.ServeProduct(u"登录后的相机", {"picture1.jpg"});
-  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
-  harness.Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); }));
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); }));
   const std::string pageSent = ProductPageCookies(shop);
   EXPECT_TRUE(Holds(pageSent, "sid=s3cr3t") && Holds(pageSent, "js=1")) << pageSent;
 
@@ -196,7 +194,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
     EXPECT_EQ(BrowserProcesses(), 0);
   }
   browserUsed = true;
-  auto* jd = harness.Window()->findChild<QAction*>(CommandName(kCmdLoginJd));
+  auto* jd = harness.Window()->findChild<QAction*>(QStringLiteral("loginJdAction"));
   ASSERT_NE(jd, nullptr);
   jd->trigger();
   QPointer<LoginDialog> first = Dialog();
@@ -204,9 +202,10 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
   EXPECT_TRUE(first->isVisible());
   EXPECT_FALSE(first->isModal());
   EXPECT_EQ(first->windowTitle(), QStringLiteral("登录成功后手动关闭对话框"));
-  EXPECT_EQ(QUrl(first->findChild<QLineEdit*>(ControlName(1001))->text()).host(), QStringLiteral("passport.jd.com"));
-  EXPECT_EQ(first->findChild<QPushButton*>(ControlName(1026))->text(), QStringLiteral("打开"));
-  EXPECT_TRUE(first->findChild<QPushButton*>(ControlName(1026))->isDefault());
+  EXPECT_EQ(QUrl(first->findChild<QLineEdit*>(QStringLiteral("addressEdit"))->text()).host(),
+            QStringLiteral("passport.jd.com"));
+  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("openButton"))->text(), QStringLiteral("打开"));
+  EXPECT_TRUE(first->findChild<QPushButton*>(QStringLiteral("openButton"))->isDefault());
   EXPECT_NE(first->findChild<QLabel*>(), nullptr);
   EXPECT_EQ(first->findChild<QLabel*>()->text(), QStringLiteral("网址："));
   // Centred over the main window, as far as the screen allows.
@@ -230,7 +229,7 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
 
   OpenLogin("/login");
   EXPECT_TRUE(first.isNull());  // destroyed, not only hidden
-  EXPECT_EQ(Dialog()->findChild<QLineEdit*>(ControlName(1001))->text(), Url("/login").toString());
+  EXPECT_EQ(Dialog()->findChild<QLineEdit*>(QStringLiteral("addressEdit"))->text(), Url("/login").toString());
   EXPECT_EQ(harness.Window()->findChildren<LoginDialog*>().size(), 1);
 
   // Closed by the user it only hides; the next command replaces it again.
@@ -243,10 +242,10 @@ TEST_F(LoginBrowserTest, TheJdCommandOpensTheDialogOnJdsLoginPageAndASecondComma
 TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEdge) {
   OpenLogin("/login");
   LoginDialog* dialog = Dialog();
-  auto* box = dialog->findChild<QLineEdit*>(ControlName(1001));
-  auto* button = dialog->findChild<QPushButton*>(ControlName(1026));
+  auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("addressEdit"));
+  auto* button = dialog->findChild<QPushButton*>(QStringLiteral("openButton"));
   QWebEngineView* browser = dialog->Browser();
-  EXPECT_EQ(browser->objectName(), ControlName(1025));
+  EXPECT_EQ(browser->objectName(), QStringLiteral("browserView"));
 
   // Any address, as typed: Enter opens it, and so does the button.
   box->setText(Url("/show").toString());

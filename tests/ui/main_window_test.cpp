@@ -26,7 +26,6 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
@@ -49,20 +48,20 @@ class MainWindowTest : public ::testing::Test {
   // The window with the product address typed in and the save folder set.
   void StartWithProduct() {
     harness.Start();
-    Control<SuggestionComboBox>(kAddressBox)->SetText(Q(shop.ProductAddress()));
-    Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+    Control<SuggestionComboBox>("addressBox")->SetText(Q(shop.ProductAddress()));
+    Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
   }
 
   template <class Widget>
-  Widget* Control(int id) {
-    return harness.Control<Widget>(id);
+  Widget* Control(const char* name) {
+    return harness.Control<Widget>(name);
   }
-  QString Text(int id) {
-    if (auto* button = qobject_cast<QPushButton*>(harness.AnyControl(id))) return button->text();
-    if (auto* label = qobject_cast<QLabel*>(harness.AnyControl(id))) return label->text();
+  QString Text(const char* name) {
+    if (auto* button = qobject_cast<QPushButton*>(harness.AnyControl(name))) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(harness.AnyControl(name))) return label->text();
     return {};
   }
-  bool Enabled(int id) { return harness.AnyControl(id)->isEnabled(); }
+  bool Enabled(const char* name) { return harness.AnyControl(name)->isEnabled(); }
   fs::path Album(const char* name) { return harness.Home() / "save" / "京东" / name; }
 
   void Drop(const QString& path) {
@@ -94,8 +93,8 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   ASSERT_NE(harness.Window()->Splash(), nullptr);
   EXPECT_TRUE(harness.Window()->Splash()->isVisible());
   EXPECT_FALSE(harness.Window()->isVisible());
-  Control<SuggestionComboBox>(kAddressBox)->SetText(Q(shop.ProductAddress()));
-  Control<QPushButton>(kGetAlbumsButton)->click();
+  Control<SuggestionComboBox>("addressBox")->SetText(Q(shop.ProductAddress()));
+  Control<QPushButton>("getAlbumsButton")->click();
   EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::Idle);
   QTest::qWait(300);
   EXPECT_TRUE(harness.Window()->Splash()->isVisible());  // no time-out of its own
@@ -105,14 +104,14 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.ready.load(); }));
   EXPECT_EQ(shop.Server().RequestCount(), 0u);  // the product page was never asked for
   // The site list came from the service, with JD (entry 16) selected; the album kinds stay hidden.
-  auto* sites = Control<QComboBox>(kSiteList);
-  ASSERT_TRUE(WaitUntil([&] { return !Text(kServiceNotice).isEmpty(); }));
+  auto* sites = Control<QComboBox>("siteList");
+  ASSERT_TRUE(WaitUntil([&] { return !Text("serviceNotice").isEmpty(); }));
   EXPECT_EQ(sites->count(), 17);
   EXPECT_EQ(sites->currentIndex(), 16);
-  EXPECT_FALSE(harness.AnyControl(kAlbumKindList)->isVisible());
-  EXPECT_TRUE(Text(kServiceNotice).startsWith(QStringLiteral("已是最新版本")));
-  EXPECT_TRUE(Text(kServiceNotice).endsWith(QStringLiteral("Srv Info:1_1")));
-  EXPECT_FALSE(harness.AnyControl(kUpdateLink)->isVisible());
+  EXPECT_FALSE(harness.AnyControl("albumKindList")->isVisible());
+  EXPECT_TRUE(Text("serviceNotice").startsWith(QStringLiteral("已是最新版本")));
+  EXPECT_TRUE(Text("serviceNotice").endsWith(QStringLiteral("Srv Info:1_1")));
+  EXPECT_FALSE(harness.AnyControl("updateLink")->isVisible());
 }
 
 TEST_F(MainWindowTest, ANewerVersionOpensTheUpdatePageAndEndsTheProgram) {
@@ -126,42 +125,42 @@ TEST_F(MainWindowTest, ANewerVersionOpensTheUpdatePageAndEndsTheProgram) {
 
   ASSERT_TRUE(WaitUntil([&] { return ended != -1; }));
   EXPECT_EQ(ended, 0);
-  EXPECT_TRUE(harness.AnyControl(kUpdateLink)->isVisible());
+  EXPECT_TRUE(harness.AnyControl("updateLink")->isVisible());
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0], QUrl(Q(kUpdatePage)));
   EXPECT_EQ(harness.Desktop().Informed().size(), 1);  // the update notice came first
   // The link opens the same page.
-  emit Control<QLabel>(kUpdateLink)->linkActivated(QStringLiteral("#"));
+  emit Control<QLabel>("updateLink")->linkActivated(QStringLiteral("#"));
   EXPECT_EQ(harness.Desktop().Opened().size(), 2u);
 }
 
 TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   shop.ServeProduct(u"测试相机", kThreePictures);
   StartWithProduct();
-  EXPECT_TRUE(Control<QLabel>(kStartupNotice)->isVisible());
-  EXPECT_FALSE(Enabled(kDownloadButton));
+  EXPECT_TRUE(Control<QLabel>("startupNotice")->isVisible());
+  EXPECT_FALSE(Enabled("downloadButton"));
 
-  QTest::mouseClick(Control<QPushButton>(kGetAlbumsButton), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
 
-  auto* grid = Control<AlbumTable>(kAlbumGrid);
+  auto* grid = Control<AlbumTable>("albumTable");
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->ItemText(0, 0), QStringLiteral("0001"));
   EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("测试相机"));
   EXPECT_EQ(grid->ItemText(0, 2), QStringLiteral("未知"));
-  EXPECT_EQ(Control<QGroupBox>(kAlbumGroup)->title(), QStringLiteral("相册列表(共1个)"));
-  EXPECT_EQ(Text(kGetAlbumsButton), QStringLiteral("获取相册"));
-  EXPECT_EQ(Text(kDownloadButton), QStringLiteral("下载"));
-  EXPECT_TRUE(Enabled(kDownloadButton));
-  EXPECT_FALSE(Control<QLabel>(kStartupNotice)->isVisible());
-  EXPECT_EQ(Text(kProgressLine), QString());
+  EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共1个)"));
+  EXPECT_EQ(Text("getAlbumsButton"), QStringLiteral("获取相册"));
+  EXPECT_EQ(Text("downloadButton"), QStringLiteral("下载"));
+  EXPECT_TRUE(Enabled("downloadButton"));
+  EXPECT_FALSE(Control<QLabel>("startupNotice")->isVisible());
+  EXPECT_EQ(Text("progressLine"), QString());
   EXPECT_EQ(harness.Context().state.downloadState, DownloadState::Idle);
   for (const std::string& picture : {std::string("picture1.jpg"), std::string("picture2.png")}) {
     EXPECT_EQ(ReadFile(Album("测试相机") / ("主图_" + picture.substr(7, 1) + ".jpg")), ShopPictureBytes(picture));
   }
   EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_3.jpg"));
   // The address went into the history and the box's suggestions.
-  EXPECT_TRUE(Control<SuggestionComboBox>(kAddressBox)->Suggestions().contains(Q(shop.ProductAddress())));
+  EXPECT_TRUE(Control<SuggestionComboBox>("addressBox")->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
 }
@@ -174,9 +173,9 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
   shop.ServeProduct(title, {"picture1.jpg"});
   const std::u16string shown = title.substr(0, 80);
   StartWithProduct();
-  QTest::mouseClick(Control<QPushButton>(kGetAlbumsButton), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
-  EXPECT_EQ(Control<AlbumTable>(kAlbumGrid)->ItemText(0, 1), Q(shown));
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  EXPECT_EQ(Control<AlbumTable>("albumTable")->ItemText(0, 1), Q(shown));
 
   const fs::path cliSave = harness.Home() / "cli-save";
   ASSERT_EQ(RunProgram(VELKADO_CLI_PATH, {ToUtf8(shop.ProductAddress()), cliSave.string()},
@@ -195,13 +194,13 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
 
 TEST_F(MainWindowTest, AProductPageThatCannotBeReadSaysWhyInTheStatusLine) {
   harness.Start();
-  Control<SuggestionComboBox>(kAddressBox)->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
-  Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册") &&
+  Control<SuggestionComboBox>("addressBox")->SetText(Q(RefusedAddress("/item.jd.com/100012043978.html")));
+  Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(WaitUntil([&] { return Text("getAlbumsButton") == QStringLiteral("获取相册") &&
                                      harness.Context().state.retrievalState == RetrievalState::Idle; }));
-  EXPECT_TRUE(Text(kStatusLine).startsWith(QStringLiteral("读取商品页面失败："))) << Text(kStatusLine).toStdString();
-  EXPECT_EQ(Control<QGroupBox>(kAlbumGroup)->title(), QStringLiteral("相册列表(共0个)"));
-  EXPECT_FALSE(Enabled(kDownloadButton));
+  EXPECT_TRUE(Text("statusLine").startsWith(QStringLiteral("读取商品页面失败："))) << Text("statusLine").toStdString();
+  EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共0个)"));
+  EXPECT_FALSE(Enabled("downloadButton"));
 }
 
 TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStates) {
@@ -209,48 +208,51 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   StartWithProduct();
 
   // Retrieving: only the get-albums button (as the stop button) and the folder controls stay usable.
-  Control<QPushButton>(kGetAlbumsButton)->click();
-  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("终止获取"); }));
-  for (int id : {kSiteList, kDownloadButton, kAddressBox, kPreviewBox, kSearchLink, kFilterLink, kExportLink}) {
-    EXPECT_FALSE(Enabled(id)) << id;
+  Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(WaitUntil([&] { return Text("getAlbumsButton") == QStringLiteral("终止获取"); }));
+  for (const char* name :
+       {"siteList", "downloadButton", "addressBox", "previewBox", "searchLink", "filterLink", "exportLink"}) {
+    EXPECT_FALSE(Enabled(name)) << name;
   }
-  EXPECT_TRUE(Enabled(kGetAlbumsButton));
-  EXPECT_EQ(Text(kStatusLine), QStringLiteral("正在获取相册列表，请稍等..."));
-  Control<QPushButton>(kGetAlbumsButton)->click();
+  EXPECT_TRUE(Enabled("getAlbumsButton"));
+  EXPECT_EQ(Text("statusLine"), QStringLiteral("正在获取相册列表，请稍等..."));
+  Control<QPushButton>("getAlbumsButton")->click();
   EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::StopRequested);
-  ASSERT_TRUE(WaitUntil([&] { return Text(kGetAlbumsButton) == QStringLiteral("获取相册"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("getAlbumsButton") == QStringLiteral("获取相册"); }));
   EXPECT_EQ(harness.Context().state.retrievalState, RetrievalState::Idle);
   // Stopped while reading: the album is listed, but nothing is downloaded by itself.
   EXPECT_EQ(AlbumCount(harness.Context().state.albumList), 1);
   EXPECT_EQ(harness.Context().state.downloadState, DownloadState::Idle);
   EXPECT_EQ(shop.PictureRequests(), 0u);
-  for (int id : {kSiteList, kDownloadButton, kAddressBox, kPreviewBox, kSearchLink, kFilterLink, kExportLink}) {
-    EXPECT_TRUE(Enabled(id)) << id;
+  for (const char* name :
+       {"siteList", "downloadButton", "addressBox", "previewBox", "searchLink", "filterLink", "exportLink"}) {
+    EXPECT_TRUE(Enabled(name)) << name;
   }
 
   // Downloading: the address, folder and get-albums controls are locked; the rest stays usable.
   shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/1500);
-  Control<QPushButton>(kGetAlbumsButton)->click();
+  Control<QPushButton>("getAlbumsButton")->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
-  EXPECT_EQ(Text(kDownloadButton), QStringLiteral("终止下载"));
-  for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
-    EXPECT_FALSE(Enabled(id)) << id;
+  EXPECT_EQ(Text("downloadButton"), QStringLiteral("终止下载"));
+  for (const char* name : {"siteList", "getAlbumsButton", "chooseFolderButton", "addressBox", "saveFolderBox"}) {
+    EXPECT_FALSE(Enabled(name)) << name;
   }
-  for (int id : {kDownloadButton, kAlbumGrid, kSelectAllBox, kPreviewBox, kSearchLink, kExportLink, kOpenFolderButton}) {
-    EXPECT_TRUE(Enabled(id)) << id;
+  for (const char* name :
+       {"downloadButton", "albumTable", "selectAllBox", "previewBox", "searchLink", "exportLink", "openFolderButton"}) {
+    EXPECT_TRUE(Enabled(name)) << name;
   }
   // "打开" opens the album being downloaded while a batch runs.
-  Control<QPushButton>(kOpenFolderButton)->click();
+  Control<QPushButton>("openFolderButton")->click();
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0].toLocalFile(), QString::fromStdString(Album("慢相机").string() + "/"));
 
-  Control<QPushButton>(kDownloadButton)->click();
+  Control<QPushButton>("downloadButton")->click();
   EXPECT_EQ(harness.Context().state.downloadState, DownloadState::StopRequested);
   EXPECT_TRUE(harness.Context().downloadStopFlag);
-  ASSERT_TRUE(WaitUntil([&] { return Text(kDownloadButton) == QStringLiteral("下载"); }));
-  EXPECT_EQ(Text(kStatusLine), QStringLiteral("下载完毕"));
-  for (int id : {kSiteList, kGetAlbumsButton, kChooseFolderButton, kAddressBox, kSaveFolderBox}) {
-    EXPECT_TRUE(Enabled(id)) << id;
+  ASSERT_TRUE(WaitUntil([&] { return Text("downloadButton") == QStringLiteral("下载"); }));
+  EXPECT_EQ(Text("statusLine"), QStringLiteral("下载完毕"));
+  for (const char* name : {"siteList", "getAlbumsButton", "chooseFolderButton", "addressBox", "saveFolderBox"}) {
+    EXPECT_TRUE(Enabled(name)) << name;
   }
 }
 
@@ -274,14 +276,14 @@ TEST_F(MainWindowTest, DroppedFilesAndFoldersSetTheSaveFolderOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropped.string());
     Drop(QString::fromStdString(c.dropped.string()));
-    EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), c.box);
+    EXPECT_EQ(Control<SuggestionComboBox>("saveFolderBox")->Text(), c.box);
   }
   // The same folder three times above went into the history once.
   const auto history = harness.Context().state.settings.History(kFolderHistoryList);
   EXPECT_EQ(Q(history[0]), QString::fromStdString(dotted.string() + "/"));
   EXPECT_EQ(Q(history[1]), picsFolder);
   EXPECT_EQ(history[2], u"");
-  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Suggestions().count(picsFolder), 1);
+  EXPECT_EQ(Control<SuggestionComboBox>("saveFolderBox")->Suggestions().count(picsFolder), 1);
   // And it is on disk: a new run starts with the newest folder in the box.
   const std::string saved = ReadFile(harness.ProgramFolder() / "soft.dat");
   EXPECT_NE(saved.find(Utf16Le(FromUtf8(dotted.string() + "/"))), std::string::npos);
@@ -291,18 +293,18 @@ TEST_F(MainWindowTest, TheFolderButtonsChooseAndOpen) {
   harness.Start();
   // A new program folder starts with the pictures folder's Velkado, made on the spot.
   const fs::path defaultFolder = harness.Home() / "Pictures" / "Velkado";
-  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), QString::fromStdString(defaultFolder.string() + "/"));
+  EXPECT_EQ(Control<SuggestionComboBox>("saveFolderBox")->Text(), QString::fromStdString(defaultFolder.string() + "/"));
   EXPECT_TRUE(fs::is_directory(defaultFolder));
 
   harness.Desktop().SetChosenFolder(QString::fromStdString((harness.Home() / "chosen").string()));
-  Control<QPushButton>(kChooseFolderButton)->click();
+  Control<QPushButton>("chooseFolderButton")->click();
   const QString chosen = QString::fromStdString((harness.Home() / "chosen").string() + "/");
-  EXPECT_EQ(Control<SuggestionComboBox>(kSaveFolderBox)->Text(), chosen);
+  EXPECT_EQ(Control<SuggestionComboBox>("saveFolderBox")->Text(), chosen);
   EXPECT_EQ(Q(harness.Context().state.settings.History(kFolderHistoryList)[0]), chosen);
 
-  Control<QPushButton>(kOpenFolderButton)->click();
-  Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString());
-  Control<QPushButton>(kOpenFolderButton)->click();  // an empty box opens nothing
+  Control<QPushButton>("openFolderButton")->click();
+  Control<SuggestionComboBox>("saveFolderBox")->SetText(QString());
+  Control<QPushButton>("openFolderButton")->click();  // an empty box opens nothing
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0], QUrl::fromLocalFile(chosen));
 }
@@ -321,14 +323,14 @@ TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxUpTo199Characters) {
     GuiHarness run;
     QGuiApplication::clipboard()->setText(c.clipboard);
     run.Start();
-    EXPECT_EQ(run.Control<SuggestionComboBox>(kAddressBox)->Text(), c.box);
+    EXPECT_EQ(run.Control<SuggestionComboBox>("addressBox")->Text(), c.box);
   }
   QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
   harness.Start();
-  auto* box = Control<SuggestionComboBox>(kAddressBox);
+  auto* box = Control<SuggestionComboBox>("addressBox");
   for (const char* address : {"http://item.JD.com/1.html", "http://other.example/2.html", "http://item.jd.com/3.html"}) {
     box->AddSuggestion(QString::fromLatin1(address));
   }
@@ -347,7 +349,7 @@ TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
 TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) {
   harness.Options().manualFile = FromUtf8(VELKADO_MANUAL_FILE);
   harness.Start();
-  emit Control<QLabel>(kMakerLink)->linkActivated(QStringLiteral("#"));
+  emit Control<QLabel>("makerLink")->linkActivated(QStringLiteral("#"));
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0].toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
 
@@ -356,7 +358,7 @@ TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) 
   QTimer::singleShot(50, [&] {
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr) return;
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("versionLabel"))) version = label->text();
     box->close();
   });
   harness.Window()->ShowAboutBox();
@@ -366,8 +368,8 @@ TEST_F(MainWindowTest, TheMakerLinkOpensTheManualAndTheAboutBoxShowsTheVersion) 
 TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
   shop.ServeProduct(u"回车相机", {"picture1.jpg"});
   StartWithProduct();
-  QTest::keyClick(Control<SuggestionComboBox>(kAddressBox)->lineEdit(), Qt::Key_Return);
-  ASSERT_TRUE(WaitUntil([&] { return Text(kStatusLine) == QStringLiteral("下载完毕"); }));
+  QTest::keyClick(Control<SuggestionComboBox>("addressBox")->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
   EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
 
   QTest::keyClick(harness.Window(), Qt::Key_Escape);
@@ -378,7 +380,7 @@ TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
 TEST_F(MainWindowTest, ClosingDuringADownloadLeavesTheThreadsNothingToTouch) {
   shop.ServeProduct(u"关窗相机", kThreePictures, /*pictureDelayMs=*/700);
   StartWithProduct();
-  Control<QPushButton>(kGetAlbumsButton)->click();
+  Control<QPushButton>("getAlbumsButton")->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
 
   harness.App().CloseWindow();  // the window object is destroyed at once

@@ -18,7 +18,6 @@
 #include "core/settings_file.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
@@ -33,6 +32,23 @@ using namespace ui;
 
 constexpr std::size_t kJdFlagsOffset = 192 + SITE_JD * 484 + 480;  // saveFlags of slot 16 in soft.dat
 
+// The option items of "<设置>" and the saveFlags bit each one shows and flips.
+struct OptionItem {
+  const char* action;
+  std::uint16_t flag;
+};
+constexpr OptionItem kOptionItems[] = {
+    {"thunderListOnlyAction", FLAG_THUNDER_ONLY},
+    {"namesFileAction", FLAG_NAMES_FILE},
+    {"fixOrderAction", FLAG_FIX_ORDER},
+    {"fixFormatAction", FLAG_FIX_FORMAT},
+    {"skipDownloadedAction", FLAG_SKIP_DOWNLOADED},
+    {"openFolderWhenDoneAction", FLAG_OPEN_FOLDER},
+    {"taobaoMainPicturesOnlyAction", FLAG_TAOBAO_MAIN},
+    {"descriptionPicturesOnlyAction", FLAG_DESC_ONLY},
+    {"yupooLargePicturesAction", FLAG_YUPOO_LARGE},
+};
+
 class MenuCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,9 +56,9 @@ class MenuCommandsTest : public ::testing::Test {
     harness.Start();
   }
 
-  QAction* Action(int id) {
-    auto* action = harness.Window()->findChild<QAction*>(CommandName(id));
-    EXPECT_NE(action, nullptr) << id;
+  QAction* Action(const char* name) {
+    auto* action = harness.Window()->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
     return action;
   }
   QMenu* Popup(const char* name) { return harness.Window()->findChild<QMenu*>(QString::fromLatin1(name)); }
@@ -66,40 +82,28 @@ class MenuCommandsTest : public ::testing::Test {
 };
 
 TEST_F(MenuCommandsTest, EachOptionFlipsItsBitAndWritesTheSettingsFile) {
-  struct Case {
-    int id;
-    std::uint16_t flag;
-  };
-  const Case cases[] = {
-      {kCmdThunderOnly, FLAG_THUNDER_ONLY},
-      {kCmdNamesFile, FLAG_NAMES_FILE},
-      {kCmdFixOrder, FLAG_FIX_ORDER},
-      {kCmdFixFormat, FLAG_FIX_FORMAT},
-      {kCmdSkipDownloaded, FLAG_SKIP_DOWNLOADED},
-      {kCmdOpenFolder, FLAG_OPEN_FOLDER},
-      {kCmdYupooLarge, FLAG_YUPOO_LARGE},
-  };
   ASSERT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER);  // the first run's default
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
+  // The Taobao pair flips like the rest while the other one is off.
+  for (const OptionItem& c : kOptionItems) {
+    SCOPED_TRACE(c.action);
     const std::uint16_t before = Flags();
-    Action(c.id)->trigger();
+    Action(c.action)->trigger();
     EXPECT_EQ(Flags() ^ before, c.flag);
     EXPECT_EQ(FlagsOnDisk(), Flags());
-    Action(c.id)->trigger();
+    Action(c.action)->trigger();
     EXPECT_EQ(Flags(), before);
     EXPECT_EQ(FlagsOnDisk(), before);
   }
 }
 
 TEST_F(MenuCommandsTest, TheTwoTaobaoOptionsTurnEachOtherOff) {
-  Action(kCmdDescOnly)->trigger();
+  Action("descriptionPicturesOnlyAction")->trigger();
   EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_DESC_ONLY);
-  Action(kCmdTaobaoMain)->trigger();
+  Action("taobaoMainPicturesOnlyAction")->trigger();
   EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_TAOBAO_MAIN);
-  Action(kCmdDescOnly)->trigger();
+  Action("descriptionPicturesOnlyAction")->trigger();
   EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER | FLAG_DESC_ONLY);
-  Action(kCmdDescOnly)->trigger();
+  Action("descriptionPicturesOnlyAction")->trigger();
   EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER);
 }
 
@@ -110,15 +114,15 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
   SetFlags(FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | FLAG_DESC_ONLY);
   struct Case {
     int site;
-    std::vector<int> enabledOptions;
+    std::vector<std::string> enabledOptions;
   };
-  const int options[] = {kCmdThunderOnly, kCmdNamesFile,  kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded,
-                         kCmdOpenFolder,  kCmdTaobaoMain, kCmdDescOnly, kCmdYupooLarge};
   const Case cases[] = {
-      {SITE_JD, {kCmdThunderOnly, kCmdNamesFile, kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded, kCmdOpenFolder}},
+      {SITE_JD,
+       {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
+        "openFolderWhenDoneAction"}},
       {11,
-       {kCmdThunderOnly, kCmdNamesFile, kCmdFixOrder, kCmdFixFormat, kCmdSkipDownloaded, kCmdOpenFolder, kCmdTaobaoMain,
-        kCmdDescOnly}},
+       {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
+        "openFolderWhenDoneAction", "taobaoMainPicturesOnlyAction", "descriptionPicturesOnlyAction"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);
@@ -129,16 +133,29 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
     }
     OpenAndClose(settings);
     const std::uint16_t flags = harness.Context().state.settings.NamingRulesOf(c.site).saveFlags;
-    for (int id : options) {
-      SCOPED_TRACE(id);
-      EXPECT_EQ(Action(id)->isChecked(), (flags & OptionFlag(id)) != 0);
-      EXPECT_EQ(Action(id)->isEnabled(),
-                std::find(c.enabledOptions.begin(), c.enabledOptions.end(), id) != c.enabledOptions.end());
+    for (const OptionItem& option : kOptionItems) {
+      SCOPED_TRACE(option.action);
+      EXPECT_EQ(Action(option.action)->isChecked(), (flags & option.flag) != 0);
+      EXPECT_EQ(Action(option.action)->isEnabled(),
+                std::find(c.enabledOptions.begin(), c.enabledOptions.end(), option.action) != c.enabledOptions.end());
     }
   }
-  EXPECT_TRUE(Action(kCmdTaobaoMain)->isChecked());  // slot 11's own bits, not JD's
-  EXPECT_FALSE(Action(kCmdDescOnly)->isChecked());
-  EXPECT_TRUE(Action(kCmdDownloadSettings)->isEnabled());
+  EXPECT_TRUE(Action("taobaoMainPicturesOnlyAction")->isChecked());  // slot 11's own bits, not JD's
+  EXPECT_FALSE(Action("descriptionPicturesOnlyAction")->isChecked());
+  EXPECT_TRUE(Action("downloadSettingsAction")->isEnabled());
+}
+
+TEST_F(MenuCommandsTest, EveryItemHasANameOfItsOwn) {
+  QStringList names;
+  for (QAction* entry : harness.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions()) {
+    if (entry->menu() == nullptr) continue;
+    for (QAction* action : entry->menu()->actions()) {
+      if (!action->isSeparator()) names << action->objectName();
+    }
+  }
+  ASSERT_FALSE(names.isEmpty());
+  EXPECT_FALSE(names.contains(QString()));
+  EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
@@ -148,7 +165,9 @@ TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
   EXPECT_FALSE(harness.Window()->findChild<QAction*>(QStringLiteral("menuSpacer"))->isEnabled());
   const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
   const Settings record = harness.Context().state.settings.Copy();
-  for (int id : {kCmdImportAndDownload, kCmdExportDownloads, kCmdExportThunderList}) Action(id)->trigger();
+  for (const char* name : {"importAndDownloadAction", "exportDownloadsAction", "exportThunderListAction"}) {
+    Action(name)->trigger();
+  }
   for (int id : {32777, 32780, 32823, 32771, 32824}) harness.Window()->OnMenuCommand(id);
   EXPECT_EQ(ReadFile(harness.ProgramFolder() / "soft.dat"), before);
   EXPECT_EQ(EncodeSettings(harness.Context().state.settings.Copy()), EncodeSettings(record));
@@ -159,20 +178,20 @@ TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
 
 TEST_F(MenuCommandsTest, LoginCommandsOpenTheirSitesLoginPages) {
   struct Case {
-    int id;
+    const char* action;
     const char* host;
   };
   const Case cases[] = {
-      {kCmdLoginQzone, "user.qzone.qq.com"},  {kCmdLoginTencentWeibo, "i.qq.com"},
-      {kCmdLoginBaidu, "passport.baidu.com"}, {kCmdLoginNetEase, "mail.163.com"},
-      {kCmdLoginRenren, "www.renren.com"},    {kCmdLoginYupoo, "x.yupoo.com"},
-      {kCmdLoginMoko, "www.moko.cc"},         {kCmdLoginSinaWeibo, "weibo.com"},
-      {kCmdLoginTaobao, "login.taobao.com"},  {kCmdLogin56, "www.56.com"},
-      {kCmdLoginHupu, "passport.hupu.com"},   {kCmdLoginJd, "passport.jd.com"},
+      {"loginQzoneAction", "user.qzone.qq.com"},  {"loginTencentWeiboAction", "i.qq.com"},
+      {"loginBaiduAction", "passport.baidu.com"}, {"loginNetEaseAction", "mail.163.com"},
+      {"loginRenrenAction", "www.renren.com"},    {"loginYupooAction", "x.yupoo.com"},
+      {"loginMokoAction", "www.moko.cc"},         {"loginSinaWeiboAction", "weibo.com"},
+      {"loginTaobaoAction", "login.taobao.com"},  {"login56Action", "www.56.com"},
+      {"loginHupuAction", "passport.hupu.com"},   {"loginJdAction", "passport.jd.com"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    Action(c.id)->trigger();
+    SCOPED_TRACE(c.action);
+    Action(c.action)->trigger();
     ASSERT_FALSE(harness.Desktop().Opened().empty());
     const QUrl opened = harness.Desktop().Opened().back();
     EXPECT_EQ(opened.scheme(), QStringLiteral("https"));
@@ -182,17 +201,17 @@ TEST_F(MenuCommandsTest, LoginCommandsOpenTheirSitesLoginPages) {
   const QList<QAction*> items = Popup("menuLogin")->actions();
   ASSERT_GE(items.size(), 2);
   EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("京东"));
-  EXPECT_EQ(items.back()->objectName(), CommandName(kCmdLoginCustom));
+  EXPECT_EQ(items.back()->objectName(), QStringLiteral("loginCustomAction"));
 
   // The custom login opens the manual where logging in is explained.
-  Action(kCmdLoginCustom)->trigger();
+  Action("loginCustomAction")->trigger();
   EXPECT_EQ(harness.Desktop().Opened().back().toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
   EXPECT_EQ(harness.Desktop().Opened().back().fragment(), QStringLiteral("login"));
 }
 
 TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums) {
   harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
-  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
+  auto* kinds = harness.Control<QComboBox>("albumKindList");
   struct Case {
     QString typed;
     int kind;
@@ -206,9 +225,9 @@ TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    harness.Control<SuggestionComboBox>(kAddressBox)->SetText(c.typed);
+    harness.Control<SuggestionComboBox>("addressBox")->SetText(c.typed);
     kinds->setCurrentIndex(c.kind);
-    Action(kCmdLoginQzone)->trigger();
+    Action("loginQzoneAction")->trigger();
     EXPECT_EQ(harness.Desktop().Opened().back().path(), c.path);
   }
 }
@@ -216,18 +235,18 @@ TEST_F(MenuCommandsTest, AQqNumberInTheAddressBoxOpensThatZoneOnlyForZoneAlbums)
 TEST_F(MenuCommandsTest, HelpCommandsOpenSectionsThatTheManualHas) {
   const std::string manual = ReadFile(fs::path(VELKADO_MANUAL_FILE));
   struct Case {
-    int id;
+    const char* action;
     QString section;
   };
   const Case cases[] = {
-      {kCmdManual, QString()},
-      {kCmdConsulting, QStringLiteral("faq")},
-      {kCmdFeedback, QStringLiteral("feedback")},
-      {kCmdFileProcessing, QStringLiteral("files")},
+      {"manualAction", QString()},
+      {"consultingAction", QStringLiteral("faq")},
+      {"feedbackAction", QStringLiteral("feedback")},
+      {"fileProcessingAction", QStringLiteral("files")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    Action(c.id)->trigger();
+    SCOPED_TRACE(c.action);
+    Action(c.action)->trigger();
     ASSERT_FALSE(harness.Desktop().Opened().empty());
     const QUrl opened = harness.Desktop().Opened().back();
     EXPECT_EQ(opened.toLocalFile(), QString::fromUtf8(VELKADO_MANUAL_FILE));
@@ -270,10 +289,10 @@ TEST(ManualFile, FoundBesideTheProgramOrInItsInstalledDocumentationFolder) {
 TEST_F(MenuCommandsTest, VersionInformationShowsTheAboutBox) {
   QString version;
   OnNextModal([&](QWidget* box) {
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("ctl1014"))) version = label->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("versionLabel"))) version = label->text();
     box->close();
   });
-  Action(kCmdAbout)->trigger();
+  Action("aboutAction")->trigger();
   EXPECT_EQ(version, QStringLiteral("版本号：14.05.13.01"));
 }
 

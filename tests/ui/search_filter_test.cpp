@@ -14,7 +14,6 @@
 
 #include "core/album_list.h"
 #include "core/run_context.h"
-#include "ui/control_ids.h"
 #include "ui/album_search_dialog.h"
 #include "ui/album_table.h"
 #include "ui/gui_harness.h"
@@ -44,18 +43,18 @@ class SearchFilterTest : public ::testing::Test {
     List(u"耳机", 7);
     List(u"abc 平板", 1);
   }
-  AlbumTable* Grid() { return harness.Control<AlbumTable>(kAlbumGrid); }
+  AlbumTable* Grid() { return harness.Control<AlbumTable>("albumTable"); }
   AlbumSearchDialog* OpenSearch() {
-    emit harness.Control<QLabel>(kSearchLink)->linkActivated(QStringLiteral("#"));
+    emit harness.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
     AlbumSearchDialog* box = harness.Window()->SearchDialog();
     EXPECT_NE(box, nullptr);
     EXPECT_TRUE(box && box->isVisible());
     return box;
   }
   template <class Widget>
-  static Widget* In(QWidget* dialog, int id) {
-    auto* widget = dialog->findChild<Widget*>(ControlName(id));
-    EXPECT_NE(widget, nullptr) << id;
+  static Widget* In(QWidget* dialog, const char* name) {
+    auto* widget = dialog->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
   std::vector<int> SelectedRows() {
@@ -66,13 +65,13 @@ class SearchFilterTest : public ::testing::Test {
   // Runs the filter with `keyword`; "筛选" when `apply`, else "×".
   void Filter(const QString& keyword, bool apply = true) {
     OnNextModal([&](QWidget* box) {
-      EXPECT_FALSE(In<QPushButton>(box, 1701)->isVisible());
-      EXPECT_FALSE(In<QCheckBox>(box, 1033)->isVisible());
-      EXPECT_EQ(In<QPushButton>(box, 1006)->text(), QStringLiteral("筛选"));
-      In<QLineEdit>(box, 1639)->setText(keyword);
-      In<QPushButton>(box, apply ? 1006 : 1699)->click();
+      EXPECT_FALSE(In<QPushButton>(box, "previousButton")->isVisible());
+      EXPECT_FALSE(In<QCheckBox>(box, "matchCaseBox")->isVisible());
+      EXPECT_EQ(In<QPushButton>(box, "filterButton")->text(), QStringLiteral("筛选"));
+      In<QLineEdit>(box, "keywordEdit")->setText(keyword);
+      In<QPushButton>(box, apply ? "filterButton" : "closeButton")->click();
     });
-    emit harness.Control<QLabel>(kFilterLink)->linkActivated(QStringLiteral("#"));
+    emit harness.Control<QLabel>("filterLink")->linkActivated(QStringLiteral("#"));
   }
 
   Shop shop;
@@ -82,26 +81,27 @@ class SearchFilterTest : public ::testing::Test {
 TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
   ListSample();
   AlbumSearchDialog* box = OpenSearch();
-  EXPECT_EQ(In<QPushButton>(box, 1006)->text(), QStringLiteral("下一个"));
-  In<QLineEdit>(box, 1639)->setText(QStringLiteral("  abc "));
+  EXPECT_EQ(In<QPushButton>(box, "nextButton")->text(), QStringLiteral("下一个"));
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("  abc "));
   struct Step {
-    int button;  // 1006 "下一个", 1701 "上一个"
+    const char* button;  // "nextButton" 下一个, "previousButton" 上一个
     int row;
   };
   // From nothing selected; without "区分大小写" "ABC" matches too.
-  const Step steps[] = {{1006, 0}, {1006, 1}, {1006, 3}, {1006, 0}, {1701, 3}, {1701, 1}};
+  const Step steps[] = {{"nextButton", 0}, {"nextButton", 1},     {"nextButton", 3},
+                        {"nextButton", 0}, {"previousButton", 3}, {"previousButton", 1}};
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.button << " -> " << step.row);
     In<QPushButton>(box, step.button)->click();
     EXPECT_EQ(SelectedRows(), std::vector<int>{step.row});
   }
   Grid()->ClearCellSelection();
-  In<QPushButton>(box, 1701)->click();  // upwards from nothing: the last match
+  In<QPushButton>(box, "previousButton")->click();  // upwards from nothing: the last match
   EXPECT_EQ(SelectedRows(), std::vector<int>{3});
 
-  In<QCheckBox>(box, 1033)->setChecked(true);  // "区分大小写"
-  In<QLineEdit>(box, 1639)->setText(QStringLiteral("ABC"));
-  In<QPushButton>(box, 1006)->click();
+  In<QCheckBox>(box, "matchCaseBox")->setChecked(true);  // "区分大小写"
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("ABC"));
+  In<QPushButton>(box, "nextButton")->click();
   EXPECT_EQ(SelectedRows(), std::vector<int>{0});
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
@@ -109,17 +109,17 @@ TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
 TEST_F(SearchFilterTest, WholeTextMeansTheWholeCell) {
   ListSample();
   AlbumSearchDialog* box = OpenSearch();
-  In<QCheckBox>(box, 1034)->setChecked(true);  // "全字匹配"
-  In<QLineEdit>(box, 1639)->setText(QStringLiteral("12"));
-  In<QPushButton>(box, 1006)->click();
+  In<QCheckBox>(box, "wholeTextBox")->setChecked(true);  // "全字匹配"
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("12"));
+  In<QPushButton>(box, "nextButton")->click();
   EXPECT_TRUE(SelectedRows().empty());  // the count cell holds "  12"; nothing said
-  In<QCheckBox>(box, 1034)->setChecked(false);
-  In<QPushButton>(box, 1006)->click();
+  In<QCheckBox>(box, "wholeTextBox")->setChecked(false);
+  In<QPushButton>(box, "nextButton")->click();
   EXPECT_EQ(SelectedRows(), std::vector<int>{0});
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 
-  In<QLineEdit>(box, 1639)->setText(QStringLiteral(" \u3000"));
-  In<QPushButton>(box, 1006)->click();
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral(" \u3000"));
+  In<QPushButton>(box, "nextButton")->click();
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("关键字不能为空")});
   EXPECT_EQ(SelectedRows(), std::vector<int>{0});
 }
@@ -143,40 +143,40 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
   QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, QPoint(45, 25));
   EXPECT_EQ(box->pos(), before + QPoint(40, 20));
 
-  In<QPushButton>(box, 1699)->click();  // "×"
+  In<QPushButton>(box, "closeButton")->click();  // "×"
   EXPECT_FALSE(box->isVisible());
   clickRow(0);
   EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));  // plain clicks add again
 
   // The same box comes back; the preview mode hides it and the search link is off there.
   EXPECT_EQ(OpenSearch(), box);
-  harness.Control<QCheckBox>(kPreviewBox)->click();
+  harness.Control<QCheckBox>("previewBox")->click();
   EXPECT_FALSE(box->isVisible());
-  EXPECT_FALSE(harness.AnyControl(kSearchLink)->isEnabled());
-  EXPECT_FALSE(harness.AnyControl(kFilterLink)->isEnabled());
+  EXPECT_FALSE(harness.AnyControl("searchLink")->isEnabled());
+  EXPECT_FALSE(harness.AnyControl("filterLink")->isEnabled());
   ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
 }
 
 TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   shop.ServeProduct(u"测试相机", {"picture1.jpg", "picture2.png"});
   const fs::path save = harness.Home() / "save";
-  harness.Control<SuggestionComboBox>(kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-  harness.Control<SuggestionComboBox>(kSaveFolderBox)->SetText(QString::fromStdString(save.string() + "/"));
-  harness.Control<QPushButton>(kGetAlbumsButton)->click();
-  const auto done = [&] { return harness.Control<QLabel>(kStatusLine)->text() == QStringLiteral("下载完毕"); };
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
+  harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString(save.string() + "/"));
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  const auto done = [&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); };
   ASSERT_TRUE(WaitUntil(done));
   fs::remove_all(save);
   List(u"另一个相册");
   List(u"第三个相册");
-  harness.Control<QCheckBox>(kSelectAllBox)->click();
+  harness.Control<QCheckBox>("selectAllBox")->click();
   ASSERT_EQ(SelectedRows().size(), 3u);
 
   AlbumSearchDialog* box = OpenSearch();
-  In<QLineEdit>(box, 1639)->setText(QStringLiteral("另一个"));
-  In<QPushButton>(box, 1006)->click();
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("另一个"));
+  In<QPushButton>(box, "nextButton")->click();
   EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-  harness.Control<QLabel>(kStatusLine)->clear();
-  harness.Control<QPushButton>(kDownloadButton)->click();
+  harness.Control<QLabel>("statusLine")->clear();
+  harness.Control<QPushButton>("downloadButton")->click();
   ASSERT_TRUE(WaitUntil(done));
   EXPECT_TRUE(fs::exists(save / "京东" / "另一个相册"));
   EXPECT_FALSE(fs::exists(save / "京东" / "测试相机"));
@@ -209,9 +209,9 @@ TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch)
 
 TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {
   harness.Window()->SetSiteList(std::vector<std::u16string>(17, u"站点"));
-  auto* sites = harness.Control<QComboBox>(kSiteList);
-  auto* kinds = harness.Control<QComboBox>(kAlbumKindList);
-  auto* address = harness.Control<SuggestionComboBox>(kAddressBox);
+  auto* sites = harness.Control<QComboBox>("siteList");
+  auto* kinds = harness.Control<QComboBox>("albumKindList");
+  auto* address = harness.Control<SuggestionComboBox>("addressBox");
   ASSERT_EQ(sites->currentIndex(), 16);
   EXPECT_FALSE(kinds->isVisible());
 

@@ -13,10 +13,8 @@
 
 #include "core/run_context.h"
 #include "support/file_bytes.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/menu_ids.h"
 #include "ui/file_name_settings_dialog.h"
 
 namespace velkado::test {
@@ -37,13 +35,13 @@ class SettingsDialogsTest : public ::testing::Test {
   void SetUp() override { harness.Start(); }
 
   template <class Widget>
-  static Widget* In(QWidget* dialog, int id) {
-    auto* widget = dialog->findChild<Widget*>(ControlName(id));
-    EXPECT_NE(widget, nullptr) << id;
+  static Widget* In(QWidget* dialog, const char* name) {
+    auto* widget = dialog->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
   // Runs the menu command; `act` works in the dialog while it is open and must close it.
-  void WithDialog(int command, const std::function<void(QDialog*)>& act) {
+  void WithDialog(const char* action, const std::function<void(QDialog*)>& act) {
     bool ran = false;
     OnNextModal([&](QWidget* modal) {
       ran = true;
@@ -53,7 +51,7 @@ class SettingsDialogsTest : public ::testing::Test {
         modal->close();
       }
     });
-    harness.Window()->findChild<QAction*>(CommandName(command))->trigger();
+    harness.Window()->findChild<QAction*>(QString::fromLatin1(action))->trigger();
     EXPECT_TRUE(ran);
   }
   std::string SettingsFile() { return ReadFile(harness.ProgramFolder() / "soft.dat"); }
@@ -65,12 +63,12 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
   harness.Context().state.settings.Change([](Settings& r) {
     r.downloadLimits[SITE_JD] = DownloadLimits{64, 2048, 7, 45};
   });
-  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
-    EXPECT_EQ(In<QLineEdit>(dialog, 1002)->text(), QStringLiteral("7"));
-    EXPECT_EQ(In<QLineEdit>(dialog, 1003)->text(), QStringLiteral("45"));
-    EXPECT_EQ(In<QLineEdit>(dialog, 1000)->text(), QStringLiteral("64"));
-    EXPECT_EQ(In<QLineEdit>(dialog, 1001)->text(), QStringLiteral("2048"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "threadCountEdit")->text(), QStringLiteral("7"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "timeoutEdit")->text(), QStringLiteral("45"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "minSizeEdit")->text(), QStringLiteral("64"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "maxSizeEdit")->text(), QStringLiteral("2048"));
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
@@ -92,11 +90,11 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
     const int messages = static_cast<int>(harness.Desktop().Informed().size());
-    WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
-      In<QLineEdit>(dialog, 1002)->setText(QString::fromUtf8(c.threads));
-      In<QLineEdit>(dialog, 1003)->setText(QString::fromUtf8(c.timeout));
-      In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("1"));
-      In<QPushButton>(dialog, 1023)->click();
+    WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
+      In<QLineEdit>(dialog, "threadCountEdit")->setText(QString::fromUtf8(c.threads));
+      In<QLineEdit>(dialog, "timeoutEdit")->setText(QString::fromUtf8(c.timeout));
+      In<QLineEdit>(dialog, "minSizeEdit")->setText(QStringLiteral("1"));
+      In<QPushButton>(dialog, "okButton")->click();
       EXPECT_TRUE(dialog->isVisible());
       QTest::keyClick(dialog, Qt::Key_Escape);  // gives up: nothing changes
     });
@@ -109,12 +107,12 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
 }
 
 TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
-  WithDialog(kCmdDownloadSettings, [&](QDialog* dialog) {
-    In<QLineEdit>(dialog, 1002)->setText(QStringLiteral("15"));
-    In<QLineEdit>(dialog, 1003)->setText(QStringLiteral("10"));
-    In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("70000"));
-    In<QLineEdit>(dialog, 1001)->setText(QStringLiteral(" 300 "));
-    QTest::keyClick(In<QLineEdit>(dialog, 1001), Qt::Key_Return);  // Enter is "确 定"
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
+    In<QLineEdit>(dialog, "threadCountEdit")->setText(QStringLiteral("15"));
+    In<QLineEdit>(dialog, "timeoutEdit")->setText(QStringLiteral("10"));
+    In<QLineEdit>(dialog, "minSizeEdit")->setText(QStringLiteral("70000"));
+    In<QLineEdit>(dialog, "maxSizeEdit")->setText(QStringLiteral(" 300 "));
+    QTest::keyClick(In<QLineEdit>(dialog, "maxSizeEdit"), Qt::Key_Return);  // Enter is "确 定"
   });
   const std::string saved = SettingsFile();
   EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset), 4464);  // 70000 modulo 65536
@@ -131,17 +129,17 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
     r.namingRules[SITE_JD].nameBase = 1;
     r.namingRules[SITE_JD].folderMode = 1;
   });
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("设置"));
-    EXPECT_EQ(In<QLineEdit>(dialog, 1001)->text(), QStringLiteral("_?9"));
-    EXPECT_TRUE(In<QRadioButton>(dialog, 1017)->isChecked());  // "序号"
-    EXPECT_EQ(In<QRadioButton>(dialog, 1017)->text(), QStringLiteral("序号"));
-    EXPECT_TRUE(In<QRadioButton>(dialog, 1020)->isChecked());  // "无"
-    In<QLineEdit>(dialog, 1000)->setText(QString(40, QChar(u'前')));
-    In<QLineEdit>(dialog, 1022)->setText(QStringLiteral("x|y"));
-    In<QRadioButton>(dialog, 1018)->click();  // "网址"
-    In<QRadioButton>(dialog, 1019)->click();  // "相册名"
-    In<QPushButton>(dialog, 1023)->click();
+    EXPECT_EQ(In<QLineEdit>(dialog, "nameSuffixEdit")->text(), QStringLiteral("_?9"));
+    EXPECT_TRUE(In<QRadioButton>(dialog, "nameByNumberButton")->isChecked());  // "序号"
+    EXPECT_EQ(In<QRadioButton>(dialog, "nameByNumberButton")->text(), QStringLiteral("序号"));
+    EXPECT_TRUE(In<QRadioButton>(dialog, "noAlbumFolderButton")->isChecked());  // "无"
+    In<QLineEdit>(dialog, "namePrefixEdit")->setText(QString(40, QChar(u'前')));
+    In<QLineEdit>(dialog, "replaceToEdit")->setText(QStringLiteral("x|y"));
+    In<QRadioButton>(dialog, "nameByAddressButton")->click();    // "网址"
+    In<QRadioButton>(dialog, "albumNameFolderButton")->click();  // "相册名"
+    In<QPushButton>(dialog, "okButton")->click();
   });
   const NamingRules slot = harness.Context().state.settings.NamingRulesOf(SITE_JD);
   EXPECT_EQ(FixedText(slot.namePrefix), std::u16string(38, u'前'));
@@ -157,9 +155,9 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
 
 TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
   const std::string before = SettingsFile();
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
-    emit In<QLabel>(dialog, 1010)->linkActivated(QStringLiteral("#"));
-    In<QLineEdit>(dialog, 1000)->setText(QStringLiteral("changed"));
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
+    emit In<QLabel>(dialog, "helpLink")->linkActivated(QStringLiteral("#"));
+    In<QLineEdit>(dialog, "namePrefixEdit")->setText(QStringLiteral("changed"));
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
   ASSERT_EQ(harness.Desktop().Informed().size(), 1);
@@ -175,13 +173,13 @@ TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {
 TEST_F(SettingsDialogsTest, AnAlbumFolderChoiceOutOfRangeMustBeMadeFirst) {
   // A file from elsewhere may hold any byte here; then no button is checked.
   harness.Context().state.settings.Change([](Settings& r) { r.namingRules[SITE_JD].folderMode = 5; });
-  WithDialog(kCmdFileNameSettings, [&](QDialog* dialog) {
-    EXPECT_FALSE(In<QRadioButton>(dialog, 1019)->isChecked());
-    EXPECT_FALSE(In<QRadioButton>(dialog, 1020)->isChecked());
-    In<QPushButton>(dialog, 1023)->click();
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
+    EXPECT_FALSE(In<QRadioButton>(dialog, "albumNameFolderButton")->isChecked());
+    EXPECT_FALSE(In<QRadioButton>(dialog, "noAlbumFolderButton")->isChecked());
+    In<QPushButton>(dialog, "okButton")->click();
     EXPECT_TRUE(dialog->isVisible());
-    In<QRadioButton>(dialog, 1020)->click();
-    In<QPushButton>(dialog, 1023)->click();
+    In<QRadioButton>(dialog, "noAlbumFolderButton")->click();
+    In<QPushButton>(dialog, "okButton")->click();
   });
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("请输入一个介于 0 和 1 之间的整数。")});
   EXPECT_EQ(harness.Context().state.settings.NamingRulesOf(SITE_JD).folderMode, 1);

@@ -22,7 +22,6 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
-#include "ui/control_ids.h"
 #include "ui/gui_harness.h"
 #include "ui/album_search_dialog.h"
 #include "ui/login_browser.h"
@@ -131,11 +130,11 @@ int main(int argc, char** argv) {
     run.Start(false);
     ok = Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
     WaitUntil([&] { return run.Window()->isVisible(); });
-    run.Control<ui::SuggestionComboBox>(ui::kAddressBox)->SetText(QString::fromStdU16String(shop.ProductAddress()));
-    run.Control<ui::SuggestionComboBox>(ui::kSaveFolderBox)
+    run.Control<ui::SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")
         ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
-    run.Control<QPushButton>(ui::kGetAlbumsButton)->click();
-    WaitUntil([&] { return run.Control<QLabel>(ui::kStatusLine)->text() == QStringLiteral("下载完毕"); });
+    run.Control<QPushButton>("getAlbumsButton")->click();
+    WaitUntil([&] { return run.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); });
     // Two more products listed, as after earlier retrievals of the same session.
     for (const char16_t* name : {u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色", u"Apple iPhone 15 (A3092) 128GB 蓝色"}) {
       AlbumRecord album;
@@ -146,12 +145,12 @@ int main(int argc, char** argv) {
     }
     AlbumAt(run.Context().state.albumList, 0).coverUrl = shop.ServeCoverBytes("p60.jpg", PhoneCover(QColor(40, 44, 52)));
     // What a user sees after pasting the shop's address and saving into their pictures folder.
-    run.Control<ui::SuggestionComboBox>(ui::kAddressBox)->SetText(QStringLiteral("http://item.jd.com/100012043978.html"));
-    run.Control<ui::SuggestionComboBox>(ui::kSaveFolderBox)->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    run.Control<ui::SuggestionComboBox>("addressBox")->SetText(QStringLiteral("http://item.jd.com/100012043978.html"));
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
     run.Window()->SetAlbumListCaption(QStringLiteral("相册列表(共3个)"));
     run.App().Bridge().RefreshGrid();
     run.Window()->SetProgressLine(QStringLiteral("已下载6/6......"));
-    run.Control<QLabel>(ui::kStatusLine)->setText(QStringLiteral("下载完毕"));
+    run.Control<QLabel>("statusLine")->setText(QStringLiteral("下载完毕"));
     ok = Save(run.Window()->grab().toImage(), folder, "main-window.png") && ok;
 
     auto* bar = run.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
@@ -164,8 +163,8 @@ int main(int argc, char** argv) {
     GrabNextModal(dialog);
     run.Window()->OnMenuCommand(ui::kCmdFileNameSettings);
     ok = Save(dialog, folder, "file-name-settings.png") && ok;
-    emit run.Control<QLabel>(ui::kSearchLink)->linkActivated(QStringLiteral("#"));
-    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("ctl1639"))->setText(QStringLiteral("华为"));
+    emit run.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
+    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("keywordEdit"))->setText(QStringLiteral("华为"));
     ok = Save(run.Window()->SearchDialog()->grab().toImage(), folder, "search.png") && ok;
     run.Window()->SearchDialog()->hide();
 
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
 
-    run.Control<QCheckBox>(ui::kPreviewBox)->click();
+    run.Control<QCheckBox>("previewBox")->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::PreviewState::Idle; });
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
   }

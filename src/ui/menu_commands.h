@@ -1,0 +1,56 @@
+#pragma once
+// The commands of the main window's menu bar: the two settings dialogs, the option toggles and
+// the check marks their popup shows, the login commands, the help pages of the manual and the
+// About box.
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QMenu;
+class QUrl;
+class QWidget;
+
+namespace velkado {
+struct AppState;
+}
+
+namespace velkado::ui {
+
+class Desktop;
+class SuggestionComboBox;
+
+class MenuCommands {
+ public:
+  // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
+  // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
+  // Every login command ends in `openLoginPage`.
+  MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
+               const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
+               std::function<void(const QUrl&)> openLoginPage);
+
+  // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
+  void OnCommand(int id);
+  // A popup about to open: its option items show the current settings slot's bits and are
+  // usable only for the sites they apply to.
+  void OnPopup(QMenu* popup);
+  void ShowAboutBox();
+
+ private:
+  void OnDownloadSettings();
+  void OnFileNameSettings();
+  void OnOptionCommand(int id);
+  void OnLoginCommand(int id);
+  void OpenHelpPage(int id);
+  // The manual, at the section of command `id`; empty (after saying so) when it was not found.
+  QUrl ManualPage(int id);
+
+  AppState& state_;
+  Desktop& desktop_;
+  QWidget& window_;
+  const QString manualFile_;
+  const SuggestionComboBox& addressBox_;
+  const QComboBox& albumKindList_;
+  const std::function<void(const QUrl&)> openLoginPage_;
+};
+
+}  // namespace velkado::ui
