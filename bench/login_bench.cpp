@@ -18,9 +18,9 @@
 #include "text/code_page.h"
 #include "ui/gui_app.h"
 #include "ui/login_browser.h"
+#include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/scripted_desktop.h"
-#include "ui/login_dialog.h"
 
 namespace {
 

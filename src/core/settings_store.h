@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "core/settings_history.h"
 #include "core/settings.h"
+#include "core/settings_history.h"
 
 namespace velkado {
 

@@ -12,8 +12,8 @@
 
 #include "core/grid_search.h"
 #include "text/text_helpers.h"
-#include "ui/desktop.h"
 #include "ui/album_table.h"
+#include "ui/desktop.h"
 
 namespace velkado::ui {
 namespace {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "service/startup_exchange.h"
 #include "session/session.h"
 #include "ui/desktop.h"
-#include "core/logic_threads.h"
 #include "ui/window_bridge.h"
 
 namespace velkado::ui {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/retrieval.h"
 #include "analysis/gallery_messages.h"
 #include "analysis/loopback_proxy.h"
+#include "analysis/retrieval.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
-#include "core/site_index.h"
 #include "core/settings.h"
+#include "core/site_index.h"
 #include "core/temp_folder.h"
 #include "download/download_job.h"
 #include "net/cookie_store.h"

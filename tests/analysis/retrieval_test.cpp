@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/retrieval.h"
 #include "analysis/loopback_proxy.h"
 #include "analysis/page_read_failure.h"
+#include "analysis/retrieval.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/settings_history.h"
 #include "core/settings_store.h"
 #include "core/site_index.h"
-#include "core/settings.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"

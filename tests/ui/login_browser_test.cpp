@@ -22,9 +22,9 @@
 #include "support/child_process.h"
 #include "text/code_page.h"
 #include "ui/gui_harness.h"
+#include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/suggestion_combo_box.h"
-#include "ui/login_dialog.h"
 
 namespace velkado::test {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "core/run_context.h"
 #include "support/file_bytes.h"
+#include "ui/file_name_settings_dialog.h"
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
-#include "ui/file_name_settings_dialog.h"
 
 namespace velkado::test {
 namespace {

@@ -22,14 +22,14 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
-#include "ui/gui_harness.h"
 #include "ui/album_search_dialog.h"
+#include "ui/gui_harness.h"
 #include "ui/login_browser.h"
+#include "ui/login_dialog.h"
 #include "ui/main_window.h"
 #include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
-#include "ui/login_dialog.h"
 #include "ui/window_bridge.h"
 
 namespace {
