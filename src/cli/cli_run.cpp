@@ -50,7 +50,7 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
 
   session.StartRetrieval(FromUtf8(options.address));
   // No stop is asked for here, so the retrieval, its job and every worker end by themselves.
-  threads.WaitNone(std::chrono::hours(24 * 365));
+  threads.WaitNone();
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
   return window.JobEnded() ? 0 : 1;
 }

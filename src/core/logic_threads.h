@@ -17,6 +17,8 @@ class LogicThreads {
   bool Start(std::function<void()> body);
   // True once every thread started here has ended; false when `timeout` passes first.
   bool WaitNone(std::chrono::milliseconds timeout) const { return live_.WaitNone(timeout); }
+  // Returns once every thread started here has ended.
+  void WaitNone() const { live_.WaitNone(); }
 
  private:
   ThreadStarter starter_;

@@ -32,6 +32,11 @@ int LiveWorkers::Count() const {
   return count_;
 }
 
+void LiveWorkers::WaitNone() const {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return count_ == 0; });
+}
+
 bool LiveWorkers::WaitNone(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [this] { return count_ == 0; });

@@ -41,6 +41,8 @@ public:
   int Count() const;
   // True once no thread is alive; false when `timeout` passes first.
   bool WaitNone(std::chrono::milliseconds timeout) const;
+  // Returns once no thread is alive, however long that takes.
+  void WaitNone() const;
 
 private:
   mutable std::mutex mutex_;
