@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   options.thumbnailFolder = velkado::FromUtf8(velkado::ThumbnailFolder());
   options.cookieFile = velkado::DefaultCookieFilePath();
   if (const std::string data = velkado::UserDataFolder(); !data.empty()) options.browserFolder = data + "/browser";
-  options.service = velkado::BuiltInServiceSettings();
+  options.service = velkado::ProgramServiceSettings({});
   options.endProgram = options.service.endProcess;
   options.canFade = velkado::ui::SplashScreen::DesktopCanFade();
 

@@ -48,7 +48,7 @@ std::string CliUsage() {
          "else ~/.config/velkado. It is made with the defaults on the first run.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and exit\n"
+         "  -V, --version  show the version and the start-up service in use, and exit\n"
          "\n"
          "Exit status: 0 when a download ran to its end, 1 when no album was listed or the\n"
          "download could not start, 2 for a wrong command line.\n";

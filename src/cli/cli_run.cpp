@@ -15,6 +15,7 @@
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "platform/user_paths.h"
+#include "service/service_config.h"
 #include "session/session.h"
 #include "text/code_page.h"
 
@@ -55,6 +56,15 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   return window.JobEnded() ? 0 : 1;
 }
 
+// velkado-cli runs no start-up exchange; it tells which service the window would ask.
+void PrintServiceAddresses(std::FILE* out) {
+  const std::vector<std::u16string> addresses = ConfiguredServiceAddresses(FromUtf8(ProgramFolder()));
+  std::string line = "service:";
+  for (const std::u16string& address : addresses) line += " " + ToUtf8(address);
+  if (addresses.empty()) line += " none";
+  std::fprintf(out, "%s\n", line.c_str());
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
@@ -65,6 +75,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
       return 0;
     case CliOptions::Action::Version:
       std::fprintf(out, "velkado-cli %s\n", kCliVersion);
+      PrintServiceAddresses(out);
       return 0;
     case CliOptions::Action::UsageError:
       std::fprintf(err, "velkado-cli: %s\nTry 'velkado-cli --help'.\n", options.error.c_str());

@@ -255,7 +255,7 @@ TEST_F(CliTest, CommandLineAndHelp) {
   const std::vector<Case> cases = {
       {{"--help"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
       {{"-h"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
-      {{"--version"}, 0, "velkado-cli 14.05.13.01\n", ""},
+      {{"--version"}, 0, "velkado-cli 14.05.13.01\nservice: none\n", ""},
       {{}, 2, "", "missing ADDRESS"},
       {{"a", "b", "c"}, 2, "", "too many arguments"},
       {{"--bogus", "http://item.jd.com/1.html"}, 2, "", "unknown option: --bogus"},
@@ -269,6 +269,19 @@ TEST_F(CliTest, CommandLineAndHelp) {
     EXPECT_EQ(c.status == 2, outcome.out.empty());
   }
   EXPECT_FALSE(fs::exists(work / "prog" / "soft.dat"));  // none of these is a run
+
+  // The start-up service in use: the program folder's file, unless the variable is set.
+  fs::create_directories(work / "prog");
+  std::ofstream(work / "prog" / "service.conf") << "# ours\r\nhttps://cfg.example.org/a.htm\r\nftp://cfg.example.org/\n";
+  const auto serviceLine = [&](const std::vector<std::string>& env) {
+    const std::string out = RunCli(work, {"--version"}, env).out;
+    const std::size_t at = out.find("\nservice:");
+    return at == std::string::npos ? out : out.substr(at + 1);
+  };
+  EXPECT_EQ(serviceLine({}), "service: https://cfg.example.org/a.htm\n");
+  EXPECT_EQ(serviceLine({"VELKADO_SERVICE=http://b.example.org/c  http://d.example.org/"}),
+            "service: http://b.example.org/c http://d.example.org/\n");
+  EXPECT_EQ(serviceLine({"VELKADO_SERVICE="}), "service: none\n");
 }
 
 TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
