@@ -26,7 +26,7 @@ build_and_test build ""
 echo "== Debian package from the normal build: contents, programs run unpacked, menu entry, AppStream, lintian"
 deb=$(bash scripts/package.sh | tail -n 1)
 bash tests/package/check_deb.sh "$deb" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
-lintian --fail-on error --suppress-tags running-with-root-privileges "$deb"
+lintian --fail-on error --display-info "$deb"
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"

@@ -12,10 +12,11 @@ grep -qx ' Package: velkado' <<<"$info" || fail "not the velkado package"
 grep -qx " Version: $version" <<<"$info" || fail "version is not $version"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 echo "Depends: $depends"
+names=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
 # Computed from the programs' libraries, and the two named by hand that nothing links.
 for need in libc6 libstdc++6 libcurl4 zlib1g libqt6core6 libqt6widgets6 libqt6webenginewidgets6 \
             fonts-noto-cjk libqt6webenginecore6-bin; do
-  grep -Eq "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need"
+  grep -qxF "$need" <<<"$names" || fail "Depends lacks $need"
 done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -42,7 +43,7 @@ grep -qx 'See also: man velkado-cli' <<<"$help" || fail "--help does not point t
 
 [ "$(MANPATH=$usr/share/man man -w velkado-cli)" = "$usr/share/man/man1/velkado-cli.1.gz" ] || fail "man does not find velkado-cli"
 for page in velkado velkado-cli; do
-  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Z "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 page=$(LC_ALL=C.UTF-8 MANPATH=$usr/share/man MANWIDTH=200 man velkado-cli 2>/dev/null)
