@@ -54,4 +54,10 @@ std::string CliUsage() {
          "download could not start, 2 for a wrong command line.\n";
 }
 
+std::string CliSeeAlso(const std::string& manualFile) {
+  std::string text = "\nSee also: man velkado-cli\n";
+  if (!manualFile.empty()) text += "User manual / 使用说明: " + manualFile + "\n";
+  return text;
+}
+
 }  // namespace velkado

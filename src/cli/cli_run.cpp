@@ -14,6 +14,7 @@
 #include "core/site_index.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "platform/installed_files.h"
 #include "platform/user_paths.h"
 #include "service/service_config.h"
 #include "session/session.h"
@@ -71,7 +72,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   const CliOptions options = ParseCliOptions(args);
   switch (options.action) {
     case CliOptions::Action::Help:
-      std::fputs(CliUsage().c_str(), out);
+      std::fputs((CliUsage() + CliSeeAlso(FindManualFile(ExecutableFolder()))).c_str(), out);
       return 0;
     case CliOptions::Action::Version:
       std::fprintf(out, "velkado-cli %s\n", kCliVersion);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "velkado_version.h"
+
 namespace velkado {
 
 // This build's version as the service's version field is compared with it.
-inline constexpr char16_t kLocalVersionText[] = u"版本号：14.05.13.01";
+inline constexpr char16_t kLocalVersionText[] = u"版本号：" VELKADO_VERSION;
 
 // The product code sent in place of the listed addresses' placeholder: name "_" site index.
 std::u16string ProductCode();
