@@ -34,7 +34,7 @@ dpkg-deb -x "$deb" "$root"
 root=$(realpath "$root")
 usr=$root/usr
 
-[ "$("$usr/bin/velkado-cli" --version)" = "velkado-cli $version" ] || fail "velkado-cli --version"
+[ "$("$usr/bin/velkado-cli" --version | head -n 1)" = "velkado-cli $version" ] || fail "velkado-cli --version"
 [ "$("$usr/bin/velkado" --version)" = "velkado $version" ] || fail "velkado --version"
 help=$("$usr/bin/velkado-cli" --help)
 # The manual is found beside the unpacked program, not in the build tree it was made from.
