@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_window.h"
 #include "core/logic_threads.h"
 #include "core/run_context.h"
@@ -27,6 +28,8 @@ namespace {
 // with one album listed the download it starts by itself.
 int Retrieve(const CliOptions& options, const std::u16string& programFolder, const std::u16string& workingFolder,
              std::FILE* out, std::FILE* err) {
+  // Before any thread of the run starts, so that every one of them leaves the signals to it.
+  StopSignals signals;
   CookieStore cookies(DefaultCookieFilePath());
   HttpClient client(cookies);
   RunContext context(&client);
@@ -50,10 +53,13 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   }
   session.SetSaveFolder(named.empty() ? DefaultSaveFolder(state.settings, workingFolder) : named);
 
+  // SIGINT and SIGTERM stop the run as "终止下载" does: the workers end, their temporary files
+  // go, and the job ends with its summary before the program exits with 128 + the signal.
+  signals.Watch([&session] { session.Stop(); });
   session.StartRetrieval(FromUtf8(options.address));
-  // No stop is asked for here, so the retrieval, its job and every worker end by themselves.
   threads.WaitNone();
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
+  if (signals.Received() != 0) return 128 + signals.Received();
   return window.JobEnded() ? 0 : 1;
 }
 

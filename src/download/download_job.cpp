@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/site_index.h"
 #include "core/window_ops.h"
+#include "download/download_failure.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
 #include "download/job_messages.h"
@@ -32,6 +33,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
   const int site = state.siteIndex;
 
   pictures.albumFolder = root;
+  context.failedPictures.Clear();
   const DownloadLimits param = state.settings.DownloadLimitsOf(site);
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
 
@@ -70,8 +72,13 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     }
     // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
     if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
+    const std::uint32_t failedBefore = context.failedPictures.Total();
     batch.join();
-    if (state.downloadState != DownloadState::StopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+    // The history says "everything from this picture on is here": only an album whose pictures are
+    // all whole on disk may say so, or the next download would skip the missing ones.
+    if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore) {
+      WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+    }
     // Also after a stop, on the pictures saved so far.
     if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
     if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
@@ -112,6 +119,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
+  if (context.failedPictures.Total() > 0) window.SetStatusLine(FailedPicturesText(context.failedPictures));
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -31,6 +32,8 @@ struct HttpRequest {
   uint32_t minTextLength = 0;   // FetchUrl accepts only a reply longer than this, in bytes
   uint8_t attempts = 1;
   uint8_t retryDelaySec = 1;
+  // When it turns true the exchange ends within a moment, nothing is saved and no retry follows.
+  const std::atomic<bool>* stopFlag = nullptr;
 };
 
 }  // namespace velkado
