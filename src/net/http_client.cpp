@@ -338,8 +338,10 @@ FetchFailure FailureOf(CURLcode result, long osErrno) {
   }
 }
 
-// Writes the body and flushes it to the disk, so that a file a caller renames into place later is
-// whole even after a power cut. On failure the file is removed and `error` holds the errno.
+// Writes the whole body, so that a file a caller renames into place later is whole even when the
+// process is killed: the kernel holds every byte once write returned. Lasting through a power cut
+// is the caller's (the download job syncs an album once before its history says it is there).
+// On failure the file is removed and `error` holds the errno.
 bool WriteBodyFile(const std::u16string& savePath, const std::string& body, int& error) {
   const std::string path = ToUtf8(savePath);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -357,8 +359,6 @@ bool WriteBodyFile(const std::u16string& savePath, const std::string& body, int&
     }
     done += static_cast<std::size_t>(n);
   }
-  // A full disk may only show here, when delayed blocks are allocated.
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlink(path.c_str());  // no half-written picture stays behind
   return error == 0;
