@@ -18,8 +18,6 @@
 #include "download/picture_checks.h"
 #include "download/product_pictures.h"
 #include "download/worker_pool.h"
-#include "platform/file_system_sync.h"
-#include "text/code_page.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
 
@@ -77,10 +75,8 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     const std::uint32_t failedBefore = context.failedPictures.Total();
     batch.join();
     // The history says "everything from this picture on is here": only an album whose pictures are
-    // all whole on disk may say so, or the next download would skip the missing ones. One sync of
-    // the album's file system makes them lasting, where one per picture would slow every worker.
-    if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore &&
-        SyncFileSystemOf(ToUtf8(pictures.albumFolder))) {
+    // all whole on disk may say so, or the next download would skip the missing ones.
+    if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore) {
       WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
     }
     // Also after a stop, on the pictures saved so far.

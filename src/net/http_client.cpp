@@ -339,8 +339,8 @@ FetchFailure FailureOf(CURLcode result, long osErrno) {
 }
 
 // Writes the whole body, so that a file a caller renames into place later is whole even when the
-// process is killed: the kernel holds every byte once write returned. Lasting through a power cut
-// is the caller's (the download job syncs an album once before its history says it is there).
+// process is killed or crashes: the kernel holds every byte once write returned. No flush to the
+// disk: one per picture costs a download of small pictures a third of its time.
 // On failure the file is removed and `error` holds the errno.
 bool WriteBodyFile(const std::u16string& savePath, const std::string& body, int& error) {
   const std::string path = ToUtf8(savePath);
