@@ -47,7 +47,7 @@ std::size_t MemberValue(std::u16string_view text, std::size_t open, std::u16stri
 // Where pageConfig's object literal opens (`pageConfig = {`); npos when the page has none.
 std::size_t PageConfigObject(std::u16string_view page) {
   for (std::size_t at = page.find(kPageConfig); at != npos; at = page.find(kPageConfig, at + 1)) {
-    if (at > 0 && (IsKeyCharacter(page[at - 1]) || page[at - 1] == u'.')) continue;
+    if (at > 0 && IsKeyCharacter(page[at - 1])) continue;  // "window.pageConfig" is the same object
     std::size_t pos = SkipBlank(page, at + kPageConfig.size());
     if (pos >= page.size() || page[pos] != u'=' || (pos + 1 < page.size() && page[pos + 1] == u'=')) continue;
     pos = SkipBlank(page, pos + 1);

@@ -37,8 +37,8 @@ std::u16string PhonePageAddress(const std::u16string& desktopAddress) {
 
 PhoneProduct ReadPhoneProduct(std::u16string_view page) {
   PhoneProduct product;
-  const auto itemOnly = AssignedJson(page, kItemOnly);
-  if (const auto itemInfo = AssignedJson(page, kItemInfo)) {
+  const auto itemOnly = AssignedJson(page, kItemOnly, "item");
+  if (const auto itemInfo = AssignedJson(page, kItemInfo, "product")) {
     product.title = TrimBlanks(JsonStringAt(*itemInfo, {"product", "skuName"}));
   }
   if (itemOnly) {

@@ -20,7 +20,7 @@ std::u16string_view AssignedValueAt(std::u16string_view page, std::size_t at, st
   if (pos >= page.size() || page[pos] != u'=' || (pos + 1 < page.size() && page[pos + 1] == u'=')) return {};
   pos = SkipBlank(page, pos + 1);
   if (pos < page.size() && page[pos] == u'(') pos = SkipBlank(page, pos + 1);
-  if (pos >= page.size() || (page[pos] != u'{' && page[pos] != u'[')) return {};
+  if (pos >= page.size() || page[pos] != u'{') return {};
   const std::size_t end = BracketedEnd(page, pos);
   if (end == std::u16string_view::npos) return {};
   return page.substr(pos, end - pos);
@@ -28,12 +28,13 @@ std::u16string_view AssignedValueAt(std::u16string_view page, std::size_t at, st
 
 }  // namespace
 
-std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name) {
+std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key) {
   if (name.empty()) return std::nullopt;
   for (std::size_t at = page.find(name); at != std::u16string_view::npos; at = page.find(name, at + 1)) {
     const std::u16string_view value = AssignedValueAt(page, at, name.size());
     if (value.empty()) continue;
-    if (auto parsed = ParseScriptJson(value)) return parsed;
+    auto parsed = ParseScriptJson(value);
+    if (parsed && parsed->is_object() && parsed->contains(key)) return parsed;
   }
   return std::nullopt;
 }

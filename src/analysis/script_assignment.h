@@ -7,8 +7,10 @@
 
 namespace velkado {
 
-// The JSON value assigned to `name` ("window._itemOnly"), with or without parentheses around
-// it; the first assignment of the page whose value reads as JSON. None when there is none.
-std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name);
+// The JSON object assigned to `name` ("window._itemOnly"), with or without parentheses around it:
+// the first assignment of the page whose value reads as a JSON object with the member `key`
+// ("item"), so that a script's text that merely quotes the assignment is passed over. None when
+// there is none.
+std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key);
 
 }  // namespace velkado

@@ -36,7 +36,7 @@ enum class WalkEnd : std::uint8_t {
 
 // Walks from `pos` over strings, comments and nested brackets until `until`, or before a closing
 // bracket at depth 0 (the enclosing value ends there). npos when a string does not close or the
-// nesting is too deep; text.size() when the text ends first.
+// nesting is too deep; when the text ends first, npos for FirstBracket and text.size() for Comma.
 std::size_t Walk(std::u16string_view text, std::size_t pos, WalkEnd until) {
   std::size_t depth = 0;
   while (pos < text.size()) {
@@ -61,7 +61,7 @@ std::size_t Walk(std::u16string_view text, std::size_t pos, WalkEnd until) {
     }
     ++pos;
   }
-  return text.size();
+  return until == WalkEnd::FirstBracket ? std::u16string_view::npos : text.size();
 }
 
 }  // namespace
@@ -93,8 +93,7 @@ std::size_t SkipBlank(std::u16string_view text, std::size_t pos) {
 
 std::size_t BracketedEnd(std::u16string_view text, std::size_t pos) {
   if (pos >= text.size() || !IsOpening(text[pos])) return std::u16string_view::npos;
-  const std::size_t end = Walk(text, pos, WalkEnd::FirstBracket);
-  return end == text.size() ? std::u16string_view::npos : end;
+  return Walk(text, pos, WalkEnd::FirstBracket);
 }
 
 std::size_t ValueEnd(std::u16string_view text, std::size_t pos) {
