@@ -2,7 +2,7 @@
 // is a home-page shell and whose phone page has the product, against reading the phone page
 // directly (one fetch and its reading). Each run uses a new client, so both pay for their
 // connections; the link is the proxy of every request, as the system proxy would be.
-//   source_bench [RUNS]
+//   source_bench [RUNS] [--keep-alive]
 #include <stdlib.h>
 
 #include <chrono>
@@ -40,10 +40,17 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
   const fs::path fixtures = VELKADO_FIXTURES_DIR;
+  // Replies close their connection unless "--keep-alive" is given: JD's desktop and phone pages
+  // are on two hosts, so without a proxy that keeps its connection the phone page needs a new one.
+  const bool keepAlive = argc > 2 && std::string(argv[2]) == "--keep-alive";
   test::LoopbackServer server;
   const std::string html = "Content-Type: text/html; charset=utf-8\r\n";
-  server.Route(kDesktop, test::HttpReply(200, "OK", test::ReadFile(fixtures / "jd_home_shell.html"), html));
-  server.Route(kPhone, test::HttpReply(200, "OK", test::ReadFile(fixtures / "jd-pages" / "jd-phone-2026-reconstructed.html"), html));
+  test::ScriptedReply shell = test::HttpReply(200, "OK", test::ReadFile(fixtures / "jd_home_shell.html"), html);
+  test::ScriptedReply phone =
+      test::HttpReply(200, "OK", test::ReadFile(fixtures / "jd-pages" / "jd-phone-2026-reconstructed.html"), html);
+  shell.keepAlive = phone.keepAlive = keepAlive;
+  server.Route(kDesktop, shell);
+  server.Route(kPhone, phone);
   bench::WanLink link(server.Port(), 100, 1000);
   const std::string proxy = "http://127.0.0.1:" + std::to_string(link.Port());
   setenv("http_proxy", proxy.c_str(), 1);
@@ -90,8 +97,8 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(program);
   const double a = bench::Median(fallback), b = bench::Median(direct);
-  std::printf("100 ms link, %d runs, medians: shell then phone page %.3f s, phone page directly %.3f s, "
+  std::printf("%s, 100 ms link, %d runs, medians: shell then phone page %.3f s, phone page directly %.3f s, "
               "extra %.3f s (%.2f round trips), ratio %.2f; connections through the link: %d\n",
-              runs, a, b, a - b, (a - b) / 0.1, a / b, link.Connections());
+              keepAlive ? "connections kept" : "connections closed after each reply", runs, a, b, a - b, (a - b) / 0.1, a / b, link.Connections());
   return 0;
 }
