@@ -6,6 +6,10 @@
 namespace velkado {
 namespace {
 
+// A page assigns its data once and names it in a few more places. Each place may cost a scan of
+// the rest of the page, so a page made of nothing but the name is not read to its end.
+constexpr int kMaxPlacesTried = 64;
+
 bool IsNameCharacter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
          c == u'$' || c == u'.';
@@ -30,7 +34,9 @@ std::u16string_view AssignedValueAt(std::u16string_view page, std::size_t at, st
 
 std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key) {
   if (name.empty()) return std::nullopt;
-  for (std::size_t at = page.find(name); at != std::u16string_view::npos; at = page.find(name, at + 1)) {
+  int tried = 0;
+  for (std::size_t at = page.find(name); at != std::u16string_view::npos && tried < kMaxPlacesTried;
+       at = page.find(name, at + 1), ++tried) {
     const std::u16string_view value = AssignedValueAt(page, at, name.size());
     if (value.empty()) continue;
     auto parsed = ParseScriptJson(value);
