@@ -10,6 +10,9 @@ constexpr std::u16string_view kPageConfig = u"pageConfig";
 constexpr std::u16string_view kProduct = u"product";
 constexpr std::u16string_view kImageList = u"imageList";
 constexpr std::size_t npos = std::u16string_view::npos;
+// The object is defined before the scripts that use it; a page naming it more often than this
+// before the definition is not read to its end.
+constexpr int kMaxPlacesTried = 64;
 
 bool IsKeyCharacter(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
@@ -46,7 +49,9 @@ std::size_t MemberValue(std::u16string_view text, std::size_t open, std::u16stri
 
 // Where pageConfig's object literal opens (`pageConfig = {`); npos when the page has none.
 std::size_t PageConfigObject(std::u16string_view page) {
-  for (std::size_t at = page.find(kPageConfig); at != npos; at = page.find(kPageConfig, at + 1)) {
+  int tried = 0;
+  for (std::size_t at = page.find(kPageConfig); at != npos && tried < kMaxPlacesTried;
+       at = page.find(kPageConfig, at + 1), ++tried) {
     if (at > 0 && IsKeyCharacter(page[at - 1])) continue;  // "window.pageConfig" is the same object
     std::size_t pos = SkipBlank(page, at + kPageConfig.size());
     if (pos >= page.size() || page[pos] != u'=' || (pos + 1 < page.size() && page[pos + 1] == u'=')) continue;
