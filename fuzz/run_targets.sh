@@ -27,10 +27,11 @@ seeds_of() {
   if [ "$1" = page_rules ]; then
     cp tests/fixtures/*.html tests/fixtures/jd-pages/jd-2024-product.html "$seeds"/
   fi
-  # The script readers start from the phone pages, a shell and a page with pageConfig.
+  # The script readers start from the phone pages and a shell; their own seeds hold a pageConfig
+  # (a whole desktop page would make each input many times slower).
   if [ "$1" = page_scripts ]; then
     cp tests/fixtures/phone_trailing_commas.html tests/fixtures/jd_home_shell.html \
-       tests/fixtures/jd-pages/jd-phone-2026-reconstructed.html tests/fixtures/jd-pages/jd-2024-product.html "$seeds"/
+       tests/fixtures/jd-pages/jd-phone-2026-reconstructed.html "$seeds"/
   fi
   echo "$seeds"
 }

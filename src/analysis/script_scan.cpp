@@ -35,10 +35,10 @@ enum class WalkEnd : std::uint8_t {
 };
 
 // Walks from `pos` over strings, comments and nested brackets until `until`, or before a closing
-// bracket at depth 0 (the enclosing value ends there). npos when a string does not close or the
-// nesting is too deep; when the text ends first, npos for FirstBracket and text.size() for Comma.
+// bracket at depth 0 (the enclosing value ends there). npos when a string does not close, a
+// bracket is closed by another kind or the nesting is too deep; when the text ends first, npos for FirstBracket and text.size() for Comma.
 std::size_t Walk(std::u16string_view text, std::size_t pos, WalkEnd until) {
-  std::size_t depth = 0;
+  std::u16string closers;  // the bracket each open one needs, innermost last
   while (pos < text.size()) {
     const char16_t c = text[pos];
     if (IsQuote(c)) {
@@ -52,11 +52,14 @@ std::size_t Walk(std::u16string_view text, std::size_t pos, WalkEnd until) {
       continue;
     }
     if (IsOpening(c)) {
-      if (++depth > kMaxScriptNesting) return std::u16string_view::npos;
+      if (closers.size() == kMaxScriptNesting) return std::u16string_view::npos;
+      closers += c == u'{' ? u'}' : c == u'[' ? u']' : u')';
     } else if (IsClosing(c)) {
-      if (depth == 0) return pos;
-      if (--depth == 0 && until == WalkEnd::FirstBracket) return pos + 1;
-    } else if (c == u',' && depth == 0 && until == WalkEnd::Comma) {
+      if (closers.empty()) return pos;
+      if (c != closers.back()) return std::u16string_view::npos;  // "{ ]" is no value
+      closers.pop_back();
+      if (closers.empty() && until == WalkEnd::FirstBracket) return pos + 1;
+    } else if (c == u',' && closers.empty() && until == WalkEnd::Comma) {
       return pos;
     }
     ++pos;

@@ -140,6 +140,7 @@ TEST(ScriptScan, ValuesEndOutsideStringsAndWithinTheNestingLimit) {
   EXPECT_EQ(BracketedEnd(value + u";rest", 0), value.size());
   EXPECT_EQ(BracketedEnd(u"{\"a\": \"never closed}", 0), std::u16string_view::npos);
   EXPECT_EQ(BracketedEnd(u"x{}", 0), std::u16string_view::npos);
+  EXPECT_EQ(BracketedEnd(u"({\"a\": [1})]", 0), std::u16string_view::npos);  // brackets of two kinds
   const std::u16string deep(kMaxScriptNesting, u'[');
   const std::u16string closed(kMaxScriptNesting, u']');
   EXPECT_EQ(BracketedEnd(deep + closed, 0), 2 * kMaxScriptNesting);
