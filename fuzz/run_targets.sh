@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=$1 runs=$2
 shift 2
 targets=("$@")
-((${#targets[@]})) || targets=(response_text page_rules picture_naming settings_file stage_replies cookie_file)
+((${#targets[@]})) || targets=(response_text page_rules page_scripts picture_naming settings_file stage_replies cookie_file)
 
 # Scratch files of the targets (soft.dat, cookie files) on a memory file system where there is
 # one: each input writes them, and a disk's syncs would slow the runs ten times.
@@ -26,6 +26,12 @@ seeds_of() {
   [ -d "fuzz/corpus/$1" ] && cp fuzz/corpus/"$1"/* "$seeds"/
   if [ "$1" = page_rules ]; then
     cp tests/fixtures/*.html tests/fixtures/jd-pages/jd-2024-product.html "$seeds"/
+  fi
+  # The script readers start from the phone pages and a shell; their own seeds hold a pageConfig
+  # (a whole desktop page would make each input many times slower).
+  if [ "$1" = page_scripts ]; then
+    cp tests/fixtures/phone_trailing_commas.html tests/fixtures/jd_home_shell.html \
+       tests/fixtures/jd-pages/jd-phone-2026-reconstructed.html "$seeds"/
   fi
   echo "$seeds"
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libcurl4-openssl-dev zlib1g-dev ca-certificates   # https product pages need the certificates
+  nlohmann-json3-dev       # the JSON in product pages' scripts
   googletest libgtest-dev
   curl aria2 time          # the benchmarks compare against these
   libssl-dev openssl       # the benchmark's https front and its test CA

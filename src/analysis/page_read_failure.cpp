@@ -30,8 +30,6 @@ std::u16string Detail(const HttpResponse& response) {
 
 }  // namespace
 
-bool EndsAtLogin(const HttpResponse& response) { return WebHostOf(response.finalUrl) == kLoginHost; }
-
 bool IsSuccessStatus(const HttpResponse& response) {
   return response.statusCode >= 200 && response.statusCode <= 299;
 }

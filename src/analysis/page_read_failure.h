@@ -10,11 +10,8 @@ namespace velkado {
 // A product page is a few hundred KB; a reply past this is no product page and is not read on.
 inline constexpr std::uint32_t kPageMaxSizeKB = 8 * 1024;
 
-// The status text after a refused login (the message box explains where to log in).
+// The status text after a refused login (the window offers the login browser).
 inline constexpr char16_t kLoginNeededStatus[] = u"读取商品页面失败：京东要求先登录";
-
-// True when the fetch ended at the shop's login site, whether or not the login page itself came.
-bool EndsAtLogin(const HttpResponse& response);
 
 // True when a reply came and its HTTP status is 2xx.
 bool IsSuccessStatus(const HttpResponse& response);

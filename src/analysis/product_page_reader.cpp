@@ -1,10 +1,13 @@
 #include "analysis/product_page_reader.h"
 
+#include <optional>
 #include <vector>
 
-#include "analysis/gallery_strip.h"
 #include "analysis/page_messages.h"
 #include "analysis/page_read_failure.h"
+#include "analysis/page_wall.h"
+#include "analysis/phone_page.h"
+#include "analysis/product_gallery.h"
 #include "analysis/product_title.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
@@ -21,12 +24,81 @@ constexpr std::uint32_t kPageTimeoutMs = 20000;
 // any other as GBK; a reply that declares "charset=GBK" is always read as GBK.
 constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
 
-// The first gallery picture as the page shows it, small; empty without a gallery.
-std::u16string CoverOf(const std::u16string& page, const std::u16string& pageUrl) {
-  std::u16string strip;
-  if (!FindGalleryStrip(page, strip)) return {};
-  const std::vector<GalleryPicture> pictures = GalleryPictures(strip, pageUrl);
-  return pictures.empty() ? std::u16string() : pictures.front().address;
+// One source's page as far as it was read.
+struct SourcePage {
+  bool fetched = false;  // a 2xx reply came
+  HttpResponse response;
+  std::u16string text;   // the whole page; empty unless fetched
+  PageWall wall = PageWall::None;
+  std::u16string title;  // empty when the page names no product
+  std::optional<GallerySource> gallery;  // where its gallery is; none without one
+};
+
+SourcePage FetchSource(HttpClient& http, const std::u16string& address) {
+  SourcePage page;
+  HttpRequest request(address, u"", kPageTimeoutMs);
+  request.extraHeaders = u"Accept-Encoding: gzip, deflate";
+  request.maxSizeKB = kPageMaxSizeKB;
+  // Pages are always fetched fresh (fetch flags 0).
+  page.fetched = http.FetchUrl(request, page.response, 0) && IsSuccessStatus(page.response);
+  if (page.fetched || page.response.statusCode != 0) page.text = GetResponseText(page.response, kPageTextFlags);
+  std::string().swap(page.response.body);  // the text is all that is read from here on
+  return page;
+}
+
+// Whether a gallery source of the page has any picture.
+bool HasPictures(const SourcePage& page, GallerySource source) {
+  const auto pictures = ProductGallery(page.text, page.response.finalUrl, source);
+  return pictures && !pictures->empty();
+}
+
+SourcePage ReadDesktop(HttpClient& http, const std::u16string& address) {
+  SourcePage page = FetchSource(http, address);
+  if (page.fetched) {
+    page.title = ProductTitle(page.text);
+    if (HasPictures(page, GallerySource::DesktopStrip)) {
+      page.gallery = GallerySource::DesktopStrip;
+    } else if (HasPictures(page, GallerySource::DesktopImageList)) {
+      page.gallery = GallerySource::DesktopImageList;
+    }
+  }
+  if (page.title.empty() || !page.gallery) page.wall = WallOf(page.response.finalUrl, page.text);
+  return page;
+}
+
+SourcePage ReadPhone(HttpClient& http, const std::u16string& address) {
+  SourcePage page = FetchSource(http, address);
+  if (page.fetched) {
+    page.title = ReadPhoneProduct(page.text).title;
+    if (HasPictures(page, GallerySource::PhonePage)) page.gallery = GallerySource::PhonePage;
+  }
+  if (page.title.empty() || !page.gallery) page.wall = WallOf(page.response.finalUrl, page.text);
+  return page;
+}
+
+bool IsProduct(const SourcePage& page) { return page.wall == PageWall::None && !page.title.empty() && page.gallery; }
+
+// Neither source gave a product: the most telling reason of the two. A wall says what to do about
+// it; a page that came but names no product says more than a failed fetch; the address typed
+// comes first.
+void ReportFailure(RunContext& context, const SourcePage& desktop, const SourcePage* phone) {
+  AppState& state = context.state;
+  const SourcePage* walled = desktop.wall != PageWall::None          ? &desktop
+                             : phone && phone->wall != PageWall::None ? phone
+                                                                      : nullptr;
+  if (walled != nullptr) {
+    state.readFailure = WallReason(walled->wall);
+    if (IsPassableWall(walled->wall)) {
+      const std::u16string& at = walled->response.finalUrl;
+      context.Window().OfferLogin(at.empty() ? std::u16string(kLoginPageAddress) : at);
+    }
+    return;
+  }
+  if (desktop.fetched || (phone && phone->fetched)) {
+    context.Window().ShowMessage(RevealProgramText(MSG_NO_TITLE));
+    return;
+  }
+  state.readFailure = PageReadFailureText(desktop.response);
 }
 
 }  // namespace
@@ -34,49 +106,50 @@ std::u16string CoverOf(const std::u16string& page, const std::u16string& pageUrl
 void ReadProductPage(RunContext& context, const std::u16string& address) {
   AppState& state = context.state;
   state.readFailure.clear();
-  HttpRequest request(address, u"", kPageTimeoutMs);
-  request.extraHeaders = u"Accept-Encoding: gzip, deflate";
-  request.maxSizeKB = kPageMaxSizeKB;
-  HttpResponse response;
   if (context.http == nullptr) return;
-  // Pages are always fetched fresh (fetch flags 0).
-  const bool fetched = context.http->FetchUrl(request, response, 0);
-  // The login page has no product name either, but "no name found" would send the user the
-  // wrong way.
-  if (EndsAtLogin(response)) {
-    state.readFailure = kLoginNeededStatus;
-    context.Window().ShowMessage(RevealProgramText(MSG_LOGIN_NEEDED));
-    return;
-  }
-  // An error page may well hold a heading; it still names no product.
-  if (!fetched || !IsSuccessStatus(response)) {
-    state.readFailure = PageReadFailureText(response);
-    return;
+
+  // The desktop page first, as the address says; the phone page when it gives no product.
+  SourcePage desktop = ReadDesktop(*context.http, address);
+  std::optional<SourcePage> phone;
+  if (!IsProduct(desktop)) {
+    const std::u16string phoneAddress = PhonePageAddress(address);
+    if (!phoneAddress.empty()) phone = ReadPhone(*context.http, phoneAddress);
   }
 
-  std::u16string wholePage = GetResponseText(response, kPageTextFlags);
-  std::string().swap(response.body);  // the text is all that is read from here on
-  const std::u16string title = ProductTitle(wholePage);
-  if (title.empty()) {
-    context.Window().ShowMessage(RevealProgramText(MSG_NO_TITLE));
+  SourcePage* source = nullptr;
+  if (IsProduct(desktop)) {
+    source = &desktop;
+  } else if (phone && IsProduct(*phone)) {
+    source = &*phone;
+  } else if (desktop.wall == PageWall::None && (!phone || phone->wall == PageWall::None) && !desktop.title.empty()) {
+    // A product page whose gallery is in no form known here: listed all the same, so that the
+    // download dumps it for a look.
+    desktop.gallery = GallerySource::DesktopStrip;
+    source = &desktop;
+  }
+  if (source == nullptr) {
+    ReportFailure(context, desktop, phone ? &*phone : nullptr);
     return;
   }
 
   state.siteFolder = u"京东";
 
   AlbumRecord record;
-  record.name = title;  // AddAlbum cleans it
+  record.name = source->title;  // AddAlbum cleans it
   record.pageUrl = address;
-  record.coverUrl = CoverOf(wholePage, response.finalUrl);
+  const auto pictures = ProductGallery(source->text, source->response.finalUrl, *source->gallery);
+  record.coverUrl = pictures && !pictures->empty() ? pictures->front().address : std::u16string();
   record.pictureCount = -1;
+  record.gallerySource = *source->gallery;
   if (state.ready) {
     const std::int32_t count = AddAlbum(state.albumList, record);
     context.Window().AddAlbumRow(count - 1);
   }
   // A stop request leaves the album listed but does not replace the kept page.
   if (state.retrievalState != RetrievalState::StopRequested) {
-    state.lastPageText = std::move(wholePage);
-    state.lastPageUrl = response.finalUrl;
+    state.lastPageText = std::move(source->text);
+    state.lastPageUrl = source->response.finalUrl;
+    state.lastPageSource = *source->gallery;
   }
 }
 

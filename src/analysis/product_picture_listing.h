@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/album_record.h"
+
 namespace velkado {
 
 struct ListedPicture {
@@ -12,9 +14,10 @@ struct ListedPicture {
   std::u16string description;  // "主图_" and the piece number, which names the file
 };
 
-// The pictures of the page's gallery strip; none when the page has no strip. `pageUrl` is the
-// address the page came from (for protocol-relative addresses).
+// The pictures of the page's gallery where `source` says it is; none when the page has no gallery
+// there. `pageUrl` is the address the page came from (for protocol-relative addresses).
 std::optional<std::vector<ListedPicture>> ListProductPictures(const std::u16string& page,
-                                                              const std::u16string& pageUrl);
+                                                              const std::u16string& pageUrl,
+                                                              GallerySource source);
 
 }  // namespace velkado

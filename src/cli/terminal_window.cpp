@@ -115,6 +115,13 @@ void TerminalWindow::ShowMessage(const std::u16string& text) {
   PrintLine(err_, text);
 }
 
+void TerminalWindow::OfferLogin(const std::u16string& address) {
+  // No browser here: the window's login and this program share one cookie store.
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, u"京东要求登录/验证：" + address);
+  PrintLine(err_, u"请在 Velkado 窗口中用菜单“登录 → 京东”登录或完成验证，然后重试；velkado-cli 与窗口共用这一登录。");
+}
+
 void TerminalWindow::BatchEnded(std::uint32_t, std::uint32_t) {}
 
 void TerminalWindow::ConfigLoaded() {}

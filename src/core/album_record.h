@@ -4,6 +4,13 @@
 
 namespace velkado {
 
+// Where an album's gallery is listed from on its kept page.
+enum class GallerySource : std::uint8_t {
+  DesktopStrip,      // the desktop page's strip of small pictures
+  DesktopImageList,  // the desktop page's pageConfig.product.imageList
+  PhonePage,         // the phone page's _itemOnly.item.image
+};
+
 // One listed album; for JD one product page.
 struct AlbumRecord {
   std::u16string name;              // cleaned and unique within the list once added
@@ -15,6 +22,7 @@ struct AlbumRecord {
   std::int32_t spareValue = 0;      // file-name escape ?5
   std::int32_t listIndex = 0;       // position in the list when added
   std::int32_t thumbIndex = 0;      // -1 while the album has no thumbnail; AddAlbum sets -1
+  GallerySource gallerySource = GallerySource::DesktopStrip;
 };
 
 }  // namespace velkado

@@ -35,6 +35,7 @@ struct AppState {
   std::u16string subFolder;     // a second such level; empty for JD
   std::u16string lastPageText;  // the last product page read
   std::u16string lastPageUrl;   // where lastPageText came from, after redirects
+  GallerySource lastPageSource = GallerySource::DesktopStrip;  // where on lastPageText the gallery is
   std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   std::u16string historyUrl;    // history of the album being listed
 };

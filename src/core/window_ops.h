@@ -40,6 +40,10 @@ public:
   virtual void AddAddressSuggestion(const std::u16string& text) = 0;
   // Modal box with one OK button, captioned "Velkado"; returns when the user closes it.
   virtual void ShowMessage(const std::u16string& text) = 0;
+  // The shop put a login or a verification at `address` in front of the product page. The window
+  // offers to open it in the login browser, where the user passes it; a terminal names it and
+  // where to log in. Returns once the user has answered.
+  virtual void OfferLogin(const std::u16string& address) = 0;
 
   // A batch of the worker pool has ended; the caller waits until the window has taken note.
   virtual void BatchEnded(std::uint32_t seconds, std::uint32_t count) = 0;

@@ -13,7 +13,7 @@ namespace velkado {
 void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
   WindowOps& window = context.Window();
-  const auto gallery = ListProductPictures(state.lastPageText, state.lastPageUrl);
+  const auto gallery = ListProductPictures(state.lastPageText, state.lastPageUrl, state.lastPageSource);
   if (!gallery) {
     WritePageDump(state.programFolder, state.lastPageText);
     window.ShowMessage(kGalleryMissing);

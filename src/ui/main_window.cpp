@@ -460,6 +460,13 @@ void MainWindow::AddAddressSuggestion(const QString& text) { addressBox_->AddSug
 
 void MainWindow::ShowMessage(const QString& text) { setup_.desktop.Inform(isVisible() ? this : nullptr, text); }
 
+void MainWindow::OfferLogin(const QString& address) {
+  const QString question = QStringLiteral("京东要求登录/验证。现在打开登录窗口完成验证吗？");
+  if (!setup_.desktop.AskYesNo(isVisible() ? this : nullptr, QStringLiteral("Velkado"), question)) return;
+  // The wall's own page, where a person passes it; its cookies then reach the client.
+  OpenLoginPage(QUrl(address));
+}
+
 void MainWindow::ConfigLoaded() {
   // The window shows before the splash goes, so there is never a moment without a window.
   show();

@@ -83,6 +83,9 @@ class MainWindow : public QDialog {
   void SetProgressLine(const QString& text);
   void AddAddressSuggestion(const QString& text);
   void ShowMessage(const QString& text);
+  // A login or verification wall at `address`: asks whether to pass it now, and on Yes opens the
+  // login dialog there.
+  void OfferLogin(const QString& address);
   void ConfigLoaded();
   void SetSiteList(const std::vector<std::u16string>& names);
   void ShowUpdateLink();

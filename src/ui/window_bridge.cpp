@@ -115,6 +115,10 @@ void WindowBridge::ShowMessage(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.ShowMessage(Q(text)); });
 }
 
+void WindowBridge::OfferLogin(const std::u16string& address) {
+  WithWindow([&](MainWindow& window) { window.OfferLogin(Q(address)); });
+}
+
 void WindowBridge::BatchEnded(std::uint32_t, std::uint32_t) {
   // The window only takes note; the caller waits for that as it would for an answer.
   WithWindow([](MainWindow&) {});

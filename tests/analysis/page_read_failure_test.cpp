@@ -48,17 +48,8 @@ TEST(PageReadFailure, SaysWhatWentWrongAndWhere) {
   for (const Case& c : cases) EXPECT_EQ(ToUtf8(PageReadFailureText(c.response)), ToUtf8(c.text));
 }
 
-TEST(PageReadFailure, TheLoginSiteAndTheSuccessfulStatuses) {
+TEST(PageReadFailure, TheSuccessfulStatuses) {
   HttpResponse response;
-  for (const std::u16string url : {u"https://passport.jd.com/new/login.aspx?ReturnUrl=x", u"http://PASSPORT.jd.com/"}) {
-    response.finalUrl = url;
-    EXPECT_TRUE(EndsAtLogin(response)) << ToUtf8(url);
-  }
-  for (const std::u16string url : {u"https://item.jd.com/1.html?from=passport.jd.com", u"https://passport.jd.com.cn/",
-                                   u"http://127.0.0.1/passport.jd.com/", u""}) {
-    response.finalUrl = url;
-    EXPECT_FALSE(EndsAtLogin(response)) << ToUtf8(url);
-  }
   for (const long status : {200L, 203L, 299L}) {
     response.statusCode = status;
     EXPECT_TRUE(IsSuccessStatus(response)) << status;

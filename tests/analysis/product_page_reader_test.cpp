@@ -31,9 +31,6 @@ constexpr char16_t kAddressInvalidWording[] =
 constexpr char16_t kNotProductPageWording[] =
     u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 https://item.jd.com/100012345678.html "
     u"的网址后重试。";
-constexpr char16_t kLoginNeededWording[] =
-    u"京东要求登录后才能查看这个商品页面。请在 Velkado 窗口的菜单“登录”→“京东”中登录，然后重新获取相册；"
-    u"velkado-cli 与窗口共用这一登录，在窗口中登录一次即可。";
 
 constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
@@ -82,7 +79,6 @@ TEST(PageMessages, RevealTheirWordings) {
   EXPECT_EQ(RevealProgramText(MSG_NO_TITLE), kNoTitleWording);
   EXPECT_EQ(RevealProgramText(MSG_ADDRESS_INVALID), kAddressInvalidWording);
   EXPECT_EQ(RevealProgramText(MSG_NOT_PRODUCT_PAGE), kNotProductPageWording);
-  EXPECT_EQ(RevealProgramText(MSG_LOGIN_NEEDED), kLoginNeededWording);
 }
 
 TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {

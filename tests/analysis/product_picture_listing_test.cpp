@@ -20,7 +20,7 @@ std::u16string FixturePage(const std::string& name) {
 }
 
 TEST(ProductPictureListing, GivesFullSizeAddressesWithTheirNumbersInGalleryOrder) {
-  const auto listed = ListProductPictures(FixturePage("gallery_four_pieces.html"), u"http://item.jd.com/1.html");
+  const auto listed = ListProductPictures(FixturePage("gallery_four_pieces.html"), u"http://item.jd.com/1.html", GallerySource::DesktopStrip);
   ASSERT_TRUE(listed.has_value());
   std::vector<std::u16string> addresses, descriptions;
   for (const ListedPicture& picture : *listed) {
@@ -36,8 +36,8 @@ TEST(ProductPictureListing, GivesFullSizeAddressesWithTheirNumbersInGalleryOrder
 }
 
 TEST(ProductPictureListing, APageWithoutAGalleryGivesNone) {
-  EXPECT_FALSE(ListProductPictures(FixturePage("gallery_missing.html"), u"http://item.jd.com/1.html").has_value());
-  EXPECT_FALSE(ListProductPictures(u"", u"http://item.jd.com/1.html").has_value());
+  EXPECT_FALSE(ListProductPictures(FixturePage("gallery_missing.html"), u"http://item.jd.com/1.html", GallerySource::DesktopStrip).has_value());
+  EXPECT_FALSE(ListProductPictures(u"", u"http://item.jd.com/1.html", GallerySource::DesktopStrip).has_value());
 }
 
 }  // namespace

@@ -39,9 +39,6 @@ constexpr char16_t kNotProductPage[] =
     u"的网址后重试。";
 constexpr char16_t kNoTitle[] =
     u"已读取该网页，但未能从中找到商品名称，无法获取相册。请确认这是京东商品详情页的网址，或稍后再试。";
-constexpr char16_t kLoginNeeded[] =
-    u"京东要求登录后才能查看这个商品页面。请在 Velkado 窗口的菜单“登录”→“京东”中登录，然后重新获取相册；"
-    u"velkado-cli 与窗口共用这一登录，在窗口中登录一次即可。";
 constexpr char16_t kProductName[] = u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升";
 constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
@@ -285,8 +282,12 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
 
     const std::u16string desktop = FromUtf8(c.desktop);
     ASSERT_TRUE(server.WaitUntilIdle());
-    ASSERT_EQ(server.Requests().size(), 1u);
+    // The page names the product but shows no gallery, so the phone page is asked as well; it is
+    // not served here, and the desktop page's album stands.
+    ASSERT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(server.Requests()[0].target, c.desktop);
+    EXPECT_EQ(server.Requests()[1].target,
+              "http://item.m.jd.com/product/" + c.desktop.substr(c.desktop.rfind('/') + 1));
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
     EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, desktop);
     EXPECT_EQ(NewestAddress(), desktop);
@@ -308,9 +309,12 @@ TEST_F(AlbumListRetrievalTest, HttpsPhoneFormIsFetchedOverTlsAtTheDesktopAddress
   Retrieve(u"https://item.m.jd.com/product/100012043978.html");
 
   ASSERT_TRUE(server.WaitUntilIdle());
-  ASSERT_EQ(server.Requests().size(), 1u);
+  // Then the phone page, the same way.
+  ASSERT_EQ(server.Requests().size(), 2u);
   EXPECT_EQ(server.Requests()[0].method, "CONNECT");
   EXPECT_EQ(server.Requests()[0].target, "item.jd.com:443");
+  EXPECT_EQ(server.Requests()[1].method, "CONNECT");
+  EXPECT_EQ(server.Requests()[1].target, "item.m.jd.com:443");
   EXPECT_EQ(AlbumCount(context.state.albumList), 0);
   EXPECT_EQ(window.CountOf("ShowMessage"), 0u);
   EXPECT_TRUE(context.state.readFailure.starts_with(u"读取商品页面失败：")) << ToUtf8(context.state.readFailure);
@@ -330,7 +334,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     std::string address;
     bool throughProxy;
     ScriptedReply jdReply;   // for kJdPage through the proxy
-    std::u16string message;  // the message box, if any
+    std::optional<WindowCall> during;  // a message box or an offer, if any
     std::u16string reason;   // the reason, or its beginning when libcurl's words follow
   };
   const std::vector<Case> cases = {
@@ -338,21 +342,24 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
        ClosedPortUrl("/item.jd.com/100012345678.html"),
        false,
        {},
-       u"",
+       std::nullopt,
        u"读取商品页面失败：127.0.0.1 拒绝连接（"},
       {"error page without a title",
        server.Url("/item.jd.com/gone.html"),
        false,
        {},
-       u"",
+       std::nullopt,
        u"读取商品页面失败：服务器回答 HTTP 404 Not Found"},
+      // The phone page is not served here either; the login is offered at the address it came from.
       {"login page", kJdPage, true,
        Redirect(302, "http://passport.jd.com/uc/login?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
-       kLoginNeeded, kLoginNeededStatus},
+       Op("OfferLogin", u"http://passport.jd.com/uc/login?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
+       kLoginNeededStatus},
       // The login site over https cannot be reached here: where the redirect led is enough.
       {"unreachable login page", kJdPage, true,
        Redirect(302, "https://passport.jd.com/new/login.aspx?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
-       kLoginNeeded, kLoginNeededStatus},
+       Op("OfferLogin", u"https://passport.jd.com/new/login.aspx?ReturnUrl=http%3A%2F%2Fitem.jd.com%2F100012345678.html"),
+       kLoginNeededStatus},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -370,7 +377,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
       EXPECT_EQ(reason, c.reason);
     }
     std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
-    if (!c.message.empty()) expected.push_back(Op("ShowMessage", c.message));
+    if (c.during) expected.push_back(*c.during);
     Append(expected, EndStepsNone());
     expected.insert(expected.end() - 1, Op("SetStatusLine", reason));
     const std::vector<WindowCall> all = window.Calls();

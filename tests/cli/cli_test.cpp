@@ -462,7 +462,8 @@ TEST_F(CliTest, AFailedReadSaysWhyOnStandardError) {
       {"login page",
        "http://item.jd.com/100012345678.html",
        true,
-       {"读取商品页面失败：京东要求先登录", "菜单“登录”→“京东”", "velkado-cli 与窗口共用这一登录"}},
+       {"读取商品页面失败：京东要求先登录", "京东要求登录/验证：http://passport.jd.com/uc/login\n", "“登录 → 京东”",
+        "velkado-cli 与窗口共用这一登录"}},
       // Accepted and fetched over TLS, through a proxy that offers no tunnel.
       {"https phone address", "https://item.m.jd.com/product/100012345678.html", true, {"读取商品页面失败："}},
   };
@@ -476,6 +477,48 @@ TEST_F(CliTest, AFailedReadSaysWhyOnStandardError) {
     EXPECT_EQ(outcome.out.find("读取商品页面失败"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.err.find("请输入完整的京东商品网址"), std::string::npos) << outcome.err;
   }
+}
+
+// JD as it serves in 2026: the desktop page is a home-page shell and the phone page has the
+// product; when both are walled nothing is listed and the wall is named.
+TEST_F(CliTest, TheShellIsPassedByThePhonePageAndWallsAreNamed) {
+  constexpr char kDesktop[] = "http://item.jd.com/10048683391525.html";
+  constexpr char kPhone[] = "http://item.m.jd.com/product/10048683391525.html";
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  const std::vector<std::string> gallery = {
+      "http://img14.360buyimg.com/n0/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
+      "http://img14.360buyimg.com/n0/jfs/t1/223942/8/10472/122217/6281fc6cE3a6774d5/6e7b224a34d07893.jpg",
+      "http://img14.360buyimg.com/n0/jfs/t1/141963/24/26298/122568/6281fc6cEb3e5be15/07377eb9dc414b70.jpg",
+      "http://img14.360buyimg.com/n0/jfs/t1/7434/23/16420/108700/6281fc6cE97fd7c0c/1785f87de8d51825.jpg",
+      "http://img14.360buyimg.com/n0/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg",
+  };
+  const std::string html = "Content-Type: text/html; charset=utf-8\r\n";
+  server.Route(kDesktop, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_home_shell.html"), html));
+  server.Route(kPhone, HttpReply(200, "OK",
+                                 ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-phone-2026-reconstructed.html"),
+                                 html));
+  for (const std::string& picture : gallery) server.Route(picture, HttpReply(200, "OK", jpeg));
+  const Outcome read = RunCli(work, {kDesktop, (work / "save").string()}, ThroughProxy(server));
+
+  ASSERT_EQ(read.status, 0) << read.out << read.err;
+  const fs::path album = work / "save" / "京东" / "多威跑步鞋体能训练鞋黑色户外越野鞋跑步减震运动作训鞋PS660305 帆布款PS6603 255mm 41";
+  for (std::size_t i = 1; i <= gallery.size(); ++i) {
+    EXPECT_EQ(ReadFile(album / ("主图_" + std::to_string(i) + ".jpg")), jpeg) << i;
+  }
+  EXPECT_EQ(read.err.find("读取商品页面失败"), std::string::npos) << read.err;
+
+  constexpr char kRisk[] = "http://cfe.m.jd.com/privatedomain/risk_handler/03101900/?returnurl=x";
+  server.Route(kDesktop, test::Redirect(302, kRisk));
+  server.Route(kRisk, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html"), html));
+  server.Route(kPhone, test::Redirect(302, kRisk));
+  const Outcome walled = RunCli(work, {kDesktop}, ThroughProxy(server));
+
+  EXPECT_EQ(walled.status, 1);
+  for (const std::string& text : {std::string("读取商品页面失败：京东要求先完成安全验证"),
+                                  "京东要求登录/验证：" + std::string(kRisk) + "\n", std::string("“登录 → 京东”")}) {
+    EXPECT_NE(walled.err.find(text), std::string::npos) << walled.err;
+  }
+  EXPECT_NE(walled.out.find("获取相册列表完成，共0个\n"), std::string::npos) << walled.out;
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ void RecordingWindow::AddAddressSuggestion(const std::u16string& text) {
 
 void RecordingWindow::ShowMessage(const std::u16string& text) { Record({"ShowMessage", {text}, {}}); }
 
+void RecordingWindow::OfferLogin(const std::u16string& address) { Record({"OfferLogin", {address}, {}}); }
+
 void RecordingWindow::BatchEnded(std::uint32_t seconds, std::uint32_t count) {
   Record({"BatchEnded", {}, {seconds, count}});
 }

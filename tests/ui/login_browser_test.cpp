@@ -20,6 +20,7 @@
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "text/code_page.h"
 #include "ui/gui_harness.h"
 #include "ui/login_dialog.h"
@@ -273,6 +274,38 @@ TEST_F(LoginBrowserTest, TypedAddressesOpenAndResizingKeepsTheButtonAtTheRightEd
     EXPECT_EQ(box->pos(), boxTopLeft);
     EXPECT_EQ(box->width(), std::max(0, button->x() - 5 - box->x()));
   }
+}
+
+// A verification wall in front of the product page: the window asks whether to pass it now; No
+// leaves the reason in the status line, Yes opens the login dialog on the wall's own page.
+TEST_F(LoginBrowserTest, AWallAsksAndYesOpensTheLoginDialogOnTheWall) {
+  constexpr char kWallPath[] = "/item.jd.com/100012345678.html";
+  server.Route(kWallPath, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html"),
+                                    kHtml));
+  const QString wall = QString::fromStdString(server.Url(kWallPath));
+  const QString question = QStringLiteral("Velkado|京东要求登录/验证。现在打开登录窗口完成验证吗？");
+  const auto retrieve = [&] {
+    harness.Control<SuggestionComboBox>("addressBox")->SetText(wall);
+    harness.Control<QPushButton>("getAlbumsButton")->click();
+    return WaitUntil([&] { return harness.Context().state.retrievalState == RetrievalState::Idle &&
+                                  harness.Control<QPushButton>("getAlbumsButton")->text() == QStringLiteral("获取相册") &&
+                                  harness.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("读取")); });
+  };
+
+  harness.Desktop().AnswerNext(false);
+  ASSERT_TRUE(retrieve());
+  EXPECT_EQ(harness.Desktop().Asked(), QStringList{question});
+  EXPECT_EQ(Dialog(), nullptr);
+  EXPECT_EQ(harness.Control<QLabel>("statusLine")->text(), QStringLiteral("读取商品页面失败：京东要求先完成安全验证"));
+
+  browserUsed = true;
+  harness.Desktop().AnswerNext(true);
+  ASSERT_TRUE(retrieve());
+  EXPECT_EQ(harness.Desktop().Asked(), (QStringList{question, question}));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_TRUE(Dialog()->isVisible());
+  WaitLoaded(kWallPath);
+  EXPECT_EQ(Page()->url(), QUrl(wall));
 }
 
 }  // namespace

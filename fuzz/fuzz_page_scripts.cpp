@@ -1,0 +1,69 @@
+// The readers of page scripts on any page text: the value scanner, the phone page's assignments
+// read as JSON, pageConfig's fields, and the gallery each source gives.
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/page_config.h"
+#include "analysis/phone_page.h"
+#include "analysis/product_gallery.h"
+#include "analysis/script_scan.h"
+#include "analysis/web_address.h"
+#include "fuzz_fields.h"
+#include "net/response_text.h"
+
+using namespace velkado;
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+void CheckGallery(const std::u16string& page, GallerySource source) {
+  const auto pictures = ProductGallery(page, u"https://item.m.jd.com/product/1.html", source);
+  if (!pictures) return;
+  std::uint32_t last = 0;
+  for (const GalleryPicture& picture : *pictures) {
+    if (picture.number <= last) fuzz::Fail("picture numbers out of order");
+    last = picture.number;
+    if (WebSchemeOf(picture.address).empty()) fuzz::Fail("a gallery address without a scheme");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Decoded as the reader decodes a page: UTF-8 when it is, else GBK.
+  HttpResponse response;
+  response.body.assign(reinterpret_cast<const char*>(data), size);
+  const std::u16string page = GetResponseText(response, TEXT_AUTO);
+  const std::u16string_view view = page;
+
+  // The scanner from the first few brackets: an end it finds closes what it opened.
+  std::size_t tried = 0;
+  for (std::size_t at = view.find_first_of(u"{[("); at != std::u16string_view::npos && tried < 8;
+       at = view.find_first_of(u"{[(", at + 1), ++tried) {
+    const std::size_t end = BracketedEnd(view, at);
+    if (end == std::u16string_view::npos) continue;
+    if (end <= at + 1 || end > view.size()) fuzz::Fail("a value's end outside the text");
+    const char16_t open = view[at], close = view[end - 1];
+    if ((open == u'{' && close != u'}') || (open == u'[' && close != u']') || (open == u'(' && close != u')')) {
+      fuzz::Fail("a value closed by another bracket");
+    }
+    JsonTextOf(view.substr(at, end - at));
+  }
+
+  const PhoneProduct phone = ReadPhoneProduct(page);
+  if (!phone.title.empty() && (IsBlank(phone.title.front()) || IsBlank(phone.title.back()))) {
+    fuzz::Fail("a phone title with blanks at its ends");
+  }
+  for (const std::u16string_view key : {u"imageList", u"colorSize", u"desc"}) {
+    const std::u16string_view field = PageConfigProductField(page, key);
+    if (!field.empty() && (field.data() < view.data() || field.data() + field.size() > view.data() + view.size())) {
+      fuzz::Fail("a pageConfig field outside the page");
+    }
+  }
+  PageConfigImageList(page);
+  for (const GallerySource source : {GallerySource::DesktopStrip, GallerySource::DesktopImageList, GallerySource::PhonePage}) {
+    CheckGallery(page, source);
+  }
+  return 0;
+}
