@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/album_list.h"
+#include "core/picture_queue.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/site_index.h"
@@ -71,7 +72,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
     if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
     batch.join();
-    if (state.downloadState != DownloadState::StopRequested) WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+    if (state.downloadState != DownloadState::StopRequested) WriteHistory(pictures.albumFolder, FirstAddress(pictures.pictureUrls[0]));
     // Also after a stop, on the pictures saved so far.
     if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
     if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);

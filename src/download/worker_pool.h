@@ -37,8 +37,10 @@ bool StartPictureBatch(RunContext& context, std::thread& batch);
 // their pictures on their own.
 void RunPictureBatch(RunContext& context);
 
-// Fetches picture `index` into its file. The fallback address after CR LF is tried only when the
-// first exchange left no body at all.
+// Fetches picture `index` into its file. An entry with a fallback address after CR LF fetches the
+// fallback into the same file when the first address gives no whole picture (not read within the
+// limits, not 2xx, or no picture's bytes). A lone address is tried again only when its exchange
+// left no body at all, which fails at once for want of an address.
 void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index);
 
 }  // namespace velkado
