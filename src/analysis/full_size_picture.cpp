@@ -68,6 +68,9 @@ std::u16string StoredPicturePath(std::u16string path) {
 }  // namespace
 
 FullSizePicture FullSizePictureOf(const std::u16string& address, const std::u16string& scheme, bool originals) {
+  // An address whose scheme stands further in (another page's parameter) is no picture's own.
+  if (!address.starts_with(kProtocolRelative) && WebSchemeOf(address).empty() && HasWebScheme(address))
+    return {FullSizeAddress(address), u""};
   const PictureParts parts = SplitPicture(address, scheme);
   const std::size_t jfs = JfsPathAt(parts.path);
   if (jfs == std::u16string::npos) return {FullSizeAddress(parts.origin + parts.path), u""};
