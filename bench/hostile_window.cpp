@@ -102,8 +102,6 @@ int main(int argc, char** argv) {
   ui::GuiOptions options;
   options.programFolder = FromUtf8((home / "program").string() + "/");
   options.thumbnailFolder = FromUtf8((home / "thumbs").string() + "/");
-  options.service.addresses = {FromUtf8(test::ClosedPortUrl("/cfg.htm")), FromUtf8(test::ClosedPortUrl("/cfg.htm")),
-                               FromUtf8(test::ClosedPortUrl("/cfg.htm"))};
   options.service.endProcess = [](int) {};
   options.endProgram = [](int) {};
   options.desktop = &desktop;

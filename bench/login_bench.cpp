@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
   options.thumbnailFolder = FromUtf8((home / "thumbs").string() + "/");
   options.cookieFile = (home / "cookies.txt").string();
   options.browserFolder = (home / "browser").string();
-  options.service.addresses = {FromUtf8(test::ClosedPortUrl("/cfg.htm"))};
   options.service.endProcess = [](int) {};
   options.endProgram = [](int) {};
   options.desktop = &desktop;

@@ -1,5 +1,5 @@
-// The window under load: the time from start to the window showing when no configuration service
-// answers, the longest stall of the window thread while a 300-picture download on 15 threads
+// The window under load: the time from start to the window showing (startup_bench measures whole
+// starts), the longest stall of the window thread while a 300-picture download on 15 threads
 // updates the progress line, and the window process's peak memory. The shop runs in a child
 // process, so its reply bodies are not counted as the window's memory.
 #include <signal.h>
@@ -97,8 +97,6 @@ int main(int argc, char** argv) {
   ui::GuiOptions options;
   options.programFolder = FromUtf8((home / "program").string() + "/");
   options.thumbnailFolder = FromUtf8((home / "thumbs").string() + "/");
-  options.service.addresses = {FromUtf8(test::ClosedPortUrl("/cfg.htm")), FromUtf8(test::ClosedPortUrl("/cfg.htm")),
-                               FromUtf8(test::ClosedPortUrl("/cfg.htm"))};
   options.service.endProcess = [](int) {};
   options.endProgram = [](int) {};
   options.desktop = &desktop;
@@ -108,7 +106,7 @@ int main(int argc, char** argv) {
   gui.Start();
   Pump([&] { return gui.Window()->isVisible(); });
   const double startSeconds = std::chrono::duration<double>(Clock::now() - started).count();
-  std::printf("start to ConfigLoaded, 3 refused service addresses: %.3f s\n", startSeconds);
+  std::printf("start to a shown window, no service configured: %.3f s\n", startSeconds);
 
   auto* address = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("addressBox"));
   auto* folder = gui.Window()->findChild<ui::SuggestionComboBox*>(QStringLiteral("saveFolderBox"));

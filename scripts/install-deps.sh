@@ -13,6 +13,8 @@ packages=(
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
   desktop-file-utils file  # checking the menu entry of a desktop install
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
+  dpkg-dev lintian man-db  # the Debian package: library dependencies, its checks, the manual pages
+  appstream                # validating the AppStream metadata
 )
 
 missing=()

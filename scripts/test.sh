@@ -2,7 +2,8 @@
 # Installs what is needed, builds, and runs every test: a normal build, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests (worker pool,
 # download job, the session's commands, velkado-cli, the connection pool, the window and its
-# threads) under ThreadSanitizer.
+# threads) under ThreadSanitizer. After the normal build the Debian package is made from it and
+# checked unpacked (it is never installed here).
 # VELKADO_QUICK=1 skips the sanitizer builds (for quick local loops).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,6 +22,11 @@ build_and_test() {  # dir, sanitizers, ctest args...
 
 echo "== Normal build: all tests"
 build_and_test build ""
+
+echo "== Debian package from the normal build: contents, programs run unpacked, menu entry, AppStream, lintian"
+deb=$(bash scripts/package.sh | tail -n 1)
+bash tests/package/check_deb.sh "$deb" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)"
+lintian --fail-on error --display-info "$deb"
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"

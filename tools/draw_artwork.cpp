@@ -1,4 +1,5 @@
-// Draws the program's icon and splash picture into the given folder (icon.png, splash.png). Run
+// Draws the program's icon and splash picture into the given folder (icon.png at 256 px,
+// icon-48.png for menus and panels, splash.png). Run
 // once when the artwork changes; the pictures are kept in src/ui/resources.
 //   QT_QPA_PLATFORM=offscreen draw_artwork src/ui/resources
 #include <QDir>
@@ -58,11 +59,13 @@ void DrawEmblem(QPainter& p, const QRectF& box) {
   p.restore();
 }
 
-QImage Icon() {
-  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+// Drawn at each size rather than scaled down from 256 px, so the small icon stays sharp.
+QImage Icon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 256.0, size / 256.0);
   QLinearGradient fill(0, 0, 0, 256);
   fill.setColorAt(0, QColor(230, 48, 42));
   fill.setColorAt(1, kRed);
@@ -120,7 +123,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  const bool ok = Icon().save(folder.filePath(QStringLiteral("icon.png"))) &&
+  const bool ok = Icon(256).save(folder.filePath(QStringLiteral("icon.png"))) &&
+                  Icon(48).save(folder.filePath(QStringLiteral("icon-48.png"))) &&
                   Splash().save(folder.filePath(QStringLiteral("splash.png")));
   return ok ? 0 : 1;
 }

@@ -59,6 +59,7 @@ std::u16string PageReadFailureText(const HttpResponse& response) {
     case FetchFailure::TooSmall:
     case FetchFailure::Rejected:
     case FetchFailure::NotSaved:
+    case FetchFailure::Stopped:
     case FetchFailure::Network:
       break;
   }

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "net/http_client.h"
 #include "platform/user_paths.h"
@@ -12,8 +13,14 @@
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/splash_screen.h"
+#include "velkado_version.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so it works without a desktop (a package check, a terminal over ssh).
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("velkado %s\n", VELKADO_VERSION);
+    return 0;
+  }
   velkado::ui::LoginBrowser::PrepareEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velkado"));
@@ -31,7 +38,7 @@ int main(int argc, char** argv) {
   options.thumbnailFolder = velkado::FromUtf8(velkado::ThumbnailFolder());
   options.cookieFile = velkado::DefaultCookieFilePath();
   if (const std::string data = velkado::UserDataFolder(); !data.empty()) options.browserFolder = data + "/browser";
-  options.service = velkado::BuiltInServiceSettings();
+  options.service = velkado::ProgramServiceSettings({});
   options.endProgram = options.service.endProcess;
   options.canFade = velkado::ui::SplashScreen::DesktopCanFade();
 

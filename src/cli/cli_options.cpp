@@ -49,10 +49,16 @@ std::string CliUsage() {
          "else ~/.config/velkado. It is made with the defaults on the first run.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and exit\n"
+         "  -V, --version  show the version and the start-up service in use, and exit\n"
          "\n"
          "Exit status: 0 when a download ran to its end, 1 when no album was listed or the\n"
          "download could not start, 2 for a wrong command line.\n";
+}
+
+std::string CliSeeAlso(const std::string& manualFile) {
+  std::string text = "\nSee also: man velkado-cli\n";
+  if (!manualFile.empty()) text += "User manual / 使用说明: " + manualFile + "\n";
+  return text;
 }
 
 }  // namespace velkado

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "velkado_version.h"
+
 namespace velkado {
 
 struct CliOptions {
@@ -15,9 +17,11 @@ struct CliOptions {
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
-inline constexpr char kCliVersion[] = "14.05.13.01";
+inline constexpr char kCliVersion[] = VELKADO_VERSION;
 
 // The --help text.
 std::string CliUsage();
+// The end of the --help text: the manual page and, when one was found, the user manual's file.
+std::string CliSeeAlso(const std::string& manualFile);
 
 }  // namespace velkado

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/cli_options.h"
+#include "cli/stop_signals.h"
 #include "cli/terminal_window.h"
 #include "core/logic_threads.h"
 #include "core/run_context.h"
@@ -14,7 +15,9 @@
 #include "core/site_index.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "platform/installed_files.h"
 #include "platform/user_paths.h"
+#include "service/service_config.h"
 #include "session/session.h"
 #include "text/code_page.h"
 
@@ -25,6 +28,8 @@ namespace {
 // with one album listed the download it starts by itself.
 int Retrieve(const CliOptions& options, const std::u16string& programFolder, const std::u16string& workingFolder,
              std::FILE* out, std::FILE* err) {
+  // Before any thread of the run starts, so that every one of them leaves the signals to it.
+  StopSignals signals;
   CookieStore cookies(DefaultCookieFilePath());
   HttpClient client(cookies);
   RunContext context(&client);
@@ -48,11 +53,23 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   }
   session.SetSaveFolder(named.empty() ? DefaultSaveFolder(state.settings, workingFolder) : named);
 
+  // SIGINT and SIGTERM stop the run as "终止下载" does: the workers end, their temporary files
+  // go, and the job ends with its summary before the program exits with 128 + the signal.
+  signals.Watch([&session] { session.Stop(); });
   session.StartRetrieval(FromUtf8(options.address));
-  // No stop is asked for here, so the retrieval, its job and every worker end by themselves.
   threads.WaitNone();
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
+  if (signals.Received() != 0) return 128 + signals.Received();
   return window.JobEnded() ? 0 : 1;
+}
+
+// velkado-cli runs no start-up exchange; it tells which service the window would ask.
+void PrintServiceAddresses(std::FILE* out) {
+  const std::vector<std::u16string> addresses = ConfiguredServiceAddresses(FromUtf8(ProgramFolder()));
+  std::string line = "service:";
+  for (const std::u16string& address : addresses) line += " " + ToUtf8(address);
+  if (addresses.empty()) line += " none";
+  std::fprintf(out, "%s\n", line.c_str());
 }
 
 }  // namespace
@@ -61,10 +78,11 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   const CliOptions options = ParseCliOptions(args);
   switch (options.action) {
     case CliOptions::Action::Help:
-      std::fputs(CliUsage().c_str(), out);
+      std::fputs((CliUsage() + CliSeeAlso(FindManualFile(ExecutableFolder()))).c_str(), out);
       return 0;
     case CliOptions::Action::Version:
       std::fprintf(out, "velkado-cli %s\n", kCliVersion);
+      PrintServiceAddresses(out);
       return 0;
     case CliOptions::Action::UsageError:
       std::fprintf(err, "velkado-cli: %s\nTry 'velkado-cli --help'.\n", options.error.c_str());

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/app_state.h"
+#include "core/failure_tally.h"
 #include "core/picture_queue.h"
 
 namespace velkado {
@@ -63,7 +64,7 @@ public:
 
   AppState state;
   PictureQueue pictures;
-  std::atomic<bool> downloadStopFlag{false};     // the workers stop; cleared when a batch starts
+  std::atomic<bool> downloadStopFlag{false};     // the workers stop at once; cleared when a batch starts
   std::atomic<bool> downloadRunningFlag{false};  // while the worker pool runs a batch
   HttpClient* const http;  // the run's client; shared by every thread
 
@@ -71,6 +72,7 @@ public:
   PoolParams poolParams;
   ThreadStarter startPoolThread = StartSystemThread;  // the batch thread and every worker
   LiveWorkers liveWorkers;
+  FailureTally failedPictures;  // of the current (or last) download job, by reason
 
 private:
   WindowOps* window_ = nullptr;

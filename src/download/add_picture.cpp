@@ -8,6 +8,7 @@
 #include "core/window_ops.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
+#include "download/picture_file.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
 
@@ -54,6 +55,8 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
     if (!folder.empty()) pictures.albumFolder += folder + u"/";
     // One level: the job made the levels above. A failure shows later as missing pictures.
     ::mkdir(ToUtf8(pictures.albumFolder).c_str(), 0777);
+    // Temporary files of a run that was killed: never pictures, never counted, gone now.
+    RemoveLeftoverParts(pictures.albumFolder);
     state.historyUrl = ReadHistory(pictures.albumFolder);
   }
 

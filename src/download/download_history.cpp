@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "download/download_lists.h"
+#include "platform/atomic_file.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -16,8 +17,8 @@ void WriteHistory(const std::u16string& folder, const std::u16string& address) {
   const std::u16string path = HistoryPath(folder);
   if (path.empty()) return;
   // No hidden mark: Linux file systems have none, and the name must stay "pic.kvt" for folders
-  // shared with Windows users.
-  WriteNewFile(path, Utf16LeBytes(address));
+  // shared with Windows users. Written whole or not at all: a full disk keeps the old history.
+  WriteFileAtomically(ToUtf8(path), Utf16LeBytes(address));
 }
 
 std::u16string ReadHistory(const std::u16string& folder) {

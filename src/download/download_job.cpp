@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/site_index.h"
 #include "core/window_ops.h"
+#include "download/download_failure.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
 #include "download/job_messages.h"
@@ -18,6 +19,8 @@
 #include "download/picture_checks.h"
 #include "download/product_pictures.h"
 #include "download/worker_pool.h"
+#include "platform/file_system_sync.h"
+#include "text/code_page.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
 
@@ -33,6 +36,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
   const int site = state.siteIndex;
 
   pictures.albumFolder = root;
+  context.failedPictures.Clear();
   const DownloadLimits param = state.settings.DownloadLimitsOf(site);
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
 
@@ -71,8 +75,15 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     }
     // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
     if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
+    const std::uint32_t failedBefore = context.failedPictures.Total();
     batch.join();
-    if (state.downloadState != DownloadState::StopRequested) WriteHistory(pictures.albumFolder, FirstAddress(pictures.pictureUrls[0]));
+    // The history says "everything from this picture on is here": only an album whose pictures are
+    // all whole on disk may say so, or the next download would skip the missing ones. One sync of
+    // the album's file system makes them lasting, where one per picture would slow every worker.
+    if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore &&
+        SyncFileSystemOf(ToUtf8(pictures.albumFolder))) {
+      WriteHistory(pictures.albumFolder, FirstAddress(pictures.pictureUrls[0]));
+    }
     // Also after a stop, on the pictures saved so far.
     if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
     if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
@@ -113,6 +124,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
+  if (context.failedPictures.Total() > 0) window.SetStatusLine(FailedPicturesText(context.failedPictures));
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);

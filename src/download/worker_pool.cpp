@@ -32,8 +32,7 @@ bool IsWholePicture(bool fetched, const HttpResponse& response) {
 // Every worker's own connect time-out; the read time-out comes from the settings.
 constexpr std::uint32_t kWorkerWaitMs = 20000;
 
-// One batch's state, shared by the batch thread and its workers and alive until the last of them
-// lets go of it.
+// One batch's state, shared by the batch thread and its workers.
 struct BatchState {
   explicit BatchState(PictureBatch batch) : pictures(std::move(batch)) {}
 
@@ -45,7 +44,8 @@ struct BatchState {
 };
 
 void RunWorker(RunContext& context, const std::shared_ptr<BatchState>& state, std::size_t slot, std::size_t index) {
-  DownloadPicture(*context.http, state->pictures, index);
+  const PictureOutcome outcome = DownloadPicture(*context.http, state->pictures, index);
+  if (outcome.result == PictureResult::Failed) context.failedPictures.Add(outcome.reason);
   state->downCompleted.fetch_add(1);
   {
     std::lock_guard lock(state->mutex);
@@ -74,8 +74,8 @@ bool StartPictureBatch(RunContext& context, std::thread& batch) {
 
 void RunPictureBatch(RunContext& context) {
   const PictureQueue& list = context.pictures;
-  auto state = std::make_shared<BatchState>(
-      PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.albumFolder, context.poolParams});
+  auto state = std::make_shared<BatchState>(PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders,
+                                                         list.albumFolder, context.poolParams, &context.downloadStopFlag});
   const std::size_t total = state->pictures.pictureUrls.size();
   const std::size_t workers = std::min<std::size_t>(context.poolParams.threadCount, total);
   if (workers == 0) return;
@@ -127,9 +127,10 @@ void RunPictureBatch(RunContext& context) {
     }
     if (last) break;
   }
-  // After a stop the workers still running finish on their own.
+  // After a stop the workers still running see the stop flag too and end within a moment, their
+  // temporary files removed; the flag stays set until the next batch, which only starts after this.
   for (std::thread& thread : slots) {
-    if (thread.joinable()) thread.detach();
+    if (thread.joinable()) thread.join();
   }
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
@@ -137,7 +138,7 @@ void RunPictureBatch(RunContext& context) {
   context.downloadRunningFlag = false;
 }
 
-void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index) {
+PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index) {
   HttpRequest request(u"", u"", kWorkerWaitMs);
   HttpResponse response;
 
@@ -148,26 +149,34 @@ void DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::siz
   if (index < batch.requestHeaders.size()) request.extraHeaders = batch.requestHeaders[index];
   request.minSizeKB = batch.params.minSizeKB;
   request.maxSizeKB = batch.params.maxSizeKB;
-  request.savePath = PicturePath(batch.albumFolder, batch.fileNames[index]);
+  const std::u16string finalPath = PicturePath(batch.albumFolder, batch.fileNames[index]);
+  request.savePath = PartPath(finalPath, index);
+  request.stopFlag = batch.stopFlag;
 
   constexpr unsigned kPictureFlags = FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD;
-  const bool fetched = http.FetchUrl(request, response, kPictureFlags);
-  if (fallback.empty()) {
-    // A lone address gets its second exchange only when nothing came back at all.
-    if (response.body.empty()) {
+  bool fetched = http.FetchUrl(request, response, kPictureFlags);
+  if (!fallback.empty()) {
+    // With a fallback, the first address must give a whole picture: a refusal, an error page or a
+    // reply outside the size limits sends us to the fallback, saved in its place.
+    if (!IsWholePicture(fetched, response) && response.failure != FetchFailure::Stopped) {
+      std::error_code ignored;
+      std::filesystem::remove(std::filesystem::path(ToUtf8(request.savePath)), ignored);
       request.url = fallback;
-      http.FetchUrl(request, response, kPictureFlags);
+      fetched = http.FetchUrl(request, response, kPictureFlags);
     }
-    return;
-  }
-  // With a fallback, the first address must give a whole picture: a refusal, an error page or a
-  // reply outside the size limits sends us to the fallback, which then takes the file's place.
-  if (!IsWholePicture(fetched, response)) {
-    std::error_code ignored;
-    std::filesystem::remove(std::filesystem::path(ToUtf8(request.savePath)), ignored);
+  } else if (response.body.empty()) {
+    // A lone address gets a second exchange only when nothing came back at all; it has nowhere to
+    // go, so the picture stands or falls by the first reply, and so does its reason.
+    const bool firstFetched = fetched;
+    HttpResponse first = response;
     request.url = fallback;
-    http.FetchUrl(request, response, kPictureFlags);
+    fetched = http.FetchUrl(request, response, kPictureFlags);
+    if (response.failure != FetchFailure::Stopped) {
+      response = std::move(first);
+      fetched = firstFetched;
+    }
   }
+  return FinishPicture(fetched, response, request.savePath, finalPath);
 }
 
 }  // namespace velkado

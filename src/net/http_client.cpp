@@ -1,6 +1,8 @@
 #include "net/http_client.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -45,6 +47,7 @@ struct Attempt {
   bool inBody = false;      // the reply's header block is complete: reads are timed by readTimeoutMs
   bool checkedLength = false;
   bool failed = false;
+  bool stopped = false;  // the caller's stop flag ended it
   FetchFailure sizeFailure = FetchFailure::None;  // which limit a failed attempt broke
   bool endMarkerSeen = false;
   bool setsCookies = false;
@@ -275,6 +278,11 @@ CURLcode Drive(CURLM* multi, CURL* easy, Attempt& a) {
       break;
     }
     if (!running) break;
+    if (a.request.stopFlag && a.request.stopFlag->load()) {
+      a.stopped = true;
+      result = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     // Pause after each read that brought body bytes, as a well-behaved client that does not hammer
     // the server. Header lines alone are no read of the body; a pass that ends the transfer stops
     // the loop above without a pause.
@@ -332,14 +340,30 @@ FetchFailure FailureOf(CURLcode result, long osErrno) {
   }
 }
 
-bool WriteBodyFile(const std::u16string& savePath, const std::string& body) {
+// Writes the whole body, so that a file a caller renames into place later is whole even when the
+// process is killed: the kernel holds every byte once write returned. Lasting through a power cut
+// is the caller's (the download job syncs an album once before its history says it is there).
+// On failure the file is removed and `error` holds the errno.
+bool WriteBodyFile(const std::u16string& savePath, const std::string& body, int& error) {
   const std::string path = ToUtf8(savePath);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(body.data(), 1, body.size(), file) == body.size();
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) std::remove(path.c_str());  // no half-written picture stays behind
-  return ok;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  error = 0;
+  for (std::size_t done = 0; done < body.size();) {
+    const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(path.c_str());  // no half-written picture stays behind
+  return error == 0;
 }
 
 bool TextPasses(std::string_view text, const HttpRequest& request) {
@@ -368,6 +392,22 @@ bool InflatedTextPasses(const std::string& body, const HttpRequest& request) {
   return !rejected && inflater.Produced() > request.minTextLength;
 }
 
+// The pause after a failed attempt; false when the stop flag cut it short.
+bool PauseUnlessStopped(const HttpRequest& request) {
+  const auto pause = std::chrono::seconds(request.retryDelaySec);
+  if (!request.stopFlag) {
+    std::this_thread::sleep_for(pause);
+    return true;
+  }
+  const auto end = Clock::now() + pause;
+  while (!request.stopFlag->load()) {
+    const auto now = Clock::now();
+    if (now >= end) return true;
+    std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(POLL_SLICE_MS)));
+  }
+  return false;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(CookieStore& cookies) : cookies_(cookies), connections_(std::make_unique<ConnectionPool>()) {}
@@ -385,7 +425,12 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
   response.statusCode = 0;
   response.failure = FetchFailure::None;
   response.failureDetail.clear();
+  response.saveError = 0;
 
+  if (request.stopFlag && request.stopFlag->load()) {
+    response.failure = FetchFailure::Stopped;
+    return false;
+  }
   const std::string address = CheckedAddress(request.url);
   if (address.empty()) {
     response.failure = FetchFailure::BadAddress;
@@ -452,12 +497,14 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
   bool ok = !a.failed && (result == CURLE_OK || (result == CURLE_WRITE_ERROR && a.endMarkerSeen));
   if (ok && !a.checkedLength && a.haveHeaders) ok = a.AnnouncedLengthFits();
   if (ok) ok = a.SizeFits(response.body.size());
-  if (ok && !request.savePath.empty() && !WriteBodyFile(request.savePath, response.body)) {
+  if (ok && !request.savePath.empty() && !WriteBodyFile(request.savePath, response.body, response.saveError)) {
     response.failure = FetchFailure::NotSaved;
     return false;
   }
   if (!ok) {
-    if (a.sizeFailure != FetchFailure::None) {
+    if (a.stopped) {
+      response.failure = FetchFailure::Stopped;
+    } else if (a.sizeFailure != FetchFailure::None) {
       response.failure = a.sizeFailure;
     } else {
       response.failure = FailureOf(result, osErrno);
@@ -475,8 +522,14 @@ bool HttpClient::FetchUrl(const HttpRequest& request, HttpResponse& response, un
       const bool inflate = (fetchFlags & FETCH_INFLATE_BEFORE_CHECKS) && response.gzipped;
       if (inflate ? InflatedTextPasses(response.body, request) : TextPasses(response.body, request)) return true;
       response.failure = FetchFailure::Rejected;
+      // A refused reply leaves no file behind.
+      if (!request.savePath.empty()) ::unlink(ToUtf8(request.savePath).c_str());
     }
-    std::this_thread::sleep_for(std::chrono::seconds(request.retryDelaySec));
+    if (response.failure == FetchFailure::Stopped) return false;  // the caller is gone: no pause, no retry
+    if (!PauseUnlessStopped(request)) {
+      response.failure = FetchFailure::Stopped;
+      return false;
+    }
   }
   return false;
 }

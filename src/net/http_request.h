@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -32,6 +33,8 @@ struct HttpRequest {
   bool followRedirects = true;  // false: a redirect is the reply, its Location among rawHeaders
   uint8_t attempts = 1;
   uint8_t retryDelaySec = 1;
+  // When it turns true the exchange ends within a moment, nothing is saved and no retry follows.
+  const std::atomic<bool>* stopFlag = nullptr;
 };
 
 }  // namespace velkado

@@ -16,7 +16,8 @@ enum class FetchFailure : uint8_t {
   TooLarge,     // longer than maxSizeKB
   TooSmall,     // shorter than minSizeKB
   Rejected,     // FetchUrl's text tests refused the reply
-  NotSaved,     // the reply could not be written to the file
+  NotSaved,     // the reply could not be written to the file (saveError says why)
+  Stopped,      // the caller's stop flag ended the exchange
   Network,      // the transfer broke off otherwise (reset, early close, too many redirects, ...)
 };
 
@@ -31,6 +32,7 @@ struct HttpResponse {
   long statusCode = 0;      // HTTP status of the last reply that came; 0 when none did
   FetchFailure failure = FetchFailure::None;
   std::u16string failureDetail;  // libcurl's own words on a failed transfer, for the curious
+  int saveError = 0;             // errno of a failed save (ENOSPC: the disk is full)
 };
 
 }  // namespace velkado

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "velkado_version.h"
+
 namespace velkado {
 
 // This build's version as the service's version field is compared with it.
-inline constexpr char16_t kLocalVersionText[] = u"版本号：14.05.13.01";
+inline constexpr char16_t kLocalVersionText[] = u"版本号：" VELKADO_VERSION;
 
-// The maker's three service addresses, in the order they are tried.
-std::vector<std::u16string> BuiltInServiceAddresses();
 // The product code sent in place of the listed addresses' placeholder: name "_" site index.
 std::u16string ProductCode();
 // Shown before the update page opens and the program ends.

@@ -47,9 +47,9 @@ bool ReadConfiguration(const HttpClient& http, const std::u16string& listedAddre
 
 }  // namespace
 
-ServiceSettings BuiltInServiceSettings() {
+ServiceSettings ProgramServiceSettings(std::vector<std::u16string> addresses) {
   ServiceSettings settings;
-  settings.addresses = BuiltInServiceAddresses();
+  settings.addresses = std::move(addresses);
   settings.endProcess = [](int code) {
     // Other threads may still be running: leave without running destructors under them.
     std::fflush(nullptr);
@@ -81,6 +81,14 @@ bool RunServiceExchange(const HttpClient& http, const std::vector<std::u16string
 
 int RunStartupExchange(RunContext& context, const ServiceSettings& service, ServiceResults& results) {
   const std::u16string productCode = ProductCode();
+  if (!HasServiceExchange(service)) {
+    results = ServiceResults{};
+    WindowOps& window = context.Window();
+    window.ConfigLoaded();
+    window.SetSiteList(results.siteList);
+    context.state.ready = true;
+    return 0;
+  }
   if (context.http) {
     RunServiceExchange(*context.http, service.addresses, productCode, results);
   } else {

@@ -17,12 +17,16 @@ class RunContext;
 inline constexpr std::size_t kMaxListedAddresses = 10;
 
 struct ServiceSettings {
-  std::vector<std::u16string> addresses;  // service addresses, tried in order
+  std::vector<std::u16string> addresses;  // service addresses, tried in order; none: no exchange
   std::function<void(int)> endProcess;    // ends the process with the given exit code
 };
 
-// The program's settings: the built-in addresses, and an end that leaves the process at once.
-ServiceSettings BuiltInServiceSettings();
+// The program's settings: the configured addresses, and an end that leaves the process at once.
+ServiceSettings ProgramServiceSettings(std::vector<std::u16string> addresses);
+
+// Whether a start-up runs the exchange at all. Without one the window is ready at once: no
+// splash, no service notice, an empty site list.
+inline bool HasServiceExchange(const ServiceSettings& service) { return !service.addresses.empty(); }
 
 // Written by the start-up thread before it notifies the window; read by the window afterwards
 // (field 1 when the update link is clicked).
@@ -41,7 +45,8 @@ bool RunServiceExchange(const HttpClient& http, const std::vector<std::u16string
                         const std::u16string& productCode, ServiceResults& results);
 
 // The start-up thread's body: the exchange, then ConfigLoaded (not waiting), SetSiteList,
-// readyFlag 1, then the version check, which may end the process. Returns 0.
+// readyFlag 1, then the version check, which may end the process. Without addresses only the
+// three middle steps, with an empty site list and no notice. Returns 0.
 int RunStartupExchange(RunContext& context, const ServiceSettings& service, ServiceResults& results);
 
 }  // namespace velkado

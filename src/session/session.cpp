@@ -14,7 +14,7 @@ namespace velkado {
 
 CommandOutcome Session::StartRetrieval(const std::u16string& address) {
   AppState& state = context_.state;
-  if (!state.ready) return CommandOutcome::Refused;
+  if (!state.ready || stopped_) return CommandOutcome::Refused;
   // The album list is not emptied under a running download job.
   if (state.downloadState != DownloadState::Idle) return CommandOutcome::Refused;
   RetrievalState expected = RetrievalState::Idle;
@@ -47,11 +47,17 @@ CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vec
   DownloadState current = state.downloadState.load();
   for (;;) {
     if (current == DownloadState::Idle) {
+      if (stopped_) return CommandOutcome::Refused;
       if (state.downloadState.compare_exchange_weak(current, DownloadState::Running)) break;
     } else if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
       context_.downloadStopFlag = true;
       return CommandOutcome::StopRequested;
     }
+  }
+  // A Stop() that came while this call took the idle state found nothing to stop: undo.
+  if (stopped_) {
+    state.downloadState = DownloadState::Idle;
+    return CommandOutcome::Refused;
   }
   DownloadJob job{saveFolder, std::move(albums)};
   if (!threads_.Start([this, job = std::move(job)] { RunDownloadJob(context_, job); })) {
@@ -60,6 +66,20 @@ CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vec
     return CommandOutcome::NoThread;
   }
   return CommandOutcome::Started;
+}
+
+void Session::Stop() {
+  stopped_ = true;
+  AppState& state = context_.state;
+  RetrievalState running = RetrievalState::Running;
+  state.retrievalState.compare_exchange_strong(running, RetrievalState::StopRequested);
+  DownloadState current = state.downloadState.load();
+  while (current != DownloadState::Idle && current != DownloadState::StopRequested) {
+    if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
+      context_.downloadStopFlag = true;
+      break;
+    }
+  }
 }
 
 void Session::SetSaveFolder(const std::u16string& folder) {

@@ -3,6 +3,7 @@
 // (StartDownload). Each is handed its inputs, keeps the state bytes and starts its thread; a
 // retrieval that listed one product starts the download itself, with the save folder the front end
 // last reported, so nothing ever asks a front end for an input.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -38,6 +39,10 @@ public:
   // runs asks it to stop.
   CommandOutcome StartDownload(const std::u16string& saveFolder, std::vector<std::int32_t> albums);
 
+  // Ends the run's work as "终止下载" would: a running retrieval and a running download are asked
+  // to stop, and neither a retrieval nor a download starts any more (velkado-cli on SIGINT/SIGTERM).
+  void Stop();
+
   // The save folder the front end shows, kept up to date by it; the automatic download after a
   // retrieval goes there.
   void SetSaveFolder(const std::u16string& folder);
@@ -48,6 +53,7 @@ private:
 
   RunContext& context_;
   LogicThreads& threads_;
+  std::atomic<bool> stopped_{false};
   mutable std::mutex saveFolderMutex_;
   std::u16string saveFolder_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <utility>
 
+#include "service/service_config.h"
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
 
@@ -27,6 +28,7 @@ GuiApp::~GuiApp() {
 }
 
 void GuiApp::Start() {
+  options_.service.addresses = ConfiguredServiceAddresses(options_.programFolder);
   WindowSetup setup{context_,
                     bridge_,
                     session_,

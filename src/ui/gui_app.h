@@ -25,7 +25,8 @@ struct GuiOptions {
   std::u16string programFolder;    // "soft.dat" and "log.err"; ends with "/"
   std::u16string thumbnailFolder;  // the grid's thumbnails; ends with "/"
   std::string cookieFile;          // empty: cookies live only as long as the run
-  ServiceSettings service;         // the start-up exchange
+  ServiceSettings service;         // the start-up exchange's end of the program; its addresses are
+                                   // read from the configuration when the window starts
   std::function<void(int)> endProgram;  // Escape on the splash
   Desktop* desktop = nullptr;      // boxes, folder browser, opening; null: the system's
   ThreadStarter threadStarter = StartSystemThread;

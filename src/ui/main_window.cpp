@@ -102,6 +102,7 @@ void MainWindow::BuildControls() {
 
   siteList_ = Named(new QComboBox, "siteList");
   siteList_->setMinimumContentsLength(8);
+  siteList_->hide();  // until a site list with entries arrives
   albumKindList_ = Named(new QComboBox, "albumKindList");
   albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
   albumKindList_->hide();
@@ -235,6 +236,13 @@ void MainWindow::SetUp() {
   FillSaveFolderBox();
   previewBox_->setChecked(albumGrid_.PreviewMode());
 
+  if (!HasServiceExchange(setup_.service)) {
+    // Nothing to ask anybody: ready at once, as after an exchange that brought no site list.
+    SetSiteList({});
+    ConfigLoaded();
+    makerLink_->setEnabled(true);
+    return;
+  }
   splash_ = new SplashScreen(Q(SplashText()), this, setup_.endProgram, setup_.canFade);
   splash_->SetPicture(QPixmap(QStringLiteral(":/velkado/splash.png")));
   QFont font = QGuiApplication::font();
@@ -462,6 +470,8 @@ void MainWindow::ConfigLoaded() {
 void MainWindow::SetSiteList(const std::vector<std::u16string>& names) {
   siteList_->clear();
   for (const std::u16string& name : names) siteList_->addItem(Q(name));
+  // An empty selector is only in the way; the address box takes its room.
+  siteList_->setVisible(!names.empty());
   {
     const QSignalBlocker quiet(siteList_);
     siteList_->setCurrentIndex(SITE_JD < siteList_->count() ? SITE_JD : -1);

@@ -1,17 +1,11 @@
 #include "ui/manual_file.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/installed_files.h"
 
 namespace velkado::ui {
 
 QString FindManual(const QString& programFolder) {
-  const QDir folder(programFolder);
-  for (const QString& candidate : {QStringLiteral("manual.html"), QStringLiteral("../share/doc/velkado/manual.html")}) {
-    const QFileInfo file(folder.filePath(candidate));
-    if (file.isFile()) return file.canonicalFilePath();
-  }
-  return {};
+  return QString::fromStdString(FindManualFile(programFolder.toStdString()));
 }
 
 }  // namespace velkado::ui

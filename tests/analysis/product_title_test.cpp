@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                   u"多威跑步鞋 255mm /41"},
         TitleCase{"PageTitle2018", u"<title>【华为畅享6】【新年货】华为 畅享6 金色【行情 报价 价格 评测】-京东</title>",
                   u"【华为畅享6】【新年货】华为 畅享6 金色"},
+        TitleCase{"PageTitleWithUnderscore", u"<title>名称【图片 价格 品牌 报价】_京东</title>", u"名称"},
+        TitleCase{"PageTitleWithBar", u"<title>名称【图片 价格 品牌 报价】|京东</title>", u"名称"},
         TitleCase{"PageTitleOfTheShopsOldName", u"<title>\n  海尔 冰箱\n 【报价 价格 评测】 - 京东商城\n</title>",
                   u"海尔 冰箱"},
         // Every page of the shop has a title; only a product's form names a product.

@@ -1,6 +1,7 @@
 // velkado-cli as a user runs it: a separate process in its own working folder, against the
 // loopback shop, checked by its exit status, its output and the files it leaves.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "core/settings_history.h"
 #include "core/settings_store.h"
 #include "core/site_index.h"
+#include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
@@ -50,12 +53,17 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs velkado-cli in `folder` with a small, fixed environment (no proxy from the host) and the
-// `extraEnv` entries; its program folder is `folder`/prog.
-Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args,
-               const std::vector<std::string>& extraEnv = {}) {
-  const std::string outPath = (folder / "cli.out").string(), errPath = (folder / "cli.err").string();
-  std::vector<std::string> argStore = {VELKADO_CLI_PATH};
+struct Spawned {
+  pid_t pid = -1;
+  std::string outPath, errPath;
+};
+
+// Starts `program` (velkado-cli unless told) in `folder` with a small, fixed environment (no proxy
+// from the host) and the `extraEnv` entries; its program folder is `folder`/prog.
+Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv = {}, const std::string& program = VELKADO_CLI_PATH) {
+  Spawned spawned{-1, (folder / "cli.out").string(), (folder / "cli.err").string()};
+  std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
                                        "XDG_DATA_HOME=" + (folder / "data").string(), "VELKADO_HOME=" + (folder / "prog").string(),
@@ -67,25 +75,36 @@ Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args,
   argv.push_back(nullptr);
   envp.push_back(nullptr);
 
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  spawned.pid = ::fork();
+  if (spawned.pid == 0) {
     // Only async-signal-safe calls between fork and exec.
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = ::open(spawned.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(spawned.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
+  return spawned;
+}
+
+Outcome FinishCli(const Spawned& spawned) {
   Outcome outcome;
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
-  outcome.out = ReadFile(outPath);
-  outcome.err = ReadFile(errPath);
-  fs::remove(outPath);
-  fs::remove(errPath);
+  if (spawned.pid > 0 && ::waitpid(spawned.pid, &status, 0) == spawned.pid && WIFEXITED(status)) {
+    outcome.status = WEXITSTATUS(status);
+  }
+  outcome.out = ReadFile(spawned.outPath);
+  outcome.err = ReadFile(spawned.errPath);
+  fs::remove(spawned.outPath);
+  fs::remove(spawned.errPath);
   return outcome;
+}
+
+Outcome RunCli(const fs::path& folder, const std::vector<std::string>& args,
+               const std::vector<std::string>& extraEnv = {}) {
+  return FinishCli(StartCli(folder, args, extraEnv));
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -150,11 +169,12 @@ class CliTest : public ::testing::Test {
     server.Route(kProductPath, HttpReply(200, "OK", page, "Content-Type: text/html; charset=gbk\r\n"));
   }
 
-  void WriteSettings(std::uint16_t flags, std::uint8_t nameBase, const std::u16string& folderHistory = u"") {
+  void WriteSettings(std::uint16_t flags, std::uint8_t nameBase, const std::u16string& folderHistory = u"",
+                     std::uint8_t threads = 3, const fs::path& programFolder = {}) {
     SettingsStore settings;
-    settings.LoadSettings(FromUtf8((work / "prog").string() + "/"));
+    settings.LoadSettings(FromUtf8((programFolder.empty() ? work / "prog" : programFolder).string() + "/"));
     settings.Change([&](Settings& s) {
-      s.downloadLimits[SITE_JD].threadCount = 3;
+      s.downloadLimits[SITE_JD].threadCount = threads;
       s.namingRules[SITE_JD].saveFlags = flags;
       s.namingRules[SITE_JD].nameBase = nameBase;
       SetFixedText(s.folderHistory[0], folderHistory);
@@ -257,7 +277,7 @@ TEST_F(CliTest, CommandLineAndHelp) {
   const std::vector<Case> cases = {
       {{"--help"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
       {{"-h"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
-      {{"--version"}, 0, "velkado-cli 14.05.13.01\n", ""},
+      {{"--version"}, 0, "velkado-cli 14.05.13.01\nservice: none\n", ""},
       {{}, 2, "", "missing ADDRESS"},
       {{"a", "b", "c"}, 2, "", "too many arguments"},
       {{"--bogus", "http://item.jd.com/1.html"}, 2, "", "unknown option: --bogus"},
@@ -271,6 +291,19 @@ TEST_F(CliTest, CommandLineAndHelp) {
     EXPECT_EQ(c.status == 2, outcome.out.empty());
   }
   EXPECT_FALSE(fs::exists(work / "prog" / "soft.dat"));  // none of these is a run
+
+  // The start-up service in use: the program folder's file, unless the variable is set.
+  fs::create_directories(work / "prog");
+  std::ofstream(work / "prog" / "service.conf") << "# ours\r\nhttps://cfg.example.org/a.htm\r\nftp://cfg.example.org/\n";
+  const auto serviceLine = [&](const std::vector<std::string>& env) {
+    const std::string out = RunCli(work, {"--version"}, env).out;
+    const std::size_t at = out.find("\nservice:");
+    return at == std::string::npos ? out : out.substr(at + 1);
+  };
+  EXPECT_EQ(serviceLine({}), "service: https://cfg.example.org/a.htm\n");
+  EXPECT_EQ(serviceLine({"VELKADO_SERVICE=http://b.example.org/c  http://d.example.org/"}),
+            "service: http://b.example.org/c http://d.example.org/\n");
+  EXPECT_EQ(serviceLine({"VELKADO_SERVICE="}), "service: none\n");
 }
 
 TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
@@ -449,6 +482,150 @@ TEST_F(CliTest, AFailedReadSaysWhyOnStandardError) {
     EXPECT_NE(outcome.out.find("获取相册列表完成，共0个\n"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.out.find("读取商品页面失败"), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.err.find("请输入完整的京东商品网址"), std::string::npos) << outcome.err;
+  }
+}
+
+}  // namespace
+}  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// Every name in `folder`, hidden ones included.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// 2 MB the server sends slowly: 40 pieces of 50 KB, 100 ms apart.
+test::ScriptedReply SlowLargePicture() {
+  constexpr std::size_t kPiece = 50 * 1024;
+  test::ScriptedReply reply;
+  reply.pieces.push_back({test::ReplyHead(200, "OK", "", 40 * kPiece), 0});
+  for (int i = 0; i < 40; ++i) reply.pieces.push_back({std::string(kPiece, 's'), 100});
+  return reply;
+}
+
+// SIGINT and SIGTERM stop the run as the stop button does: the picture on its way is dropped
+// (no file, no temporary file), nothing further starts, the summary is printed, and the exit
+// status tells which signal it was.
+TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
+  const std::vector<ShopPicture> gallery = {{"", "quick.jpg"}, {"", "slow.jpg"}, {"", "later.jpg"}};
+  ServeProduct(gallery);
+  server.Route(PicturePath(gallery[0], "n0"), HttpReply(200, "OK", "quick picture"));
+  server.Route(PicturePath(gallery[1], "n0"), SlowLargePicture());
+  server.Route(PicturePath(gallery[2], "n0"), HttpReply(200, "OK", "later picture"));
+  WriteSettings(0, 0, u"", 1);  // one picture at a time: the quick one, then the slow one
+  struct Case {
+    int signal, status;
+  };
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    SCOPED_TRACE(c.signal);
+    server.ResetCounters();
+    const fs::path save = work / ("save" + std::to_string(c.signal));
+    const Spawned cli = StartCli(work, {Address(), save.string()});
+    for (int i = 0; i < 1000 && PictureRequests() < 2; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);  // the slow picture is half-way
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(cli.pid, c.signal);
+    const Outcome outcome = FinishCli(cli);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s);  // not the 4 s the picture would take
+    EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("下载完毕"), std::string::npos) << outcome.out;
+    const fs::path album = save / "京东" / "测试相机";
+    EXPECT_EQ(NamesIn(album), (std::set<std::string>{"主图_1.jpg"}));  // no history after a stop
+    EXPECT_EQ(ReadFile(album / "主图_1.jpg"), "quick picture");
+    EXPECT_EQ(PictureRequests(), 2u);
+  }
+}
+
+// A real full disk: a small tmpfs in a private mount namespace holds the program folder and the
+// save folder, filled up to leave `freeBytes`. Pictures that do not fit fail with "磁盘空间不足"
+// and leave no file; the job goes on and ends with the count; soft.dat and pic.kvt are never torn
+// or emptied: each is the old file or a whole new one.
+TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
+  const fs::path disk = work / "disk";
+  fs::create_directories(disk);
+  const std::vector<std::string> probeEnv = {"PATH=/usr/bin:/bin", "DISK=" + disk.string()};
+  if (test::RunProgram("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c",
+                                            "mount -t tmpfs -o size=64k tmpfs \"$DISK\""},
+                       probeEnv) != 0) {
+    GTEST_SKIP() << "no private mount namespace with a tmpfs here (needs root and unshare -m): no full disk to test on";
+  }
+
+  constexpr std::size_t kPicture = 200 * 1024;  // whole pages, so the free space is exact
+  // The new soft.dat beside the old one, for a moment at the start; given back at once.
+  constexpr std::size_t kSettingsRoom = 20 * 1024;
+  struct Case {
+    std::string name;
+    int pictures;
+    std::size_t pictureBytes, freeBytes;
+    int saved;  // the first `saved` pictures fit
+    bool settingsRewritten;
+  };
+  const std::vector<Case> cases = {
+      {"two of four fit", 4, kPicture, 2 * kPicture + kSettingsRoom, 2, true},
+      {"full from the start", 4, kPicture, 8 * 1024, 0, false},
+      {"the picture fills the disk, its history finds no room", 1, kPicture + kSettingsRoom, kPicture + kSettingsRoom, 1,
+       true},
+  };
+  fs::create_directories(work / "seed" / "prog");
+  WriteSettings(0, 0, u"", 1, work / "seed" / "prog");
+  const std::string seedSettings = ReadFile(work / "seed" / "prog" / "soft.dat");
+  const fs::path seedAlbum = work / "seed" / "save" / "京东" / "测试相机";
+  fs::create_directories(seedAlbum);
+  std::ofstream(seedAlbum / "pic.kvt") << "old";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ShopPicture> gallery;
+    for (int i = 0; i < c.pictures; ++i) {
+      gallery.push_back({"", "big" + std::to_string(i) + ".jpg"});
+      server.Route(PicturePath(gallery.back(), "n0"),
+                   HttpReply(200, "OK", std::string(c.pictureBytes, static_cast<char>('a' + i))));
+    }
+    ServeProduct(gallery);
+    const fs::path out = work / "out";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const std::string script =
+        "mount -t tmpfs -o size=1m tmpfs \"$DISK\" || exit 77\n"
+        "cp -a \"$SEED\"/. \"$DISK\"/ || exit 78\n"
+        "fill=$(( $(stat -f -c '%a*%S' \"$DISK\") - FREE ))\n"
+        "[ $fill -le 0 ] || head -c $fill /dev/zero > \"$DISK/filler\"\n"
+        "cd \"$DISK\" && \"$CLI\" \"$ADDR\" \"$DISK/save\" > \"$OUT/cli.out\" 2> \"$OUT/cli.err\"; s=$?\n"
+        "rm -f \"$DISK/filler\"; mkdir \"$OUT/disk\"; cp -a \"$DISK\"/. \"$OUT/disk\"/; exit $s\n";
+    const std::vector<std::string> env = {
+        "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "DISK=" + disk.string(), "SEED=" + (work / "seed").string(),
+        "OUT=" + out.string(), "CLI=" VELKADO_CLI_PATH, "ADDR=" + Address(), "FREE=" + std::to_string(c.freeBytes),
+        "HOME=" + disk.string(), "VELKADO_HOME=" + (disk / "prog").string(), "XDG_DATA_HOME=" + (disk / "data").string()};
+    const int status =
+        test::RunProgram("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c", script}, env);
+    const std::string cliOut = ReadFile(out / "cli.out");
+    ASSERT_EQ(status, 0) << cliOut << ReadFile(out / "cli.err");
+
+    const fs::path album = out / "disk" / "save" / "京东" / "测试相机";
+    std::set<std::string> expected = {"pic.kvt"};
+    for (int i = 0; i < c.saved; ++i) {
+      const std::string name = "主图_" + std::to_string(i + 1) + ".jpg";
+      expected.insert(name);
+      EXPECT_TRUE(ReadFile(album / name) == std::string(c.pictureBytes, static_cast<char>('a' + i))) << name;
+    }
+    EXPECT_EQ(NamesIn(album), expected);  // nothing torn, no temporary file
+    EXPECT_EQ(ReadFile(album / "pic.kvt"), "old");
+    const int failed = c.pictures - c.saved;
+    if (failed > 0) {
+      EXPECT_NE(cliOut.find("下载完毕，" + std::to_string(failed) + "张图片下载失败：磁盘空间不足" +
+                            std::to_string(failed) + "张"),
+                std::string::npos)
+          << cliOut;
+    }
+    const std::string settings = ReadFile(out / "disk" / "prog" / "soft.dat");
+    EXPECT_EQ(settings.size(), seedSettings.size());
+    EXPECT_EQ(settings != seedSettings, c.settingsRewritten);
+    EXPECT_EQ(NamesIn(out / "disk" / "prog"), (std::set<std::string>{"soft.dat"}));
   }
 }
 

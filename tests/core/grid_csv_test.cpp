@@ -25,6 +25,7 @@ TEST(GridCsv, FieldsStayOneCellWhateverTheyHold) {
       {u"+1", u"\"'+1\""},
       {u"-1", u"\"'-1\""},
       {u"@a", u"\"'@a\""},
+      {u"\t=1", u"\"'\t=1\""},  // a spreadsheet may drop the TAB and run the rest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));

@@ -35,6 +35,7 @@ TEST(GridSearch, NextAndPreviousGoRoundTheEnds) {
       {u"abc", 1, false, 0},    {u"abc", 0, false, 1},  // before the first match: from the bottom again
       {u"耳机", 2, true, 2},                            // a single match is found again from itself
       {u"耳机", 2, false, 2},   {u"没有", none, true, -1}, {u"没有", none, false, -1},
+      {u"全角", 1, false, 3},                           // the wrap upwards starts at the very last row
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << (c.downwards ? " down" : " up") << " " << c.found);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,7 +310,12 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   EXPECT_EQ(server.RequestCount(), 4u);  // nothing started after the stop
   EXPECT_TRUE(fs::exists(Root() / "一" / "pic.kvt"));
   EXPECT_FALSE(fs::exists(Root() / "二" / "pic.kvt"));
-  EXPECT_EQ(ReadFile(Root() / "二" / "主图_1.png"), kPng);  // corrected all the same
+  // The picture that was loading is either whole and corrected all the same, or stopped unsaved.
+  EXPECT_FALSE(fs::exists(Root() / "二" / "主图_1.jpg"));
+  if (fs::exists(Root() / "二" / "主图_1.png")) {
+    EXPECT_EQ(ReadFile(Root() / "二" / "主图_1.png"), kPng);
+  }
+  EXPECT_FALSE(fs::exists(Root() / "二" / ".主图_1.jpg.part"));
   EXPECT_FALSE(fs::exists(Root() / "三"));
   EXPECT_EQ(window.TextsOf("SetStatusLine"),
             (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
@@ -331,6 +337,50 @@ TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {
   EXPECT_FALSE(fs::exists(Root() / "一" / "pic.kvt"));
   EXPECT_EQ(server.RequestCount(), 0u);
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
+}
+
+}  // namespace
+}  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// A killed run left temporary files and the history of an older download; one picture now breaks
+// off. The leftovers go, the whole pictures take their names, the broken one leaves nothing, the
+// old history stays (the missing picture must be fetched again) and the job ends with the count.
+TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistory) {
+  ServePictures(3);
+  test::ScriptedReply cut;  // announces more than it sends, then closes
+  cut.pieces.push_back({test::ReplyHead(200, "OK", "", 5000) + "partial", 0});
+  server.Route("/n0/2.jpg", cut);
+  ListAlbums({u"一"}, 3);
+  saveFolder = FromUtf8((dir / "pics").string());
+  const fs::path album = Root() / "一";
+  fs::create_directories(album);
+  for (const char* name : {".主图_1.jpg.part", ".主图_9.jpg.part", ".pic.kvt.Ab12Cd.part", ".keep", "notes.part"}) {
+    std::ofstream(album / name) << "left over";
+  }
+  std::ofstream(album / "pic.kvt") << "old";
+
+  RunDownloadJob(context, {saveFolder, chosen});
+
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(album)) names.insert(entry.path().filename());
+  // /n0/2.jpg is the third picture of the page (主图_3).
+  EXPECT_EQ(names, (std::set<std::string>{".keep", "notes.part", "pic.kvt", "主图_1.jpg", "主图_4.jpg"}));
+  EXPECT_EQ(ReadFile(album / "主图_1.jpg"), kPng);
+  EXPECT_EQ(ReadFile(album / "pic.kvt"), "old");
+  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"下载完毕，1张图片下载失败：网络错误1张");
+
+  // Once every picture is whole the history is written, and the closing line is the plain one.
+  ServePictures(3);
+  RecordingWindow next;
+  context.AttachWindow(next);
+  context.state.downloadState = DownloadState::Running;
+  RunDownloadJob(context, {saveFolder, chosen});
+  EXPECT_EQ(ReadFile(album / "主图_3.jpg"), kJpeg);
+  EXPECT_EQ(ReadFile(album / "pic.kvt").size(), 2 * server.Url("/n0/1.jpg").size());
+  EXPECT_EQ(next.OpNames().back(), "EndDownloadUi");  // no closing line about failures
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
       EXPECT_FALSE(fs::exists(dir / cases[i].name));
     }
   }
+  // Later names are checked against the corrected ones.
+  EXPECT_EQ(FindFileName(pictures, u"5.png"), 0);
+  EXPECT_EQ(FindFileName(pictures, u"5.jpg"), -1);
 }
 
 TEST_F(PictureChecksTest, AMissingFileKeepsItsEntryAndAnExistingNameIsNeverReplaced) {

@@ -256,10 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
         LaterStripCase{"OnlyARealSizePrefixGoes",
                        u"https://item.jd.com/1.html",
                        u"<img src='//a.com/n5/s54x54/1.jpg'><img src='//a.com/n5/sx54_2.jpg'>"
-                       u"<img src='//a.com/n5/jfs/s54x54_3.jpg'><img src='//a.com/n5/s54x54_x/n5/s54x54_4.jpg'>",
+                       u"<img src='//a.com/n5/jfs/s54x54_3.jpg'><img src='//a.com/n5/s54x54_x/n5/s54x54_4.jpg'>"
+                       u"<img src='//a.com/n5/s54x_5.jpg'>",
                        {u"https://a.com/n0/s54x54/1.jpg", u"https://a.com/n0/sx54_2.jpg",
-                        u"https://a.com/n0/jfs/s54x54_3.jpg", u"https://a.com/n0/x/n0/4.jpg"},
-                       {u"主图_1", u"主图_2", u"主图_3", u"主图_4"}},
+                        u"https://a.com/n0/jfs/s54x54_3.jpg", u"https://a.com/n0/x/n0/4.jpg",
+                        u"https://a.com/n0/s54x_5.jpg"},
+                       {u"主图_1", u"主图_2", u"主图_3", u"主图_4", u"主图_5"}},
         // A page kept without its address has nothing to resolve a protocol-relative address against.
         LaterStripCase{"NoPageAddressNoProtocolRelativePictures",
                        u"",

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -30,6 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::HttpReply;
+using test::ReplyHead;
 using test::LoopbackServer;
 using test::ReceivedRequest;
 using test::RecordingWindow;
@@ -207,69 +209,111 @@ TEST_F(WorkerPoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
   EXPECT_FALSE(context.downloadRunningFlag);
 }
 
-TEST_F(WorkerPoolTest, AStopStartsNoFurtherPictureAndTheOldWorkersStayOutOfTheNextBatch) {
-  // Batch one: picture 0 asks for the stop before it answers; 1 and 2 are held at the gate.
-  Gate oldWorkers;
-  for (int i = 0; i < 10; ++i) {
-    server.RouteHandler("/p/" + std::to_string(i), [&, i](const ReceivedRequest&) {
-      if (i == 0) {
-        context.downloadStopFlag = true;
-      } else {
-        oldWorkers.Wait();
-      }
-      return HttpReply(200, "OK", Body(i));
-    });
-  }
+// Every name in `folder`, hidden ones included.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A large picture the server sends slowly: 2 MB in 40 pieces, 100 ms apart.
+ScriptedReply SlowLargePicture(char fill) {
+  constexpr std::size_t kPiece = 50 * 1024;
+  ScriptedReply reply;
+  reply.pieces.push_back({"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(40 * kPiece) + "\r\n\r\n", 0});
+  for (int i = 0; i < 40; ++i) reply.pieces.push_back({std::string(kPiece, fill), 100});
+  return reply;
+}
+
+TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) {
+  for (int i = 0; i < 10; ++i) server.Route("/p/" + std::to_string(i), SlowLargePicture(static_cast<char>('a' + i)));
   const fs::path first = dir / "first", second = dir / "second";
   fs::create_directories(first);
   fs::create_directories(second);
   QueuePictures(10, first);
   context.poolParams.threadCount = 3;
 
-  RunPictureBatch(context);
+  std::thread batch;
+  ASSERT_TRUE(StartPictureBatch(context, batch));
+  // In the middle of the first three pictures.
+  for (int i = 0; i < 500 && server.RequestCount() < 3; ++i) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(500ms);
+  const auto stopped = std::chrono::steady_clock::now();
+  context.downloadStopFlag = true;
+  batch.join();
 
+  // The batch waited for its workers, which ended at once, long before their pictures would have.
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1500ms);
+  EXPECT_EQ(context.liveWorkers.Count(), 0);
+  EXPECT_EQ(server.RequestCount(), 3u);
   EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
-  // Pictures 1 and 2 were not waited for (picture 0's worker may take a moment to let go).
-  for (int i = 0; i < 500 && context.liveWorkers.Count() != 2; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(context.liveWorkers.Count(), 2);
   EXPECT_FALSE(context.downloadRunningFlag);
+  // No final file and no temporary one; a stopped picture is no failure.
+  EXPECT_TRUE(NamesIn(first).empty());
+  EXPECT_EQ(context.failedPictures.Total(), 0u);
 
-  // Batch two, at once, while the old workers still run: they end in the middle of it.
-  server.RouteHandler("/q/0", [&](const ReceivedRequest&) {
-    oldWorkers.Open();
-    std::this_thread::sleep_for(300ms);  // the old workers end while this batch still runs
-    return HttpReply(200, "OK", "new 0");
-  });
-  server.RouteHandler("/q/1", [&](const ReceivedRequest&) { return HttpReply(200, "OK", "new 1"); });
+  // The next batch clears the flag and runs in full.
+  server.Route("/q/0", HttpReply(200, "OK", "new 0"));
+  server.Route("/q/1", HttpReply(200, "OK", "new 1"));
   const std::size_t callsBefore = window.Calls().size();
   ResetPictures(context.pictures);
   context.pictures.albumFolder = FromUtf8(second.string() + "/");
   AppendPicture(context.pictures, FromUtf8(server.Url("/q/0")), u"0.jpg", u"");
   AppendPicture(context.pictures, FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
-  std::thread batch;
   ASSERT_TRUE(StartPictureBatch(context, batch));
   EXPECT_FALSE(context.downloadStopFlag);
   batch.join();
-  ASSERT_TRUE(context.liveWorkers.WaitNone(10s));
 
-  // No request beyond the three started before the stop, and the old pictures went to the old folder.
-  std::vector<std::string> targets = PictureTargets();
-  std::sort(targets.begin(), targets.end());
-  EXPECT_EQ(targets, (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/q/0", "/q/1"}));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(first / (std::to_string(i) + ".jpg")), Body(i)) << i;
-  EXPECT_FALSE(fs::exists(first / "3.jpg"));
   EXPECT_EQ(ReadFile(second / "0.jpg"), "new 0");
   EXPECT_EQ(ReadFile(second / "1.jpg"), "new 1");
-  EXPECT_EQ(std::distance(fs::directory_iterator(second), fs::directory_iterator()), 2);
-
-  // The second batch counted its own two pictures and nothing else.
+  EXPECT_EQ(NamesIn(second), (std::set<std::string>{"0.jpg", "1.jpg"}));
   const auto calls = window.Calls();
   std::vector<std::u16string> secondProgress;
   for (std::size_t i = callsBefore; i < calls.size(); ++i) {
     if (calls[i].op == "SetProgressLine") secondProgress.push_back(calls[i].texts[0]);
   }
   ExpectCountsUpTo(secondProgress, 2);
-  EXPECT_EQ(calls.back(), (test::WindowCall{"BatchEnded", {}, {calls.back().numbers[0], 2}}));
+}
+
+// Only whole pictures take their names: what failed leaves nothing, and says why.
+TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
+  const std::string big(5000, 'x');
+  server.Route("/ok", HttpReply(200, "OK", "whole"));
+  server.Route("/too-big", HttpReply(200, "OK", big, "", false));  // read, then refused by the limit
+  server.Route("/cut", ScriptedReply{{{ReplyHead(200, "OK", "", 4000) + std::string(1000, 'y'), 0}}});
+  struct Case {
+    std::string target;
+    std::u16string fileName;
+    std::u16string reason;  // empty: saved
+  };
+  const std::u16string noFolder = FromUtf8((dir / "gone" / "x.jpg").string());
+  const std::vector<Case> cases = {
+      {"/ok", u"0.jpg", u""},
+      {"/too-big", u"1.jpg", u"图片大于大小上限"},
+      {"/cut", u"2.jpg", u"网络错误"},
+      {"/ok", noFolder, u"写入文件失败2"},  // ENOENT: its folder is not there
+      {"/closed", u"4.jpg", u"服务器拒绝连接"},
+  };
+  ResetPictures(context.pictures);
+  context.pictures.albumFolder = FromUtf8(dir.string() + "/");
+  for (const Case& c : cases) {
+    const std::string url = c.target == "/closed" ? test::ClosedPortUrl("/x") : server.Url(c.target);
+    AppendPicture(context.pictures, FromUtf8(url), c.fileName, u"");
+  }
+  context.poolParams = {5, 30, 0, 4};
+
+  RunPictureBatch(context);
+
+  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"0.jpg"}));
+  EXPECT_EQ(ReadFile(dir / "0.jpg"), "whole");
+  std::map<std::u16string, std::uint32_t> counts;
+  for (const auto& [reason, count] : context.failedPictures.Counts()) counts[reason] = count;
+  std::map<std::u16string, std::uint32_t> expected;
+  for (const Case& c : cases) {
+    if (!c.reason.empty()) ++expected[c.reason];
+  }
+  EXPECT_EQ(counts, expected);
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载5/5......");
 }
 
 // The first address of an entry with a fallback must give a whole picture; anything else (refused,

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "net/connection_pool.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/file_bytes.h"
@@ -139,6 +141,23 @@ TEST_F(ConnectionReuseTest, ServerThatClosedAnIdleConnectionGetsANewOne) {
   EXPECT_EQ(response.body, "short");
   EXPECT_EQ(server.RequestCount(), 2u);
   EXPECT_EQ(server.ConnectionCount(), 2u);
+}
+
+TEST(ConnectionPool, ALaneWithNoConnectionToTheHostIsTheOneIdleLongest) {
+  ConnectionPool pool;
+  std::optional<ConnectionPool::Lane> a, b;
+  a.emplace(pool.Borrow("http://a.example/1.jpg"));
+  b.emplace(pool.Borrow("http://b.example/1.jpg"));
+  a->Visited("http://a.example/1.jpg");
+  b->Visited("http://b.example/1.jpg");
+  void* const laneOfA = a->Multi();
+  ASSERT_NE(laneOfA, nullptr);
+  ASSERT_NE(laneOfA, b->Multi());
+  a.reset();
+  b.reset();
+  const ConnectionPool::Lane c = pool.Borrow("http://c.example/1.jpg");
+  EXPECT_EQ(c.Multi(), laneOfA);
+  EXPECT_EQ(pool.LaneCount(), 2);
 }
 
 // Many threads, two hosts, good and cut replies mixed: every good picture arrives whole, and a host

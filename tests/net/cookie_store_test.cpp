@@ -137,6 +137,10 @@ TEST_F(CookieStoreTest, ACookieLibcurlHoldsTwiceIsListedOnceWithItsNewerValue) {
       {"Set-Cookie: c=1; domain=.jd.com; path=/\n"
        "Set-Cookie: c=2; domain=.JD.com\n",
        ".JD.com\tTRUE\t/\tFALSE\t0\tc\t2\n"},
+      // Z is folded like every other letter.
+      {"Set-Cookie: c=1; domain=.zol.com; path=/\n"
+       "Set-Cookie: c=2; domain=.ZOL.com\n",
+       ".ZOL.com\tTRUE\t/\tFALSE\t0\tc\t2\n"},
   };
   const fs::path file = dir / "cookies.txt";
   for (const auto& c : cases) {

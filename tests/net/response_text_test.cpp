@@ -45,6 +45,21 @@ std::string ZeroBomb(std::size_t total) {
   return out;
 }
 
+// The output of one plain inflate of `stream` into `room` bytes: all that its bytes give.
+std::size_t InflatedAtOnce(std::string stream, std::size_t room) {
+  z_stream s{};
+  inflateInit2(&s, 47);
+  std::string out(room, '\0');
+  s.next_in = reinterpret_cast<unsigned char*>(stream.data());
+  s.avail_in = static_cast<uInt>(stream.size());
+  s.next_out = reinterpret_cast<unsigned char*>(out.data());
+  s.avail_out = static_cast<uInt>(room);
+  inflate(&s, Z_NO_FLUSH);
+  const std::size_t made = s.total_out;
+  inflateEnd(&s);
+  return made;
+}
+
 TEST(InflateGzip, WholeTruncatedAndCorruptStreams) {
   std::string text;
   for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\n";
@@ -99,6 +114,20 @@ TEST(GzipInflater, InputInPiecesOfAnySizeGivesTheWholeText) {
       EXPECT_EQ(inflater.Produced(), whole.size()) << piece;
       EXPECT_TRUE(out == whole) << piece;
     }
+  }
+}
+
+TEST(GzipInflater, ACutStreamGivesAllItsBytesHold) {
+  // Mostly zeros: a 64-byte piece makes several buffers of output, and what zlib still holds when
+  // a piece ends must come out even when no more input follows.
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += std::string(20000, '\0') + "line " + std::to_string(i) + "\n";
+  const std::string gz = GzipBytes(text);
+  for (std::size_t cut = 1; cut < gz.size(); ++cut) {
+    GzipInflater inflater;
+    for (std::size_t at = 0; at < cut; at += 64)
+      inflater.Feed(gz.data() + at, std::min<std::size_t>(64, cut - at), [](const char*, std::size_t) { return true; });
+    ASSERT_EQ(inflater.Produced(), InflatedAtOnce(gz.substr(0, cut), text.size())) << "cut at " << cut;
   }
 }
 

@@ -24,11 +24,6 @@ TEST(ServiceDocumentsTest, BuiltInTextsRevealAsDocumented) {
                                          m.codePlaceholder, m.recordStart, m.recordEnd, m.sitesStart, m.sitesEnd}),
             (std::vector<std::u16string>{u"<vk:addr>", u"</vk:addr>", u"#VKL#", u"<vk:list>", u"<;>", u"{vkcode}",
                                          u"<vk:rec>", u"</vk:rec>", u"<vk:sites>", u"</vk:sites>"}));
-  EXPECT_EQ(BuiltInServiceAddresses(), (std::vector<std::u16string>{
-                                           u"https://cfg.velkado.example/startup/cfg.htm",
-                                           u"https://cfg2.velkado.example/startup/cfg.php?ch=pc",
-                                           u"http://www.velkado.example/startup/cfg.txt",
-                                       }));
   EXPECT_EQ(ProductCode(), u"velkado_16");
   EXPECT_EQ(UpdateNoticeText(), u"发现新版本！点击“确定”将打开更新页面，本程序随即退出。");
   EXPECT_EQ(UpToDateCaption(), u"已是最新版本");

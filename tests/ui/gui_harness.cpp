@@ -93,6 +93,8 @@ GuiHarness::GuiHarness() {
   setenv("HOME", home_.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
   unsetenv("XDG_PICTURES_DIR");
+  // A service comes only from a test's own service.conf or variable.
+  unsetenv("VELKADO_SERVICE");
 
   options_.programFolder = FromUtf8(ProgramFolder().string() + "/");
   options_.thumbnailFolder = FromUtf8(ThumbnailFolder().string() + "/");

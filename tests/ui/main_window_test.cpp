@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
+#include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -86,7 +88,7 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   stageOne.delayBeforeMs = 800;
   service.ServeReply("/cfg.htm", stageOne);
   service.Serve("/doc.php", StageTwo(Record(u"14.05.13.01"), SiteNames()));
-  harness.Options().service.addresses = {service.Address("/cfg.htm")};
+  std::ofstream(harness.ProgramFolder() / "service.conf") << "# the stub\n" << ToUtf8(service.Address("/cfg.htm")) << "\n";
   shop.ServeProduct(u"测试相机", kThreePictures);
   harness.Start(false);
 
@@ -108,6 +110,7 @@ TEST_F(MainWindowTest, TheSplashShowsUntilTheStartUpEndsAndGetAlbumsWaitsForIt) 
   ASSERT_TRUE(WaitUntil([&] { return !Text("serviceNotice").isEmpty(); }));
   EXPECT_EQ(sites->count(), 17);
   EXPECT_EQ(sites->currentIndex(), 16);
+  EXPECT_TRUE(sites->isVisible());
   EXPECT_FALSE(harness.AnyControl("albumKindList")->isVisible());
   EXPECT_TRUE(Text("serviceNotice").startsWith(QStringLiteral("已是最新版本")));
   EXPECT_TRUE(Text("serviceNotice").endsWith(QStringLiteral("Srv Info:1_1")));
@@ -118,7 +121,9 @@ TEST_F(MainWindowTest, ANewerVersionOpensTheUpdatePageAndEndsTheProgram) {
   StubService service;
   service.Serve("/cfg.htm", StageOne({service.Address("/doc.htm")}));
   service.Serve("/doc.php", StageTwo(Record(u"14.05.13.02#更新说明"), SiteNames()));
-  harness.Options().service.addresses = {service.Address("/cfg.htm")};
+  // The variable wins over the file.
+  std::ofstream(harness.ProgramFolder() / "service.conf") << ToUtf8(RefusedAddress("/cfg.htm")) << "\n";
+  setenv("VELKADO_SERVICE", ("not-an-address " + ToUtf8(service.Address("/cfg.htm"))).c_str(), 1);
   std::atomic<int> ended{-1};
   harness.Options().service.endProcess = [&](int code) { ended = code; };
   harness.Start();
@@ -132,6 +137,29 @@ TEST_F(MainWindowTest, ANewerVersionOpensTheUpdatePageAndEndsTheProgram) {
   // The link opens the same page.
   emit Control<QLabel>("updateLink")->linkActivated(QStringLiteral("#"));
   EXPECT_EQ(harness.Desktop().Opened().size(), 2u);
+  EXPECT_EQ(service.TargetsOf("/cfg.htm").size(), 1u);
+  unsetenv("VELKADO_SERVICE");
+}
+
+TEST_F(MainWindowTest, WithoutAServiceTheWindowIsReadyAtOnceAndAsksNobody) {
+  // Every request of the process would reach this server.
+  LoopbackServer anywhere;
+  const LoopbackProxy proxy(anywhere);
+  harness.Start(false);
+
+  // Ready when the start returns: no splash, no exchange to wait for.
+  EXPECT_EQ(harness.Window()->Splash(), nullptr);
+  EXPECT_TRUE(harness.Window()->isVisible());
+  EXPECT_TRUE(harness.Context().state.ready);
+  EXPECT_TRUE(Enabled("getAlbumsButton"));
+  QTest::qWait(1500);
+  EXPECT_EQ(anywhere.RequestCount(), 0u);
+  EXPECT_TRUE(Text("serviceNotice").isEmpty());
+  EXPECT_FALSE(harness.AnyControl("siteList")->isVisible());
+  // The address box starts the row, at the window's margin.
+  auto* address = Control<SuggestionComboBox>("addressBox");
+  EXPECT_TRUE(WaitUntil([&] { return address->geometry().left() < 30; }, std::chrono::seconds(2)))
+      << address->geometry().left();
 }
 
 TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {

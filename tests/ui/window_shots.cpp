@@ -127,9 +127,7 @@ int main(int argc, char** argv) {
     shop.ServeProduct(u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机", kPictures);
     run.Options().loginBrowser = true;
     run.Options().manualFile = FromUtf8(VELKADO_MANUAL_FILE);
-    run.Start(false);
-    ok = Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
-    WaitUntil([&] { return run.Window()->isVisible(); });
+    run.Start();
     run.Control<ui::SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
     run.Control<ui::SuggestionComboBox>("saveFolderBox")
         ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
@@ -184,6 +182,15 @@ int main(int argc, char** argv) {
     run.Control<QCheckBox>("previewBox")->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::PreviewState::Idle; });
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
+  }
+  {
+    // The splash shows only while a configured service is asked; this one refuses at once.
+    GuiHarness run;
+    setenv("VELKADO_SERVICE", "http://127.0.0.1:9/startup/cfg.htm", 1);
+    run.Start(false);
+    unsetenv("VELKADO_SERVICE");
+    ok = run.Window()->Splash() && Save(SplashOnDesktop(*run.Window()->Splash()), folder, "splash.png") && ok;
+    WaitUntil([&] { return run.Window()->isVisible(); });
   }
   return ok ? 0 : 1;
 }
