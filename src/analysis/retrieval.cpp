@@ -3,6 +3,7 @@
 #include "analysis/page_messages.h"
 #include "analysis/product_address.h"
 #include "analysis/product_page_reader.h"
+#include "analysis/typed_address.h"
 #include "analysis/web_address.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
@@ -45,12 +46,13 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
 
   window.BeginRetrievalUi();
   bool oneProduct = false;
-  // Phone and share forms become the desktop address, which is what is read, listed and recorded.
-  const std::u16string address = DesktopProductAddress(typed);
+  // Phone, share and short-link forms become the desktop address, which is what is read, listed
+  // and recorded.
+  const std::u16string address = ProductAddressOfText(context.http, typed);
   if (!HasWebScheme(address)) {
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
   } else if (state.siteIndex == SITE_JD) {
-    if (address.find(productHost) == std::u16string::npos) {
+    if (!NamesProductHost(address)) {
       window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
     } else {
       ReadProductPage(context, address);

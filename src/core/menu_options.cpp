@@ -23,6 +23,7 @@ constexpr Option kOptions[] = {
     {kCmdTaobaoMain, FLAG_TAOBAO_MAIN},
     {kCmdDescOnly, FLAG_DESC_ONLY},
     {kCmdYupooLarge, FLAG_YUPOO_LARGE},
+    {kCmdOriginals, FLAG_NO_ORIGINALS},
 };
 
 }  // namespace
@@ -32,6 +33,13 @@ std::uint16_t OptionFlag(int command) {
     if (option.command == command) return option.flag;
   }
   return 0;
+}
+
+bool OptionChecked(int command, std::uint16_t saveFlags) {
+  const std::uint16_t flag = OptionFlag(command);
+  if (flag == 0) return false;
+  const bool set = (saveFlags & flag) != 0;
+  return command == kCmdOriginals ? !set : set;
 }
 
 std::uint16_t ApplyOptionCommand(std::uint16_t saveFlags, int command) {

@@ -14,9 +14,14 @@ inline constexpr int kCmdNamesFile = 32804;       // "生成图片原始名文�
 inline constexpr int kCmdTaobaoMain = 32808;      // "只下载淘宝宝贝主图"
 inline constexpr int kCmdOpenFolder = 32812;      // "下载完成后打开保存路径"
 inline constexpr int kCmdDescOnly = 32814;        // "只下载宝贝描述里的图片"
+inline constexpr int kCmdOriginals = 32817;       // "下载无水印原图" (FLAG_NO_ORIGINALS, checked when clear)
 
 // The saveFlags bit behind an option command; 0 for any other command.
 std::uint16_t OptionFlag(int command);
+
+// Whether the command's menu item shows a check mark for these flags: its bit is set, or, for an
+// option whose bit says "off", clear.
+bool OptionChecked(int command, std::uint16_t saveFlags);
 
 // saveFlags after an option command: the bit flips, except that the two Taobao options never
 // stand together, so turning one on turns the other off. Other commands change nothing.

@@ -12,7 +12,7 @@ struct PictureQueue {
   // Entry i of the three lists belongs to picture i; they always have the same length.
   std::vector<std::u16string> pictureUrls;     // an address, or an address, CR LF and a fallback
   std::vector<std::u16string> fileNames;       // relative to albumFolder, or absolute ("/" first)
-  std::vector<std::u16string> requestHeaders;  // extra headers per picture; empty texts for JD
+  std::vector<std::u16string> requestHeaders;  // extra headers per picture; for JD the Referer
   std::u16string albumFolder;                  // ends with "/"
 
   // An album can queue 65,535 pictures, many of one name: looking names up must not scan the list.
@@ -22,6 +22,13 @@ struct PictureQueue {
   // Per name FinalFileName counted for (A-Z folded), a counter below which every "(n)" is queued.
   std::unordered_map<std::u16string, unsigned> counterFloor;
 };
+
+// An entry of pictureUrls with a fallback, and its two parts: the address fetched first, and the
+// one fetched instead when the first fails (empty when the entry has none).
+inline constexpr char16_t kFallbackSeparator[] = u"\r\n";
+std::u16string EntryWithFallback(const std::u16string& first, const std::u16string& fallback);
+std::u16string FirstAddress(const std::u16string& entry);
+std::u16string FallbackAddress(const std::u16string& entry);
 
 void ResetPictures(PictureQueue& pictures);
 void AppendPicture(PictureQueue& pictures, const std::u16string& url, const std::u16string& fileName,

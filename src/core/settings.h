@@ -11,7 +11,7 @@
 
 namespace velkado {
 
-// Option bits of NamingRules::saveFlags. Bits 9 to 15 mean nothing but are kept as read.
+// Option bits of NamingRules::saveFlags. Bits 10 to 15 mean nothing but are kept as read.
 inline constexpr std::uint16_t FLAG_FIX_FORMAT = 0x0001;
 inline constexpr std::uint16_t FLAG_FIX_ORDER = 0x0002;
 inline constexpr std::uint16_t FLAG_NAMES_FILE = 0x0004;
@@ -21,6 +21,10 @@ inline constexpr std::uint16_t FLAG_TAOBAO_MAIN = 0x0020;
 inline constexpr std::uint16_t FLAG_SKIP_DOWNLOADED = 0x0040;
 inline constexpr std::uint16_t FLAG_YUPOO_LARGE = 0x0080;
 inline constexpr std::uint16_t FLAG_DESC_ONLY = 0x0100;
+// Set: gallery pictures only in their "/n0/" form, as before originals were fetched. The option
+// "下载无水印原图" shows it inverted, so that every file written before it existed (where the
+// bit is 0, and which earlier builds carry through unchanged) has the originals on.
+inline constexpr std::uint16_t FLAG_NO_ORIGINALS = 0x0200;
 
 inline constexpr std::size_t kNamingTextUnits = 40;   // per text of NamingRules, terminator included
 inline constexpr std::size_t kHistoryCount = 5;        // entries per history list, newest first

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/album_list.h"
+#include "core/picture_queue.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "download/download_history.h"
@@ -41,7 +42,7 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
   PictureFacts facts;
   facts.album = AlbumAt(state.albumList, albumIndex);
   facts.description = description;
-  facts.address = address;
+  facts.address = FirstAddress(address);  // a fallback is saved under the same name
   facts.pictureNumber = PictureCount(pictures) + 1;
   facts.checkedCount = state.albumList.checkedCount;
   facts.albumCount = AlbumCount(state.albumList);
@@ -61,7 +62,11 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
 
   const std::u16string fileName = FinalFileName(name, pictures);
 
-  if ((rules.saveFlags & FLAG_SKIP_DOWNLOADED) != 0 && address == state.historyUrl) {
+  // Either address of a picture names it: a history written when only the "/n0/" form was
+  // fetched still stops at the same picture.
+  const bool downloadedBefore = FirstAddress(address) == state.historyUrl ||
+                                (!state.historyUrl.empty() && FallbackAddress(address) == state.historyUrl);
+  if ((rules.saveFlags & FLAG_SKIP_DOWNLOADED) != 0 && downloadedBefore) {
     MarkListComplete(state.downloadState);
     return;
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/album_list.h"
+#include "core/picture_queue.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/site_index.h"
@@ -77,7 +78,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     // The history says "everything from this picture on is here": only an album whose pictures are
     // all whole on disk may say so, or the next download would skip the missing ones.
     if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore) {
-      WriteHistory(pictures.albumFolder, pictures.pictureUrls[0]);
+      WriteHistory(pictures.albumFolder, FirstAddress(pictures.pictureUrls[0]));
     }
     // Also after a stop, on the pictures saved so far.
     if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);

@@ -28,7 +28,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool WriteThunderList(const PictureQueue& pictures, const std::u16string& path) {
   std::string bytes;
-  for (const std::u16string& url : pictures.pictureUrls) bytes += ToGbk(url) + "\r\n";
+  // Thunder fetches one address per picture: the one the download would try first.
+  for (const std::u16string& url : pictures.pictureUrls) bytes += ToGbk(FirstAddress(url)) + "\r\n";
   return WriteNewFile(path, bytes);
 }
 

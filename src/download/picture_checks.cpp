@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "core/picture_queue.h"
 #include "download/worker_pool.h"
@@ -42,6 +43,14 @@ std::u16string SignatureExtension(const std::string& head) {
   if (b[0] == 0x4D && b[1] == 0x4D) return u".tiff";
   if (b[0] == 0x49 && b[1] == 0x49) return u".tiff";
   return {};
+}
+
+bool IsPictureContent(const std::string& head) {
+  if (head.empty()) return false;
+  if (!SignatureExtension(head).empty()) return true;
+  const std::string_view bytes(head);
+  if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return true;
+  return bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp" && (bytes.substr(8, 4) == "avif" || bytes.substr(8, 4) == "avis");
 }
 
 bool DetectPictureType(std::u16string& path) {

@@ -12,6 +12,10 @@ struct PictureQueue;
 // ".cur", ".tiff"), or empty. Bytes beyond the end of `head` count as 0.
 std::u16string SignatureExtension(const std::string& head);
 
+// True when the first bytes show a picture: one SignatureExtension knows, or a WebP or AVIF one
+// (picture servers send these too). An error page or an empty reply is none.
+bool IsPictureContent(const std::string& head);
+
 // Renames the file at `path` to carry the extension its content shows, and puts the new path into
 // `path` whether or not the renaming worked. False when there is no such file, it cannot be read,
 // or a file of the new name is already there (it is never replaced).

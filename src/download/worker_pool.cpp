@@ -5,19 +5,29 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include "core/picture_queue.h"
 #include "core/window_ops.h"
 #include "download/job_messages.h"
+#include "download/picture_checks.h"
 #include "net/http_client.h"
 #include "net/http_request.h"
 #include "net/http_response.h"
+#include "text/code_page.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
+
+// The reply of the first address of an entry that has a fallback is kept only when it was read
+// whole within the limits, with a 2xx status, and is a picture.
+bool IsWholePicture(bool fetched, const HttpResponse& response) {
+  return fetched && response.statusCode >= 200 && response.statusCode <= 299 && IsPictureContent(response.body);
+}
 
 // Every worker's own connect time-out; the read time-out comes from the settings.
 constexpr std::uint32_t kWorkerWaitMs = 20000;
@@ -133,14 +143,8 @@ PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch
   HttpResponse response;
 
   const std::u16string& entry = batch.pictureUrls[index];
-  std::u16string fallback;
-  const std::size_t split = entry.find(u"\r\n");
-  if (split == std::u16string::npos) {
-    request.url = entry;
-  } else {
-    request.url = entry.substr(0, split);
-    fallback = entry.substr(split + 2);
-  }
+  request.url = FirstAddress(entry);
+  const std::u16string fallback = FallbackAddress(entry);
   request.readTimeoutMs = batch.params.timeoutSec * 1000;
   if (index < batch.requestHeaders.size()) request.extraHeaders = batch.requestHeaders[index];
   request.minSizeKB = batch.params.minSizeKB;
@@ -151,15 +155,23 @@ PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch
 
   constexpr unsigned kPictureFlags = FETCH_INFLATE_BEFORE_CHECKS | FETCH_NO_RELOAD;
   bool fetched = http.FetchUrl(request, response, kPictureFlags);
-  // Only a reply that left nothing behind sends us to the fallback; one read and then refused
-  // by a size limit does not.
-  if (response.body.empty()) {
+  if (!fallback.empty()) {
+    // With a fallback, the first address must give a whole picture: a refusal, an error page or a
+    // reply outside the size limits sends us to the fallback, saved in its place.
+    if (!IsWholePicture(fetched, response) && response.failure != FetchFailure::Stopped) {
+      std::error_code ignored;
+      std::filesystem::remove(std::filesystem::path(ToUtf8(request.savePath)), ignored);
+      request.url = fallback;
+      fetched = http.FetchUrl(request, response, kPictureFlags);
+    }
+  } else if (response.body.empty()) {
+    // A lone address gets a second exchange only when nothing came back at all; it has nowhere to
+    // go, so the picture stands or falls by the first reply, and so does its reason.
     const bool firstFetched = fetched;
     HttpResponse first = response;
     request.url = fallback;
     fetched = http.FetchUrl(request, response, kPictureFlags);
-    // Without a fallback the picture stands or falls by the first reply, and so does its reason.
-    if (fallback.empty() && response.failure != FetchFailure::Stopped) {
+    if (response.failure != FetchFailure::Stopped) {
       response = std::move(first);
       fetched = firstFetched;
     }

@@ -39,8 +39,10 @@ bool StartPictureBatch(RunContext& context, std::thread& batch);
 void RunPictureBatch(RunContext& context);
 
 // Fetches picture `index` into a temporary file beside its own, which takes the picture's name only
-// once it is whole. The fallback address after CR LF is tried only when the first exchange left no
-// body at all.
+// once it is whole. An entry with a fallback address after CR LF fetches the fallback instead when
+// the first address gives no whole picture (not read within the limits, not 2xx, or no picture's
+// bytes). A lone address is tried again only when its exchange left no body at all, which fails at
+// once for want of an address.
 PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index);
 
 }  // namespace velkado

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "net/browser_identity.h"
 #include "net/connection_pool.h"
 #include "net/cookie_store.h"
 #include "net/gzip.h"
@@ -23,8 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* USER_AGENT =
-    "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36";
 constexpr long READ_BUFFER = 102400;
 constexpr std::size_t ADDRESS_PART_LIMIT = 2084;
 #ifndef VELKADO_READ_PAUSE_MS
@@ -225,6 +224,7 @@ std::string CheckedAddress(const std::u16string& url) {
 curl_slist* RequestHeaders(const HttpRequest& request, unsigned fetchFlags) {
   curl_slist* list = nullptr;
   bool hasContentType = false;
+  bool hasLanguage = false;
   const std::string extra = ToUtf8(request.extraHeaders);
   std::size_t start = 0;
   while (start < extra.size()) {
@@ -234,9 +234,11 @@ curl_slist* RequestHeaders(const HttpRequest& request, unsigned fetchFlags) {
     if (!line.empty()) {
       list = curl_slist_append(list, line.c_str());
       if (StartsWithNoCase(line, "content-type:")) hasContentType = true;
+      if (StartsWithNoCase(line, "accept-language:")) hasLanguage = true;
     }
     start = end + 2;
   }
+  if (!hasLanguage) list = curl_slist_append(list, (std::string("Accept-Language: ") + kBrowserAcceptLanguage).c_str());
   if (!(fetchFlags & FETCH_NO_RELOAD)) {  // always from the origin, never from a cache on the way
     list = curl_slist_append(list, "Cache-Control: no-cache");
     list = curl_slist_append(list, "Pragma: no-cache");
@@ -449,10 +451,10 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
   curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 20L);
   curl_easy_setopt(easy, CURLOPT_AUTOREFERER, 1L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, kBrowserUserAgent);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

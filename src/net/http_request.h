@@ -30,6 +30,7 @@ struct HttpRequest {
   uint32_t minSizeKB = 0;       // 0: no lower limit
   uint32_t maxSizeKB = 0;       // 0: no upper limit
   uint32_t minTextLength = 0;   // FetchUrl accepts only a reply longer than this, in bytes
+  bool followRedirects = true;  // false: a redirect is the reply, its Location among rawHeaders
   uint8_t attempts = 1;
   uint8_t retryDelaySec = 1;
   // When it turns true the exchange ends within a moment, nothing is saved and no retry follows.

@@ -9,6 +9,7 @@
 #include <QWebEngineProfile>
 #include <optional>
 
+#include "net/browser_identity.h"
 #include "net/cookie_line.h"
 #include "net/cookie_store.h"
 
@@ -48,6 +49,9 @@ QWebEngineProfile& LoginBrowser::Profile() {
     profile_->setPersistentStoragePath(storageFolder_);
     profile_->setCachePath(storageFolder_ + QStringLiteral("/cache"));
   }
+  // The same browser as the program's own requests, so a login or a wall passed here holds there.
+  profile_->setHttpUserAgent(QString::fromLatin1(kBrowserUserAgent));
+  profile_->setHttpAcceptLanguage(QString::fromLatin1(kBrowserAcceptLanguage));
   QWebEngineCookieStore* store = profile_->cookieStore();
   connect(store, &QWebEngineCookieStore::cookieAdded, this, &LoginBrowser::OnCookieAdded);
   connect(store, &QWebEngineCookieStore::cookieRemoved, this, &LoginBrowser::OnCookieRemoved);

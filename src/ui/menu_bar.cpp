@@ -72,6 +72,7 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(int)>& onComman
             {kCmdFixFormat, "fixFormatAction", u"修正图片格式"},
             {kCmdSkipDownloaded, "skipDownloadedAction", u"不下载以前下载过的图片"},
             {kCmdOpenFolder, "openFolderWhenDoneAction", u"下载完成后打开保存路径"},
+            {kCmdOriginals, "originalPicturesAction", u"下载无水印原图"},
             {kSeparator, nullptr, nullptr},
             {kCmdTaobaoMain, "taobaoMainPicturesOnlyAction", u"只下载淘宝宝贝主图"},
             {kCmdDescOnly, "descriptionPicturesOnlyAction", u"只下载宝贝描述里的图片"},

@@ -62,9 +62,8 @@ void MenuCommands::OnPopup(QMenu* popup) {
   const std::uint16_t flags = state_.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state_))).saveFlags;
   for (QAction* action : popup->actions()) {
     const int id = action->data().toInt();  // 0 for a separator
-    const std::uint16_t flag = OptionFlag(id);
-    if (flag == 0) continue;
-    action->setChecked((flags & flag) != 0);
+    if (OptionFlag(id) == 0) continue;
+    action->setChecked(OptionChecked(id, flags));
     action->setEnabled(OptionEnabled(id, state_.siteIndex));
   }
 }

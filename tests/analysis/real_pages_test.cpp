@@ -17,6 +17,7 @@
 #include "core/site_index.h"
 #include "core/temp_folder.h"
 #include "download/download_job.h"
+#include "net/browser_identity.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/file_bytes.h"
@@ -25,6 +26,7 @@
 #include "support/recording_window.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -96,6 +98,15 @@ struct Served {
   std::string headers;
 };
 
+// The unwatermarked original of a full-size "/n0/" picture: the same "jfs/..." path under "/sku/".
+// Pictures older than "jfs/" paths have no original; they stay as they are.
+std::string Original(const std::string& sized) {
+  std::string original = sized;
+  const std::size_t at = original.find("/n0/jfs/");
+  if (at != std::string::npos) original.replace(at, 4, "/sku/");
+  return original;
+}
+
 std::string GbkOfUtf8(const std::string& utf8) { return ToCodePage(FromUtf8(utf8), CP_GBK); }
 
 std::vector<Served> ServedForms() {
@@ -145,7 +156,7 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
     const RealPage& page = *served.page;
     server.Route(page.address, HttpReply(200, "OK", served.bytes, served.headers));
     for (const std::string& picture : page.pictures) {
-      server.Route(picture, HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
+      server.Route(Original(picture), HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
     }
     server.ResetCounters();
     ClearAlbums(context.state.albumList);
@@ -162,12 +173,18 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
     EXPECT_EQ(ToUtf8(album.coverUrl), page.cover);
     EXPECT_EQ(context.state.readFailure, u"");
 
-    // The page, then each full-size picture once, in gallery order.
+    // The page, then each full-size picture once, in gallery order: the original where there is
+    // one. Every request shows the one browser; pictures name the product page they belong to.
     ASSERT_TRUE(server.WaitUntilIdle());
     std::vector<std::string> asked;
-    for (const ReceivedRequest& request : server.Requests()) asked.push_back(request.target);
+    for (const ReceivedRequest& request : server.Requests()) {
+      asked.push_back(request.target);
+      EXPECT_EQ(request.Header("User-Agent"), kBrowserUserAgent) << request.target;
+      EXPECT_EQ(request.Header("Accept-Language"), "zh-CN,zh;q=0.9") << request.target;
+      EXPECT_EQ(request.Header("Referer"), request.target == page.address ? "" : page.address) << request.target;
+    }
     std::vector<std::string> expected = {page.address};
-    expected.insert(expected.end(), page.pictures.begin(), page.pictures.end());
+    for (const std::string& picture : page.pictures) expected.push_back(Original(picture));
     EXPECT_EQ(asked, expected);
 
     const fs::path folder = save.Path() / "京东" / ToUtf8(page.album);
@@ -182,6 +199,79 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
         std::vector<std::u16string>(messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore), messages.end()),
         std::vector<std::u16string>{RevealProgramText(MSG_GALLERY_END)});
     fs::remove_all(save.Path() / "京东");
+  }
+}
+
+// Originals that cannot be had (here the second and fourth answer 404, the sixth an error page
+// with 200) are fetched in their "/n0/" form instead, under the same file name: every file is
+// whole and each picture counts once.
+TEST_F(RealPagesTest, AnOriginalThatFailsIsFetchedInItsN0Form) {
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  const std::string sized = "\xFF\xD8\xFF\xE0 the watermarked 800 px picture";
+  const RealPage& page = k2018;
+  server.Route(page.address, HttpReply(200, "OK", Fixture(page.fixture), "Content-Type: text/html\r\n"));
+  std::vector<std::string> expected = {page.address};
+  for (std::size_t i = 0; i < page.pictures.size(); ++i) {
+    const std::string& picture = page.pictures[i];
+    server.Route(picture, HttpReply(200, "OK", sized, "Content-Type: image/jpeg\r\n"));
+    expected.push_back(Original(picture));
+    if (i == 1 || i == 3) {
+      server.Route(Original(picture), HttpReply(404, "Not Found", "<html>404 Not Found</html>"));
+    } else if (i == 5) {
+      server.Route(Original(picture), HttpReply(200, "OK", "<html>图片不存在</html>", "Content-Type: text/html\r\n"));
+    } else {
+      server.Route(Original(picture), HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
+      continue;
+    }
+    expected.push_back(picture);
+  }
+  const RetrievalResult retrieved = RunRetrieval(context, FromUtf8(page.address));
+  ASSERT_TRUE(retrieved.downloadNow);
+  RunDownloadJob(context, {save.Folder(), retrieved.albums});
+
+  ASSERT_TRUE(server.WaitUntilIdle());
+  std::vector<std::string> asked;
+  for (const ReceivedRequest& request : server.Requests()) {
+    asked.push_back(request.target);
+    if (request.target != page.address) {
+      EXPECT_EQ(request.Header("Referer"), page.address) << request.target;
+    }
+  }
+  EXPECT_EQ(asked, expected);
+  const fs::path folder = save.Path() / "京东" / ToUtf8(page.album);
+  for (std::size_t i = 1; i <= page.pictures.size(); ++i) {
+    const bool fellBack = i == 2 || i == 4 || i == 6;
+    EXPECT_EQ(ReadFile(folder / ("主图_" + std::to_string(i) + ".jpg")), fellBack ? sized : jpeg) << i;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(page.pictures.size() + 1));  // and the history file
+  const std::u16string total = NumberText(static_cast<long long>(page.pictures.size()));
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载" + total + u"/" + total + u"......");
+}
+
+// With "下载无水印原图" off only the "/n0/" form is asked for, as before originals were fetched.
+TEST_F(RealPagesTest, WithoutOriginalsOnlyTheN0FormIsFetched) {
+  context.state.settings.Change([](Settings& s) { s.namingRules[SITE_JD].saveFlags |= FLAG_NO_ORIGINALS; });
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  const RealPage& page = k2024;
+  server.Route(page.address, HttpReply(200, "OK", Fixture(page.fixture), "Content-Type: text/html\r\n"));
+  for (const std::string& picture : page.pictures) {
+    server.Route(picture, HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
+    server.Route(Original(picture), HttpReply(500, "Not to be asked", ""));
+  }
+  const RetrievalResult retrieved = RunRetrieval(context, FromUtf8(page.address));
+  ASSERT_TRUE(retrieved.downloadNow);
+  RunDownloadJob(context, {save.Folder(), retrieved.albums});
+
+  ASSERT_TRUE(server.WaitUntilIdle());
+  std::vector<std::string> asked;
+  for (const ReceivedRequest& request : server.Requests()) asked.push_back(request.target);
+  std::vector<std::string> expected = {page.address};
+  expected.insert(expected.end(), page.pictures.begin(), page.pictures.end());
+  EXPECT_EQ(asked, expected);
+  const fs::path folder = save.Path() / "京东" / ToUtf8(page.album);
+  for (std::size_t i = 1; i <= page.pictures.size(); ++i) {
+    EXPECT_EQ(ReadFile(folder / ("主图_" + std::to_string(i) + ".jpg")), jpeg) << i;
   }
 }
 

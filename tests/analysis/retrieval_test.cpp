@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty box never locks the window, so nothing is unlocked and no count is shown.
         RefusedAddress{"Empty", u"", {Op("ShowMessage", kAddressInvalid)}},
         RefusedAddress{"Blank", u" \t\u3000\r\n", {Op("ShowMessage", kAddressInvalid)}},
-        RefusedAddress{"WithoutScheme", u"item.jd.com/100012345678.html", Refused(kAddressInvalid)},
-        RefusedAddress{"PhoneFormWithoutScheme", u"item.m.jd.com/product/100012345678.html", Refused(kAddressInvalid)},
-        RefusedAddress{"ProtocolRelative", u"//item.jd.com/100012345678.html", Refused(kAddressInvalid)},
+        // Texts that hold no product keep the messages of old.
+        RefusedAddress{"WordsWithoutAProduct", u"京东 好物分享 item.jd.com", Refused(kAddressInvalid)},
+        RefusedAddress{"ProductHostWithoutAProduct", u"//item.jd.com/", Refused(kAddressInvalid)},
         RefusedAddress{"OtherScheme", u"ftp://item.jd.com/100012345678.html", Refused(kAddressInvalid)},
         RefusedAddress{"OtherSite", u"http://detail.tmall.com/item.htm?id=100012345678", Refused(kNotProductPage)},
         RefusedAddress{"OtherSiteOverHttps", u"https://detail.tmall.com/item.htm?id=100012345678",
@@ -272,6 +272,10 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
       {u"http://item.m.jd.com/product/100000000001.html?_fd=jdm", "http://item.jd.com/100000000001.html"},
       {u"http://item.m.jd.com/ware/view.action?sid=x&wareId=100000000002", "http://item.jd.com/100000000002.html"},
       {u"http://item.jd.com/100000000003.html?bbtf=1#crumb-wrap", "http://item.jd.com/100000000003.html"},
+      {u"【京东】http://item.m.jd.com/product/100000000004.html?utm_source=iosapp 「海尔冰箱」点击链接直接打开",
+       "http://item.jd.com/100000000004.html"},
+      {u"http://so.m.jd.com/ware/search.action?skuId=100000000005", "http://item.jd.com/100000000005.html"},
+      {u"http://npcitem.jd.hk/100000000006.html?cu=true", "http://npcitem.jd.hk/100000000006.html"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.desktop);
@@ -299,7 +303,36 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
            {Op("AddAddressSuggestion", desktop), Op("SelectAllAlbums")});
     EXPECT_EQ(calls, expected);
   }
-  EXPECT_EQ(jobsStarted, 3);
+  EXPECT_EQ(jobsStarted, 6);
+}
+
+// A short link is followed once, by its redirect alone: the product is taken from where it leads
+// and its desktop page is what is read. One that leads nowhere is refused as any other site.
+TEST_F(AlbumListRetrievalTest, AShortLinkIsFollowedOnceToItsProduct) {
+  const LoopbackProxy proxy(server);
+  server.Route("http://3.cn/1vQ-AbC", Redirect(302, "http://item.m.jd.com/product/100000000007.html?_fd=jdm"));
+  server.Route("http://item.m.jd.com/product/100000000007.html?_fd=jdm", HttpReply(500, "Not to be fetched", ""));
+  server.Route("http://item.jd.com/100000000007.html",
+               HttpReply(200, "OK", GbkFixture("product_gbk.html"), "Content-Type: text/html\r\n"));
+  Retrieve(u"【京东】http://3.cn/1vQ-AbC 「海尔冰箱」点击链接直接打开");
+
+  ASSERT_TRUE(server.WaitUntilIdle());
+  std::vector<std::string> asked;
+  for (const ReceivedRequest& request : server.Requests()) asked.push_back(request.target);
+  EXPECT_EQ(asked, (std::vector<std::string>{"http://3.cn/1vQ-AbC", "http://item.jd.com/100000000007.html"}));
+  ASSERT_EQ(AlbumCount(context.state.albumList), 1);
+  EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, u"http://item.jd.com/100000000007.html");
+  EXPECT_EQ(jobsStarted, 1);
+
+  server.Route("http://3.cn/gone", HttpReply(404, "Not Found", "<html>404</html>"));
+  server.ResetCounters();
+  const std::size_t callsBefore = window.Calls().size();
+  Retrieve(u"http://3.cn/gone");
+  const std::vector<WindowCall> all = window.Calls();
+  EXPECT_EQ(std::vector<WindowCall>(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end()),
+            Refused(kNotProductPage));
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(jobsStarted, 1);
 }
 
 // An https address is fetched over TLS: through the proxy that is a tunnel to port 443, which the

@@ -210,7 +210,8 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   ServeProduct(kGallery);
-  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER, 2);
+  // Without "下载无水印原图" the shop is asked for the "/n0/" form alone, as the window would.
+  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_OPEN_FOLDER | FLAG_NO_ORIGINALS, 2);
   const fs::path album = work / "save" / "京东" / "测试相机";
 
   const auto before = std::chrono::system_clock::now();
@@ -218,6 +219,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
 
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   EXPECT_EQ(PictureRequests(), 12u);
+  EXPECT_EQ(server.RequestCount(), 13u);  // the page and the twelve, no original
   EXPECT_EQ(pictures.peak, 3);
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(album)) names.push_back(entry.path().filename());
@@ -251,7 +253,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   std::vector<ShopPicture> grown = kAddedLater;
   grown.insert(grown.end(), kGallery.begin(), kGallery.end());
   ServeProduct(grown);
-  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_SKIP_DOWNLOADED, 2);
+  WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS, 2);
   server.ResetCounters();
 
   const Outcome second = RunCli(work, {Address(), (work / "save").string()});
@@ -385,7 +387,7 @@ TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
     std::string album;
     std::vector<std::string> pictures;  // full-size addresses
   };
-  const std::vector<Page> pages = {
+  std::vector<Page> pages = {
       {"jd-2014-product-dom.gbk.html",
        "http://item.jd.com/917461.html",
        "Content-Type: text/html; charset=gbk\r\n",
@@ -419,12 +421,17 @@ TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
         "http://img10.360buyimg.com/n0/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg"}},
   };
   const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
-  for (const Page& page : pages) {
+  for (Page& page : pages) {
     SCOPED_TRACE(page.fixture);
     server.Route(
         page.address,
         HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / page.fixture), page.headers));
-    for (const std::string& picture : page.pictures) server.Route(picture, HttpReply(200, "OK", jpeg));
+    // With the first run's settings the unwatermarked originals of "jfs/" pictures are fetched.
+    for (std::string& picture : page.pictures) {
+      const std::size_t sized = picture.find("/n0/jfs/");
+      if (sized != std::string::npos) picture.replace(sized, 4, "/sku/");
+      server.Route(picture, HttpReply(200, "OK", jpeg));
+    }
     server.ResetCounters();
     const Outcome outcome = RunCli(work, {page.address, (work / "save").string()}, ThroughProxy(server));
 

@@ -20,9 +20,10 @@ TEST(MenuOptions, EachOptionFlipsExactlyItsBitAndKeepsTheMeaninglessBits) {
       {kCmdSkipDownloaded, FLAG_SKIP_DOWNLOADED},
       {kCmdOpenFolder, FLAG_OPEN_FOLDER},
       {kCmdYupooLarge, FLAG_YUPOO_LARGE},
+      {kCmdOriginals, FLAG_NO_ORIGINALS},
   };
-  // Bits 9 to 15 mean nothing to the program and must come through every change.
-  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xFE00 | FLAG_FIX_ORDER}}) {
+  // Bits 10 to 15 mean nothing to the program and must come through every change.
+  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xFC00 | FLAG_FIX_ORDER}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command);
       const std::uint16_t on = ApplyOptionCommand(start, c.command);
@@ -30,6 +31,16 @@ TEST(MenuOptions, EachOptionFlipsExactlyItsBitAndKeepsTheMeaninglessBits) {
       EXPECT_EQ(ApplyOptionCommand(on, c.command), start);
     }
   }
+}
+
+// "下载无水印原图" is on while its bit is clear: a file from before the option has it on.
+TEST(MenuOptions, CheckMarksFollowTheBitsAndTheOriginalsOptionIsOnWhileItsBitIsClear) {
+  EXPECT_TRUE(OptionChecked(kCmdOriginals, 0));
+  EXPECT_FALSE(OptionChecked(kCmdOriginals, FLAG_NO_ORIGINALS));
+  EXPECT_FALSE(OptionChecked(kCmdOriginals, ApplyOptionCommand(0, kCmdOriginals)));
+  EXPECT_TRUE(OptionChecked(kCmdFixOrder, FLAG_FIX_ORDER));
+  EXPECT_FALSE(OptionChecked(kCmdFixOrder, FLAG_NO_ORIGINALS));
+  EXPECT_FALSE(OptionChecked(32816, 0xFFFF));
 }
 
 TEST(MenuOptions, TheTwoTaobaoOptionsNeverStandTogether) {

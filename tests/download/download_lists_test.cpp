@@ -18,7 +18,8 @@ using test::WriteBytes;
 
 std::u16string PathIn(const TempFolder& folder, const char16_t* name) { return folder.Folder() + name; }
 
-TEST(ThunderList, OneGbkLinePerAddressAndTwoForAFallback) {
+// Thunder fetches one address per picture: the one the download tries first, never its fallback.
+TEST(ThunderList, OneGbkLinePerPictureWithTheAddressFetchedFirst) {
   TempFolder folder;
   PictureQueue pictures;
   AppendPicture(pictures, u"http://a/中.jpg", u"1.jpg", u"");
@@ -29,7 +30,7 @@ TEST(ThunderList, OneGbkLinePerAddressAndTwoForAFallback) {
   ASSERT_TRUE(WriteThunderList(pictures, PathIn(folder, u"abc.lst")));
   EXPECT_EQ(ReadBytes(folder.Path() / "abc.lst"),
             "http://a/\xD6\xD0.jpg\r\n"
-            "http://a/2.jpg\r\nhttp://b/2.jpg\r\n"
+            "http://a/2.jpg\r\n"
             "http://a/?.jpg\r\n");
 }
 

@@ -12,6 +12,8 @@
 
 #include "analysis/gallery_messages.h"
 #include "core/album_list.h"
+#include "core/picture_queue.h"
+#include "core/settings.h"
 #include "core/run_context.h"
 #include "core/temp_folder.h"
 #include "download/download_history.h"
@@ -46,11 +48,14 @@ class ListingTest : public ::testing::Test {
     AlbumRecord record;
     record.name = u"测试商品";
     AddAlbum(context.state.albumList, record);
+    // The strip's own rules first: one "/n0/" address per picture, as without originals.
+    SetFlags(FLAG_NO_ORIGINALS);
   }
 
-  void SkipDownloaded() {
-    context.state.settings.Change([](Settings& all) { all.namingRules[SITE_JD].saveFlags = FLAG_SKIP_DOWNLOADED; });
+  void SetFlags(std::uint16_t flags) {
+    context.state.settings.Change([flags](Settings& all) { all.namingRules[SITE_JD].saveFlags = flags; });
   }
+  void SkipDownloaded() { SetFlags(FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS); }
 
   std::vector<std::u16string> Descriptions() const {
     // With the default rules a picture's file name is its description + ".jpg".
@@ -264,6 +269,45 @@ INSTANTIATE_TEST_SUITE_P(
                        {u"http://img11.360buyimg.com/n0/2.jpg"},
                        {u"主图_2"}}),
     [](const ::testing::TestParamInfo<LaterStripCase>& param) { return std::string(param.param.label); });
+
+// With originals on, each picture is queued as its original with the "/n0/" form as fallback,
+// named by the original, with the product page as Referer.
+TEST_F(ListingTest, OriginalsComeFirstWithTheN0FormAsFallback) {
+  SetFlags(FLAG_FIX_ORDER);
+  AlbumAt(context.state.albumList, 0).pageUrl = u"https://item.jd.com/3888216.html";
+  context.state.lastPageUrl = u"https://item.jd.com/3888216.html";
+  context.state.lastPageText = u"<div class=\"spec-items\"><ul>"
+                               u"<li><img src='//img11.360buyimg.com/n5/s54x54_jfs/t1/a.jpg.avif'></li>"
+                               u"<li><img src='//img10.360buyimg.com/n5/g14/M07/b.jpg'></li></ul></div>";
+  QueueProductPictures(context, 0);
+  EXPECT_EQ(context.pictures.pictureUrls,
+            (std::vector<std::u16string>{
+                u"https://img11.360buyimg.com/sku/jfs/t1/a.jpg\r\nhttps://img11.360buyimg.com/n0/jfs/t1/a.jpg",
+                u"https://img10.360buyimg.com/n0/g14/M07/b.jpg"}));
+  EXPECT_EQ(context.pictures.requestHeaders,
+            std::vector<std::u16string>(2, u"Referer: https://item.jd.com/3888216.html"));
+  EXPECT_EQ(Descriptions(), (std::vector<std::u16string>{u"主图_1", u"主图_2"}));
+}
+
+// A history written when only the "/n0/" form was fetched still names the same picture.
+TEST_F(ListingTest, AHistoryOfEitherAddressStopsAtThatPicture) {
+  const std::u16string page = u"<div class=\"spec-items\"><ul><li><img src='http://img1.360buyimg.com/n5/jfs/t1/1.jpg'>"
+                              u"<li><img src='http://img1.360buyimg.com/n5/jfs/t1/2.jpg'></ul>";
+  std::filesystem::create_directory(save.Path() / "测试商品");
+  for (const std::u16string history :
+       {u"http://img1.360buyimg.com/n0/jfs/t1/2.jpg", u"http://img1.360buyimg.com/sku/jfs/t1/2.jpg"}) {
+    SCOPED_TRACE(ToUtf8(history));
+    ResetPictures(context.pictures);
+    context.pictures.albumFolder = save.Folder();
+    context.state.downloadState = DownloadState::Running;
+    SetFlags(FLAG_SKIP_DOWNLOADED);
+    WriteHistory(save.Folder() + FromUtf8("测试商品") + u"/", history);
+    context.state.lastPageText = page;
+    QueueProductPictures(context, 0);
+    ASSERT_EQ(context.pictures.pictureUrls.size(), 1u);
+    EXPECT_EQ(FirstAddress(context.pictures.pictureUrls[0]), u"http://img1.360buyimg.com/sku/jfs/t1/1.jpg");
+  }
+}
 
 }  // namespace
 }  // namespace velkado

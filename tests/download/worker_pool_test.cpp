@@ -316,36 +316,48 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
   EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载5/5......");
 }
 
-TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
+// The first address of an entry with a fallback must give a whole picture; anything else (refused,
+// cut off by a limit, not 2xx, not a picture's bytes) is replaced by the fallback, in the same file.
+TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePicture) {
   // Limit 4 KB: an announced 5000 bytes is refused before the body; 5000 bytes without a length
-  // are read and then refused, which leaves a body behind.
+  // are read and then refused.
   const std::string big(5000, 'x');
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 a jpeg";
+  const std::string webp = std::string("RIFF\x20\0\0\0WEBPVP8 ", 16) + "a webp";
   server.Route("/refused", HttpReply(200, "OK", big));
   server.Route("/read-too-big", HttpReply(200, "OK", big, "", false));
   server.Route("/empty", HttpReply(200, "OK", ""));
-  server.Route("/small", HttpReply(200, "OK", "small"));
-  for (int i = 0; i < 4; ++i)
+  server.Route("/not-found", HttpReply(404, "Not Found", jpeg));
+  server.Route("/error-page", HttpReply(200, "OK", "<html>图片不存在</html>"));
+  server.Route("/jpeg", HttpReply(200, "OK", jpeg));
+  server.Route("/webp", HttpReply(200, "OK", webp));
+  for (int i = 0; i < 8; ++i)
     server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "fb" + std::to_string(i)));
 
   struct Case {
     std::string first;
     std::u16string fileName;
-    std::string file;  // "" when no file may be there
+    std::string file;
     bool fallbackTried;
   };
   const fs::path absolute = dir / "elsewhere" / "abs.jpg";
   fs::create_directories(absolute.parent_path());
   const std::vector<Case> cases = {
       {"/refused", u"0.jpg", "fb0", true},
-      {"/read-too-big", u"1.jpg", "", false},
+      {"/read-too-big", u"1.jpg", "fb1", true},
       {"/empty", u"2.jpg", "fb2", true},
-      {"/small", FromUtf8(absolute.string()), "small", false},  // an absolute name is saved where it says
+      {"/not-found", u"3.jpg", "fb3", true},
+      {"/error-page", u"4.jpg", "fb4", true},
+      {"/jpeg", u"5.jpg", jpeg, false},
+      {"/webp", u"6.jpg", webp, false},
+      {"/jpeg", FromUtf8(absolute.string()), jpeg, false},  // an absolute name is saved where it says
   };
   ResetPictures(context.pictures);
   context.pictures.albumFolder = FromUtf8(dir.string() + "/");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     AppendPicture(context.pictures,
-                  FromUtf8(server.Url(cases[i].first) + "\r\n" + server.Url("/fallback/" + std::to_string(i))),
+                  EntryWithFallback(FromUtf8(server.Url(cases[i].first)),
+                                    FromUtf8(server.Url("/fallback/" + std::to_string(i)))),
                   cases[i].fileName, u"Referer: http://item.jd.com/");
   }
   context.poolParams = {4, 30, 0, 4};
@@ -362,15 +374,9 @@ TEST_F(WorkerPoolTest, TheFallbackIsTriedOnlyWhenNothingWasReceived) {
     EXPECT_EQ(targets.count("/fallback/" + std::to_string(i)), cases[i].fallbackTried ? 1u : 0u);
     const fs::path file =
         cases[i].fileName[0] == u'/' ? fs::path(ToUtf8(cases[i].fileName)) : dir / ToUtf8(cases[i].fileName);
-    if (cases[i].file.empty()) {
-      EXPECT_FALSE(fs::exists(file));
-    } else {
-      EXPECT_EQ(ReadFile(file), cases[i].file);
-    }
+    EXPECT_EQ(ReadFile(file), cases[i].file);
   }
-  EXPECT_FALSE(fs::exists(dir / "abs.jpg"));
-  // The picture that failed counts as finished all the same.
-  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载4/4......");
+  ExpectCountsUpTo(window.TextsOf("SetProgressLine"), static_cast<int>(cases.size()));
 }
 
 TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {

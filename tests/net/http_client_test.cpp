@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "net/browser_identity.h"
 #include "net/cookie_store.h"
 #include "net/response_text.h"
 #include "support/file_bytes.h"
@@ -284,6 +285,26 @@ TEST_F(HttpClientTest, RedirectIsFollowedAndTheFinalHeadersKept) {
   EXPECT_EQ(response.rawHeaders.find(u"302"), std::u16string::npos);
 }
 
+TEST_F(HttpClientTest, ARedirectCanBeTheReply) {
+  server.Route("/short", Redirect(302, "http://item.jd.com/100.html"));
+  HttpRequest request = Request("/short");
+  request.followRedirects = false;
+  ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
+  EXPECT_EQ(response.statusCode, 302);
+  EXPECT_NE(response.rawHeaders.find(u"Location: http://item.jd.com/100.html"), std::u16string::npos);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(HttpClientTest, ACallersOwnLanguageLineIsTheOnlyOne) {
+  server.Route("/en", HttpReply(200, "OK", "x"));
+  HttpRequest request = Request("/en");
+  request.extraHeaders = u"accept-language: en";
+  ASSERT_TRUE(client.SendRequestOnce(response, request, 0));
+  const std::string head = server.Requests().at(0).rawHead;
+  EXPECT_NE(head.find("accept-language: en\r\n"), std::string::npos);
+  EXPECT_EQ(head.find("zh-CN"), std::string::npos);
+}
+
 TEST_F(HttpClientTest, WhatTheRequestCarries) {
   server.Route("/post", HttpReply(200, "OK", "done"));
   server.Route("/pic", HttpReply(200, "OK", "img"));
@@ -301,8 +322,11 @@ TEST_F(HttpClientTest, WhatTheRequestCarries) {
   EXPECT_EQ(post.body, std::string(2500, 'b'));
   EXPECT_EQ(post.Header("Accept-Encoding"), "gzip, deflate");
   EXPECT_EQ(post.Header("Referer"), "http://item.jd.com/");
-  EXPECT_EQ(post.Header("User-Agent"),
-            "Mozilla/5.0 (Windows NT 5.1) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/44.0.12.87 Safari/537.36");
+  // The one browser identity, the same the login browser shows (and not the Windows XP one of old).
+  EXPECT_EQ(post.Header("User-Agent"), kBrowserUserAgent);
+  EXPECT_NE(post.Header("User-Agent").find("X11; Linux x86_64"), std::string::npos);
+  EXPECT_EQ(post.Header("Accept-Language"), "zh-CN,zh;q=0.9");
+  EXPECT_EQ(requests[1].Header("Accept-Language"), "zh-CN,zh;q=0.9");
   EXPECT_EQ(post.Header("Cache-Control"), "no-cache");  // pages are always fetched fresh
   EXPECT_EQ(post.Header("Expect"), "");
   EXPECT_EQ(requests[1].method, "GET");

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/run_context.h"
+#include "net/browser_identity.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/child_process.h"
@@ -138,9 +139,13 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
   // Both cookies reach the store as they arrive, while the dialog is still open.
   ASSERT_TRUE(WaitUntil([&] { return StoreHas("sid") && StoreHas("js"); }, 60s));
   const std::vector<ReceivedRequest> requests = server.Requests();
-  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const ReceivedRequest& r) {
+  const auto signin = std::find_if(requests.begin(), requests.end(), [](const ReceivedRequest& r) {
     return r.method == "POST" && r.target == "/signin" && r.body == "user=me";
-  }));
+  });
+  ASSERT_NE(signin, requests.end());
+  // The login browser shows the downloader's own identity, so JD sees one browser throughout.
+  EXPECT_EQ(signin->Header("User-Agent"), kBrowserUserAgent);
+  EXPECT_EQ(signin->Header("Accept-Language").rfind("zh-CN", 0), 0u) << signin->Header("Accept-Language");
 
   const std::string sent = SentCookies(*harness.Context().http);
   EXPECT_TRUE(Holds(sent, "sid=s3cr3t") && Holds(sent, "js=1")) << sent;

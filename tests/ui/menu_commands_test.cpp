@@ -36,6 +36,7 @@ constexpr std::size_t kJdFlagsOffset = 192 + SITE_JD * 484 + 480;  // saveFlags 
 struct OptionItem {
   const char* action;
   std::uint16_t flag;
+  bool checkedWhenClear = false;  // the option is on while its bit is clear
 };
 constexpr OptionItem kOptionItems[] = {
     {"thunderListOnlyAction", FLAG_THUNDER_ONLY},
@@ -47,6 +48,7 @@ constexpr OptionItem kOptionItems[] = {
     {"taobaoMainPicturesOnlyAction", FLAG_TAOBAO_MAIN},
     {"descriptionPicturesOnlyAction", FLAG_DESC_ONLY},
     {"yupooLargePicturesAction", FLAG_YUPOO_LARGE},
+    {"originalPicturesAction", FLAG_NO_ORIGINALS, true},
 };
 
 class MenuCommandsTest : public ::testing::Test {
@@ -119,10 +121,11 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
   const Case cases[] = {
       {SITE_JD,
        {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
-        "openFolderWhenDoneAction"}},
+        "openFolderWhenDoneAction", "originalPicturesAction"}},
       {11,
        {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
-        "openFolderWhenDoneAction", "taobaoMainPicturesOnlyAction", "descriptionPicturesOnlyAction"}},
+        "openFolderWhenDoneAction", "taobaoMainPicturesOnlyAction", "descriptionPicturesOnlyAction",
+        "originalPicturesAction"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);
@@ -135,7 +138,7 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
     const std::uint16_t flags = harness.Context().state.settings.NamingRulesOf(c.site).saveFlags;
     for (const OptionItem& option : kOptionItems) {
       SCOPED_TRACE(option.action);
-      EXPECT_EQ(Action(option.action)->isChecked(), (flags & option.flag) != 0);
+      EXPECT_EQ(Action(option.action)->isChecked(), ((flags & option.flag) != 0) != option.checkedWhenClear);
       EXPECT_EQ(Action(option.action)->isEnabled(),
                 std::find(c.enabledOptions.begin(), c.enabledOptions.end(), option.action) != c.enabledOptions.end());
     }

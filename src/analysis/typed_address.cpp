@@ -1,0 +1,91 @@
+#include "analysis/typed_address.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "analysis/product_address.h"
+#include "net/http_client.h"
+
+namespace velkado {
+namespace {
+
+constexpr std::uint32_t kShortLinkTimeoutMs = 20000;
+// A redirect's body is a line or two; a page sent instead is not read to its end.
+constexpr std::uint32_t kShortLinkMaxSizeKB = 512;
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
+// "%2F" and the like back to their ASCII characters: a redirect may carry the product's address
+// inside a parameter of another page.
+std::u16string DecodeAsciiEscapes(const std::u16string& text) {
+  std::u16string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 2 < text.size()) {
+      const int high = HexValue(text[i + 1]);
+      const int low = HexValue(text[i + 2]);
+      if (high >= 0 && low >= 0 && high < 8) {
+        decoded.push_back(static_cast<char16_t>(high * 16 + low));
+        i += 2;
+        continue;
+      }
+    }
+    decoded.push_back(text[i]);
+  }
+  return decoded;
+}
+
+// The value of the reply's Location header, or empty.
+std::u16string LocationOf(const std::u16string& rawHeaders) {
+  constexpr std::u16string_view kName = u"location:";
+  std::size_t lineStart = 0;
+  while (lineStart < rawHeaders.size()) {
+    std::size_t lineEnd = rawHeaders.find(u"\r\n", lineStart);
+    if (lineEnd == std::u16string::npos) lineEnd = rawHeaders.size();
+    const std::u16string_view line = std::u16string_view(rawHeaders).substr(lineStart, lineEnd - lineStart);
+    bool named = line.size() >= kName.size();
+    for (std::size_t i = 0; named && i < kName.size(); ++i) {
+      char16_t c = line[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+      named = c == kName[i];
+    }
+    if (named) {
+      std::u16string_view value = line.substr(kName.size());
+      while (!value.empty() && (value.front() == u' ' || value.front() == u'\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == u' ' || value.back() == u'\t')) value.remove_suffix(1);
+      return std::u16string(value);
+    }
+    lineStart = lineEnd + 2;
+  }
+  return {};
+}
+
+// The address a short link leads to, or empty when it leads nowhere that can be seen.
+std::u16string FollowOnce(const HttpClient& http, const std::u16string& shortLink) {
+  HttpRequest request(shortLink, u"", kShortLinkTimeoutMs);
+  request.followRedirects = false;
+  request.maxSizeKB = kShortLinkMaxSizeKB;
+  HttpResponse response;
+  http.FetchUrl(request, response, 0);
+  if (response.statusCode < 300 || response.statusCode > 399) return {};
+  return LocationOf(response.rawHeaders);
+}
+
+}  // namespace
+
+std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string& text) {
+  const std::optional<FoundAddress> product = FirstProductIn(text);
+  const std::optional<FoundAddress> shortLink = FirstShortLinkIn(text);
+  if (http != nullptr && shortLink && (!product || shortLink->at < product->at)) {
+    const std::u16string target = FollowOnce(*http, shortLink->address);
+    if (const std::optional<FoundAddress> led = FirstProductIn(DecodeAsciiEscapes(target))) return led->address;
+  }
+  return product ? product->address : text;
+}
+
+}  // namespace velkado
