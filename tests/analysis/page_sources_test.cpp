@@ -42,13 +42,13 @@ constexpr char kFrequent[] = "http://pc-frequent-pro.pf.jd.com/?reason=403";
 constexpr char kBlocked[] = "http://bizsafe-intercept.jd.com/?returnurl=http%3A%2F%2Fitem.m.jd.com%2Fproduct%2F10048683391525.html";
 constexpr char kAlbum[] = "多威跑步鞋体能训练鞋黑色户外越野鞋跑步减震运动作训鞋PS660305 帆布款PS6603 255mm 41";
 
-// The phone page's gallery, each a bare "jfs/" path, at full size on the gallery host.
+// The phone page's gallery, each a bare "jfs/" path, as the unwatermarked original on the gallery host.
 const std::vector<std::string> kPhonePictures = {
-    "http://img14.360buyimg.com/n0/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
-    "http://img14.360buyimg.com/n0/jfs/t1/223942/8/10472/122217/6281fc6cE3a6774d5/6e7b224a34d07893.jpg",
-    "http://img14.360buyimg.com/n0/jfs/t1/141963/24/26298/122568/6281fc6cEb3e5be15/07377eb9dc414b70.jpg",
-    "http://img14.360buyimg.com/n0/jfs/t1/7434/23/16420/108700/6281fc6cE97fd7c0c/1785f87de8d51825.jpg",
-    "http://img14.360buyimg.com/n0/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg",
+    "http://img14.360buyimg.com/sku/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg",
+    "http://img14.360buyimg.com/sku/jfs/t1/223942/8/10472/122217/6281fc6cE3a6774d5/6e7b224a34d07893.jpg",
+    "http://img14.360buyimg.com/sku/jfs/t1/141963/24/26298/122568/6281fc6cEb3e5be15/07377eb9dc414b70.jpg",
+    "http://img14.360buyimg.com/sku/jfs/t1/7434/23/16420/108700/6281fc6cE97fd7c0c/1785f87de8d51825.jpg",
+    "http://img14.360buyimg.com/sku/jfs/t1/99318/17/29244/79150/6281fc6cE364fb0b2/bcb138af97ba62b5.jpg",
 };
 
 std::string Fixture(const std::string& name) { return ReadFile(fs::path(VELKADO_FIXTURES_DIR) / name); }
@@ -153,9 +153,9 @@ TEST_F(PageSourcesTest, APhonePageWithTrailingCommasAndEscapes) {
   server.Route(kDesktopAddress, Page(Fixture("jd_home_shell.html")));
   server.Route("http://item.m.jd.com/product/100012345678.html", Page(Fixture("phone_trailing_commas.html")));
   const std::vector<std::string> pictures = {
-      "http://img14.360buyimg.com/n0/jfs/t1/1001/2/3/4/aaaa/0001.jpg",
-      "http://img12.360buyimg.com/n0/jfs/t1/1002/2/3/4/bbbb/0002.jpg",  // a whole address keeps its host
-      "http://img14.360buyimg.com/n0/jfs/t1/1003/2/3/4/cccc/0003.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t1/1001/2/3/4/aaaa/0001.jpg",
+      "http://img12.360buyimg.com/sku/jfs/t1/1002/2/3/4/bbbb/0002.jpg",  // a whole address keeps its host
+      "http://img14.360buyimg.com/sku/jfs/t1/1003/2/3/4/cccc/0003.jpg",
   };
   RoutePictures(pictures);
   const std::vector<std::string> asked = RetrieveAndDownload(kDesktopAddress);
@@ -178,14 +178,14 @@ TEST_F(PageSourcesTest, ADesktopPageWithoutItsStripIsReadThroughImageList) {
   page.replace(page.find(strip), strip.size(), "class=\"spec-gone\"");
   server.Route(kAddress, HttpReply(200, "OK", page, "Content-Type: text/html\r\n"));
   const std::vector<std::string> pictures = {
-      "http://img14.360buyimg.com/n0/jfs/t3637/275/652996370/280419/2a134044/58105e15N75fb0595.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3697/87/647818434/172938/25a798fe/58105e19N58917f62.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3364/209/682238813/177412/e0a59882/58105e1cNfab816f2.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3346/108/621106249/149901/27cda576/58105e1fN440cf37a.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3568/33/645616471/141345/6613a544/58105e22Ncf939ce4.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3451/292/636496916/239681/37f48c17/58105e34Naab1186c.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3427/233/660473690/178101/ac72933d/58105e38N5fee2bf5.jpg",
-      "http://img14.360buyimg.com/n0/jfs/t3766/68/687577971/180767/1d7762f3/58105e3bN2c1c857e.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3637/275/652996370/280419/2a134044/58105e15N75fb0595.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3697/87/647818434/172938/25a798fe/58105e19N58917f62.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3364/209/682238813/177412/e0a59882/58105e1cNfab816f2.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3346/108/621106249/149901/27cda576/58105e1fN440cf37a.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3568/33/645616471/141345/6613a544/58105e22Ncf939ce4.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3451/292/636496916/239681/37f48c17/58105e34Naab1186c.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3427/233/660473690/178101/ac72933d/58105e38N5fee2bf5.jpg",
+      "http://img14.360buyimg.com/sku/jfs/t3766/68/687577971/180767/1d7762f3/58105e3bN2c1c857e.jpg",
   };
   RoutePictures(pictures);
   const std::vector<std::string> asked = RetrieveAndDownload(kAddress);

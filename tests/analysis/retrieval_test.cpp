@@ -287,11 +287,15 @@ TEST_F(AlbumListRetrievalTest, PastedFormsAreReadListedAndRecordedAtTheDesktopAd
     const std::u16string desktop = FromUtf8(c.desktop);
     ASSERT_TRUE(server.WaitUntilIdle());
     // The page names the product but shows no gallery, so the phone page is asked as well; it is
-    // not served here, and the desktop page's album stands.
-    ASSERT_EQ(server.Requests().size(), 2u);
+    // not served here, and the desktop page's album stands. JD International has no phone page
+    // of that form.
+    const bool phone = c.desktop.find("npcitem") == std::string::npos;
+    ASSERT_EQ(server.Requests().size(), phone ? 2u : 1u);
     EXPECT_EQ(server.Requests()[0].target, c.desktop);
-    EXPECT_EQ(server.Requests()[1].target,
-              "http://item.m.jd.com/product/" + c.desktop.substr(c.desktop.rfind('/') + 1));
+    if (phone) {
+      EXPECT_EQ(server.Requests()[1].target,
+                "http://item.m.jd.com/product/" + c.desktop.substr(c.desktop.rfind('/') + 1));
+    }
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
     EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, desktop);
     EXPECT_EQ(NewestAddress(), desktop);
@@ -319,7 +323,10 @@ TEST_F(AlbumListRetrievalTest, AShortLinkIsFollowedOnceToItsProduct) {
   ASSERT_TRUE(server.WaitUntilIdle());
   std::vector<std::string> asked;
   for (const ReceivedRequest& request : server.Requests()) asked.push_back(request.target);
-  EXPECT_EQ(asked, (std::vector<std::string>{"http://3.cn/1vQ-AbC", "http://item.jd.com/100000000007.html"}));
+  // The desktop page shows no gallery, so the phone page is asked after it (not the one the link
+  // named: that address is never fetched as it stands).
+  EXPECT_EQ(asked, (std::vector<std::string>{"http://3.cn/1vQ-AbC", "http://item.jd.com/100000000007.html",
+                                             "http://item.m.jd.com/product/100000000007.html"}));
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, u"http://item.jd.com/100000000007.html");
   EXPECT_EQ(jobsStarted, 1);
