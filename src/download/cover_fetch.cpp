@@ -24,13 +24,15 @@ std::u16string ThumbnailPath(const std::u16string& thumbnailFolder, int index) {
   return thumbnailFolder + NumberText(index) + u".jpg";
 }
 
-bool FetchCover(const HttpClient& http, const std::u16string& coverUrl, const std::u16string& filePath) {
+bool FetchCover(const HttpClient& http, const std::u16string& coverUrl, const std::u16string& pageUrl,
+                const std::u16string& filePath) {
   if (coverUrl.empty()) return false;
   const std::filesystem::path path(ToUtf8(filePath));
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   HttpRequest request(coverUrl, filePath, kCoverTimeoutMs);
   request.maxSizeKB = kCoverMaxSizeKB;
+  if (!pageUrl.empty()) request.extraHeaders = u"Referer: " + pageUrl;
   HttpResponse response;
   if (http.FetchUrl(request, response, FETCH_INFLATE_BEFORE_CHECKS) && IsSuccess(response.rawHeaders)) return true;
   std::filesystem::remove(path, error);

@@ -33,20 +33,21 @@ void WindowBridge::WithWindow(const std::function<void(MainWindow&)>& work) {
 }
 
 void WindowBridge::ShowAlbumOf(std::int32_t index, const std::uint64_t* generation) {
-  std::u16string coverUrl;
+  std::u16string coverUrl, pageUrl;
   std::uint64_t setUp = 0;
   bool shown = false;
   WithWindow([&](MainWindow& window) {
     shown = true;
     setUp = generation ? *generation : window.Grid().Generation();
     if (setUp == window.Grid().Generation()) coverUrl = window.Grid().CoverNeeded(index);
+    if (!coverUrl.empty()) pageUrl = AlbumAt(context_.state.albumList, index).pageUrl;
   });
   if (!shown) return;
   // The cover is fetched here, on the logic thread, so the window never waits for the network.
   QImage cover;
   if (!coverUrl.empty() && context_.http != nullptr) {
     const std::u16string file = ThumbnailPath(thumbnailFolder_, index);
-    if (FetchCover(*context_.http, coverUrl, file)) cover = MakeThumbnail(Q(file));
+    if (FetchCover(*context_.http, coverUrl, pageUrl, file)) cover = MakeThumbnail(Q(file));
   }
   WithWindow([&](MainWindow& window) { window.Grid().AddAlbumRow(index, setUp, cover); });
 }

@@ -27,10 +27,12 @@ class AlbumGridTest : public ::testing::Test {
   void SetUp() override { harness.Start(); }
 
   // Lists an album as the page reader does: into the list, then its row through the window bridge.
-  void List(const std::u16string& name, const std::u16string& cover = u"", std::int32_t count = -1) {
+  void List(const std::u16string& name, const std::u16string& cover = u"", std::int32_t count = -1,
+            const std::u16string& page = u"") {
     AlbumRecord album;
     album.name = name;
     album.coverUrl = cover;
+    album.pageUrl = page;
     album.pictureCount = count;
     const std::int32_t total = AddAlbum(harness.Context().state.albumList, album);
     harness.App().Bridge().AddAlbumRow(total - 1);
@@ -91,7 +93,7 @@ TEST_F(AlbumGridTest, PlainClicksAddToTheSelectionAndSortingKeepsTheChosenAlbum)
 }
 
 TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCovers) {
-  List(u"一", shop.ServeCover("picture1.jpg"));
+  List(u"一", shop.ServeCover("picture1.jpg"), -1, u"http://item.jd.com/100012043978.html");
   List(u"二", shop.ServeCover("picture2.png"));
   List(u"坏", FromUtf8(shop.Server().Url("/cover/missing.jpg")));  // 404: text only
   List(u"空");                                                       // no cover at all
@@ -117,6 +119,11 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
   EXPECT_FALSE(Grid()->item(0, 3)->data(Qt::DecorationRole).isValid());
   EXPECT_EQ(AlbumAt(harness.Context().state.albumList, 1).thumbIndex, 1);
   EXPECT_EQ(AlbumAt(harness.Context().state.albumList, 2).thumbIndex, -1);
+  // A cover is asked for as the album's pictures are: from its product page, where it has one.
+  for (const ReceivedRequest& request : shop.Server().Requests()) {
+    SCOPED_TRACE(request.target);
+    EXPECT_EQ(request.Header("Referer"), request.target == "/cover/picture1.jpg" ? "http://item.jd.com/100012043978.html" : "");
+  }
   // The links that only work on the list are off in preview.
   EXPECT_FALSE(harness.AnyControl("searchLink")->isEnabled());
 
