@@ -52,7 +52,8 @@ std::string CliUsage() {
          "  -V, --version  show the version and the start-up service in use, and exit\n"
          "\n"
          "Exit status: 0 when a download ran to its end, 1 when no album was listed or the\n"
-         "download could not start, 2 for a wrong command line.\n";
+         "download could not start, 2 for a wrong command line, 130/143 when stopped by\n"
+         "SIGINT/SIGTERM (the pictures saved so far stay, each one whole).\n";
 }
 
 std::string CliSeeAlso(const std::string& manualFile) {
