@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   libcurl4-openssl-dev zlib1g-dev ca-certificates   # https product pages need the certificates
   nlohmann-json3-dev       # the JSON in product pages' scripts
   googletest libgtest-dev

@@ -12,9 +12,17 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
+# Compiles are kept in the machine's ccache, shared by every checkout (paths are taken relative to
+# the checkout), so a run after a small change recompiles only what changed.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+
 build_and_test() {  # dir, sanitizers, ctest args...
   local dir=$1 san=$2; shift 2
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE="$san" \
+  cmake -S . -B "$dir" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE="$san" \
         -DVELKADO_BUILD_BENCH=$([ -z "$san" ] && echo ON || echo OFF) >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@")
@@ -36,7 +44,7 @@ fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== Fuzz smoke: each parser of outside input for a fixed number of inputs (bench/fuzz.sh runs them long)"
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_FUZZ=ON \
+  cmake -S . -B build-fuzz "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_FUZZ=ON \
         -DVELKADO_BUILD_TESTS=OFF -DVELKADO_BUILD_BENCH=OFF >/dev/null
   cmake --build build-fuzz -j "$jobs" --target fuzz_targets
   # A fresh corpus each time, so the smoke stays as short as on a new checkout.
@@ -47,7 +55,7 @@ fi
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   echo "== ThreadSanitizer: connection pool, cookies, worker pool, download job, session, velkado-cli, the window"
   # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
+  cmake -S . -B build-tsan "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target net_tests download_tests session_tests cli_tests ui_tests
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
