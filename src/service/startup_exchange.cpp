@@ -81,15 +81,8 @@ bool RunServiceExchange(const HttpClient& http, const std::vector<std::u16string
 
 int RunStartupExchange(RunContext& context, const ServiceSettings& service, ServiceResults& results) {
   const std::u16string productCode = ProductCode();
-  if (!HasServiceExchange(service)) {
-    results = ServiceResults{};
-    WindowOps& window = context.Window();
-    window.ConfigLoaded();
-    window.SetSiteList(results.siteList);
-    context.state.ready = true;
-    return 0;
-  }
-  if (context.http) {
+  const bool exchange = HasServiceExchange(service);
+  if (exchange && context.http) {
     RunServiceExchange(*context.http, service.addresses, productCode, results);
   } else {
     results = ServiceResults{};
@@ -99,7 +92,8 @@ int RunStartupExchange(RunContext& context, const ServiceSettings& service, Serv
   window.ConfigLoaded();
   window.SetSiteList(results.siteList);
   context.state.ready = true;
-  RunVersionCheck(window, results, service.endProcess);
+  // Without a service there is no version to compare and no notice to show.
+  if (exchange) RunVersionCheck(window, results, service.endProcess);
   return 0;
 }
 
