@@ -81,39 +81,37 @@ bool IsProduct(const SourcePage& page) { return page.wall == PageWall::None && !
 // Neither source gave a product: the most telling reason of the two. A wall says what to do about
 // it; a page that came but names no product says more than a failed fetch; the address typed
 // comes first.
-void ReportFailure(RunContext& context, const SourcePage& desktop, const SourcePage* phone) {
-  AppState& state = context.state;
+ProductRead FailureOf(const SourcePage& desktop, const SourcePage* phone) {
+  ProductRead read;
   const SourcePage* walled = desktop.wall != PageWall::None          ? &desktop
                              : phone && phone->wall != PageWall::None ? phone
                                                                       : nullptr;
   if (walled != nullptr) {
-    state.readFailure = WallReason(walled->wall);
+    read.end = ProductReadEnd::Wall;
+    read.reason = WallReason(walled->wall);
     if (IsPassableWall(walled->wall)) {
       const std::u16string& at = walled->response.finalUrl;
-      context.Window().OfferLogin(at.empty() ? std::u16string(kLoginPageAddress) : at);
+      read.loginAddress = at.empty() ? std::u16string(kLoginPageAddress) : at;
     }
-    return;
+  } else if (desktop.fetched || (phone && phone->fetched)) {
+    read.end = ProductReadEnd::NoProduct;
+    read.reason = RevealProgramText(MSG_NO_TITLE);
+  } else {
+    read.end = ProductReadEnd::FetchFailed;
+    read.reason = PageReadFailureText(desktop.response);
   }
-  if (desktop.fetched || (phone && phone->fetched)) {
-    context.Window().ShowMessage(RevealProgramText(MSG_NO_TITLE));
-    return;
-  }
-  state.readFailure = PageReadFailureText(desktop.response);
+  return read;
 }
 
 }  // namespace
 
-void ReadProductPage(RunContext& context, const std::u16string& address) {
-  AppState& state = context.state;
-  state.readFailure.clear();
-  if (context.http == nullptr) return;
-
+ProductRead ReadProduct(HttpClient& http, const std::u16string& address) {
   // The desktop page first, as the address says; the phone page when it gives no product.
-  SourcePage desktop = ReadDesktop(*context.http, address);
+  SourcePage desktop = ReadDesktop(http, address);
   std::optional<SourcePage> phone;
   if (!IsProduct(desktop)) {
     const std::u16string phoneAddress = PhonePageAddress(address);
-    if (!phoneAddress.empty()) phone = ReadPhone(*context.http, phoneAddress);
+    if (!phoneAddress.empty()) phone = ReadPhone(http, phoneAddress);
   }
 
   SourcePage* source = nullptr;
@@ -127,29 +125,49 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
     desktop.gallery = GallerySource::DesktopStrip;
     source = &desktop;
   }
-  if (source == nullptr) {
-    ReportFailure(context, desktop, phone ? &*phone : nullptr);
-    return;
+  if (source == nullptr) return FailureOf(desktop, phone ? &*phone : nullptr);
+
+  ProductRead read;
+  read.end = ProductReadEnd::Product;
+  read.title = std::move(source->title);
+  read.page = {std::move(source->text), source->response.finalUrl, *source->gallery};
+  return read;
+}
+
+void ReadProductPage(RunContext& context, const std::u16string& address) {
+  AppState& state = context.state;
+  state.readFailure.clear();
+  if (context.http == nullptr) return;
+
+  ProductRead read = ReadProduct(*context.http, address);
+  switch (read.end) {
+    case ProductReadEnd::Product:
+      break;
+    case ProductReadEnd::NoProduct:
+      context.Window().ShowMessage(read.reason);
+      return;
+    case ProductReadEnd::Wall:
+      state.readFailure = read.reason;
+      if (!read.loginAddress.empty()) context.Window().OfferLogin(read.loginAddress);
+      return;
+    case ProductReadEnd::FetchFailed:
+      state.readFailure = read.reason;
+      return;
   }
 
   state.siteFolder = u"京东";
 
   AlbumRecord record;
-  record.name = source->title;  // AddAlbum cleans it
+  record.name = read.title;  // AddAlbum cleans it
   record.pageUrl = address;
-  const auto pictures = ProductGallery(source->text, source->response.finalUrl, *source->gallery);
+  const auto pictures = ProductGallery(read.page.text, read.page.url, read.page.source);
   record.coverUrl = pictures && !pictures->empty() ? pictures->front().address : std::u16string();
   record.pictureCount = -1;
-  record.gallerySource = *source->gallery;
+  record.gallerySource = read.page.source;
   if (state.ready) {
     const std::int32_t count = AddAlbum(state.albumList, record);
     context.Window().AddAlbumRow(count - 1);
-  }
-  // A stop request leaves the album listed but does not replace the kept page.
-  if (state.retrievalState != RetrievalState::StopRequested) {
-    state.lastPageText = std::move(source->text);
-    state.lastPageUrl = source->response.finalUrl;
-    state.lastPageSource = *source->gallery;
+    state.keptPages.Keep(count - 1, std::move(read.page));
   }
 }
 

@@ -1,11 +1,39 @@
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "core/kept_pages.h"
 
 namespace velkado {
 
+class HttpClient;
 class RunContext;
 
-// Fetches a product page, lists the product as an album and keeps the page text for the download.
+// How reading a product's page ended.
+enum class ProductReadEnd : std::uint8_t {
+  Product,      // a title and a gallery (or a title, with the gallery in no form known here)
+  Wall,         // JD asked for a login or a check instead
+  NoProduct,    // a page came, but it names no product
+  FetchFailed,  // no page came
+};
+
+// A product read from its desktop page, or from its phone page when the desktop page gives none.
+// Touches no run state, so that several products can be read at once.
+struct ProductRead {
+  ProductReadEnd end = ProductReadEnd::FetchFailed;
+  std::u16string title;  // as the page gives it; AddAlbum cleans it
+  KeptPage page;         // the page that gave the product; empty unless end is Product
+  // Unless end is Product: why, in words for the status line, the remark column or a message box.
+  std::u16string reason;
+  // A wall that a login in the window can pass: where to open the login browser; else empty.
+  std::u16string loginAddress;
+};
+
+ProductRead ReadProduct(HttpClient& http, const std::u16string& address);
+
+// Reads the product at `address`, lists it as an album (whose page is kept for the download) or
+// reports why it could not: a wall or a failed fetch in state.readFailure (and a passable wall
+// with the login offer), a page without a product with a message box.
 void ReadProductPage(RunContext& context, const std::u16string& address);
 
 }  // namespace velkado

@@ -69,8 +69,7 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   // Without it an unreachable page and a page without a product would look the same.
   if (!state.readFailure.empty()) window.SetStatusLine(state.readFailure);
 
-  // After a stop request the kept page is still the previous product's, so a download now would
-  // fill this album with another product's pictures; the album stays listed for a new retrieval.
+  // A stop asked for the end of the work: the album stays listed, and is downloaded when asked.
   const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;
   // The front end first, then the state: a press that still sees "终止获取" starts nothing new.
   window.EndRetrievalUi();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/album_list.h"
+#include "core/kept_pages.h"
 #include "core/settings_store.h"
 
 namespace velkado {
@@ -33,9 +34,7 @@ struct AppState {
   std::atomic<DownloadState> downloadState{DownloadState::Idle};
   std::u16string siteFolder;    // level between save folder and album folders, "京东/" after a JD read
   std::u16string subFolder;     // a second such level; empty for JD
-  std::u16string lastPageText;  // the last product page read
-  std::u16string lastPageUrl;   // where lastPageText came from, after redirects
-  GallerySource lastPageSource = GallerySource::DesktopStrip;  // where on lastPageText the gallery is
+  KeptPages keptPages;          // the pages of listed albums whose pictures are not listed yet
   std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   std::u16string historyUrl;    // history of the album being listed
 };

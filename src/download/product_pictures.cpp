@@ -1,7 +1,11 @@
 #include "download/product_pictures.h"
 
+#include <optional>
+#include <utility>
+
 #include "analysis/full_size_picture.h"
 #include "analysis/gallery_messages.h"
+#include "analysis/product_page_reader.h"
 #include "analysis/product_picture_listing.h"
 #include "analysis/web_address.h"
 #include "core/album_list.h"
@@ -15,12 +19,32 @@
 
 namespace velkado {
 
+namespace {
+
+// The album's page: the one its retrieval kept, handed over once, or else read anew (an album
+// downloaded a second time). None, with the reason shown, when it cannot be read now.
+std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex) {
+  if (std::optional<KeptPage> kept = context.state.keptPages.Take(albumIndex)) return kept;
+  const std::u16string address = AlbumAt(context.state.albumList, albumIndex).pageUrl;
+  if (context.http == nullptr || address.empty()) return std::nullopt;
+  ProductRead read = ReadProduct(*context.http, address);
+  if (read.end != ProductReadEnd::Product) {
+    context.Window().SetStatusLine(read.reason);
+    return std::nullopt;
+  }
+  return std::move(read.page);
+}
+
+}  // namespace
+
 void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
   WindowOps& window = context.Window();
-  const auto gallery = ListProductPictures(state.lastPageText, state.lastPageUrl, state.lastPageSource);
+  const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex);
+  if (!page) return;
+  const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
-    WritePageDump(state.programFolder, state.lastPageText);
+    WritePageDump(state.programFolder, page->text);
     window.ShowMessage(kGalleryMissing);
     return;
   }
@@ -28,7 +52,7 @@ void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const std::u16string pageUrl = AlbumAt(state.albumList, albumIndex).pageUrl;
   // JD's picture servers answer a request that names the product page it comes from.
   const std::u16string referer = pageUrl.empty() ? std::u16string() : u"Referer: " + pageUrl;
-  const std::u16string scheme = WebSchemeOf(state.lastPageUrl);
+  const std::u16string scheme = WebSchemeOf(page->url);
   for (const ListedPicture& picture : *gallery) {
     const FullSizePicture fetch = FullSizePictureOf(picture.address, scheme, originals);
     AddPicture(context, EntryWithFallback(fetch.first, fetch.fallback), picture.description, referer, albumIndex);

@@ -25,6 +25,7 @@ CommandOutcome Session::StartRetrieval(const std::u16string& address) {
   }
   context_.Window().ClearAlbumRows();
   ClearAlbums(state.albumList);
+  state.keptPages.Clear();
   state.siteIndex = SITE_JD;
   if (!threads_.Start([this, address] { RetrieveThenDownload(address); })) {
     state.retrievalState = RetrievalState::Idle;

@@ -66,7 +66,6 @@ class PageSourcesTest : public ::testing::Test {
     context.state.settings.LoadSettings(program.Folder());
     // One picture at a time, so the requests come in gallery order.
     context.state.settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = 1; });
-    context.state.lastPageText = kPreviousPage;
   }
   ~PageSourcesTest() override { EXPECT_TRUE(context.liveWorkers.WaitNone(30s)); }
 
@@ -95,7 +94,6 @@ class PageSourcesTest : public ::testing::Test {
     EXPECT_FALSE(fs::exists(folder / ("主图_" + std::to_string(count + 1) + ".jpg")));
   }
 
-  static constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
   const std::string jpeg = Fixture("shop/picture1.jpg");
   TempFolder program;
   TempFolder save;
@@ -139,8 +137,7 @@ TEST_F(PageSourcesTest, AShellOrALoginRedirectIsPassedByThePhonePage) {
     EXPECT_EQ(ToUtf8(album.coverUrl),
               "http://img14.360buyimg.com/n5/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg");
     EXPECT_EQ(album.gallerySource, GallerySource::PhonePage);
-    EXPECT_EQ(context.state.lastPageSource, GallerySource::PhonePage);
-    EXPECT_EQ(ToUtf8(context.state.lastPageUrl), kPhone);
+    EXPECT_EQ(context.state.keptPages.Count(), 0u);  // handed to the download, which listed it
     EXPECT_EQ(context.state.readFailure, u"");
     EXPECT_EQ(window.CountOf("OfferLogin"), 0u);
     ExpectFiles(kAlbum, kPhonePictures.size());
@@ -250,7 +247,7 @@ TEST_F(PageSourcesTest, WallsInFrontOfBothSourcesAreNamed) {
     EXPECT_EQ(std::vector<std::u16string>(messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore), messages.end()),
               c.noTitleMessage ? std::vector<std::u16string>{RevealProgramText(MSG_NO_TITLE)}
                                : std::vector<std::u16string>{});
-    EXPECT_EQ(context.state.lastPageText, kPreviousPage);
+    EXPECT_EQ(context.state.keptPages.Count(), 0u);
   }
 }
 

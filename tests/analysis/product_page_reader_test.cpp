@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ constexpr char16_t kNotProductPageWording[] =
     u"这不是京东商品页面的网址。请在浏览器中打开商品详情页，复制形如 https://item.jd.com/100012345678.html "
     u"的网址后重试。";
 
-constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
 
 std::string Fixture(const std::string& name) {
@@ -51,13 +51,18 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 WindowCall Row(long long index) { return {"AddAlbumRow", {}, {index}}; }
 WindowCall Message(std::u16string text) { return {"ShowMessage", {std::move(text)}, {}}; }
 
+// The page kept for album `index`, taken; empty when none is kept.
+std::u16string KeptText(RunContext& context, std::int32_t index) {
+  const std::optional<KeptPage> page = context.state.keptPages.Take(index);
+  return page ? page->text : std::u16string();
+}
+
 // One retrieval's run state, as the retrieval thread finds it when it calls the reader.
 struct ReaderRun {
   explicit ReaderRun(HttpClient& client) : context(&client) {
     context.AttachWindow(window);
     context.state.ready = true;
     context.state.retrievalState = RetrievalState::Running;
-    context.state.lastPageText = kPreviousPage;
   }
   RunContext context;
   RecordingWindow window;
@@ -129,7 +134,7 @@ TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
     EXPECT_EQ(album.spareValue, 0);
     EXPECT_EQ(run.context.state.siteFolder, u"京东");
     // The whole page is kept, not the part after the product box.
-    EXPECT_EQ(ToUtf8(run.context.state.lastPageText), c.keptPageUtf8);
+    EXPECT_EQ(ToUtf8(KeptText(run.context, 0)), c.keptPageUtf8);
 
     ASSERT_TRUE(server.WaitUntilIdle());
     const std::vector<ReceivedRequest> requests = server.Requests();
@@ -158,7 +163,7 @@ TEST_F(ProductPageReaderTest, PageWithoutTitleShowsTheMessageAndListsNothing) {
     EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Message(kNoTitleWording)});
     EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
     EXPECT_EQ(run.context.state.siteFolder, u"");
-    EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+    EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   }
 }
 
@@ -174,11 +179,12 @@ TEST_F(ProductPageReaderTest, FailedFetchShowsNoMessageButKeepsItsReason) {
       << ToUtf8(run.context.state.readFailure);
   EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
   EXPECT_EQ(run.context.state.siteFolder, u"");
-  EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+  EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   EXPECT_EQ(server.RequestCount(), 1u);
 }
 
-TEST_F(ProductPageReaderTest, StopRequestDuringTheFetchListsTheAlbumButKeepsThePreviousPage) {
+// The album keeps its own page, so a download asked for later lists this product's pictures.
+TEST_F(ProductPageReaderTest, StopRequestDuringTheFetchListsTheAlbumWithItsOwnPage) {
   ReaderRun run(client);
   const std::string page = Gbk(Fixture("product_gbk.html"));
   server.RouteHandler(kPagePath, [&](const ReceivedRequest&) {
@@ -190,7 +196,7 @@ TEST_F(ProductPageReaderTest, StopRequestDuringTheFetchListsTheAlbumButKeepsTheP
   EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
   ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(run.context.state.albumList, 0).name, u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升");
-  EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+  EXPECT_NE(KeptText(run.context, 0).find(u"十字对开门冰箱"), std::u16string::npos);
 }
 
 TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStartUpEnds) {
@@ -205,14 +211,15 @@ TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStar
   ASSERT_EQ(AlbumCount(listed.context.state.albumList), 2);
   EXPECT_EQ(AlbumAt(listed.context.state.albumList, 1).name, u"罗技（Logitech）MX Master 3S 无线鼠标");
 
-  // Before start-up has ended the page is still read and kept, but no album is listed.
+  // Before start-up has ended the page is still read, but no album is listed and no page kept.
   ReaderRun early(client);
   early.context.state.ready = false;
   ReadProductPage(early.context, address);
   EXPECT_TRUE(early.window.Calls().empty());
   EXPECT_EQ(AlbumCount(early.context.state.albumList), 0);
   EXPECT_EQ(early.context.state.siteFolder, u"京东");
-  EXPECT_EQ(ToUtf8(early.context.state.lastPageText), Fixture("product_no_box.html"));
+  EXPECT_EQ(early.context.state.keptPages.Count(), 0u);
+  EXPECT_EQ(ToUtf8(KeptText(listed.context, 1)), Fixture("product_no_box.html"));
 }
 
 // Pages since 2017 name the product in "sku-name" and show protocol-relative gallery pictures; the
@@ -239,7 +246,9 @@ TEST_F(ProductPageReaderTest, LaterPageFormGivesNameCoverAndKeepsThePagesAddress
   EXPECT_EQ(ToUtf8(album.name), "小米 Redmi K70 & 至尊版");
   EXPECT_EQ(album.pageUrl, address);  // what the user asked for
   EXPECT_EQ(ToUtf8(album.coverUrl), "http://img10.360buyimg.com/n5/s54x54_jfs/t1/a.jpg");
-  EXPECT_EQ(run.context.state.lastPageUrl, finalAddress);  // where the page really came from
+  const std::optional<KeptPage> kept = run.context.state.keptPages.Take(0);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->url, finalAddress);  // where the page really came from
   EXPECT_EQ(run.context.state.readFailure, u"");
 }
 
@@ -279,7 +288,7 @@ TEST_F(ProductPageReaderTest, RepliesThatAreNoPageListNothingAndKeepTheirReason)
     EXPECT_TRUE(run.window.Calls().empty());
     EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
     EXPECT_EQ(run.context.state.siteFolder, u"");
-    EXPECT_EQ(run.context.state.lastPageText, kPreviousPage);
+    EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   }
 }
 

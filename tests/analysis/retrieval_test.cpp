@@ -40,7 +40,6 @@ constexpr char16_t kNotProductPage[] =
 constexpr char16_t kNoTitle[] =
     u"已读取该网页，但未能从中找到商品名称，无法获取相册。请确认这是京东商品详情页的网址，或稍后再试。";
 constexpr char16_t kProductName[] = u"海尔（Haier）BCD-470WDPG 十字对开门冰箱 470升";
-constexpr char16_t kPreviousPage[] = u"<html>上一个商品的页面</html>";
 constexpr char kPagePath[] = "/item.jd.com/100012345678.html";
 
 std::string Gbk(const std::string& utf8) { return ToCodePage(FromUtf8(utf8), CP_GBK); }
@@ -73,7 +72,6 @@ protected:
     context.state.ready = true;
     context.state.siteFolder = u"旧的一层";  // left from an earlier retrieval
     context.state.subFolder = u"旧的二层/";
-    context.state.lastPageText = kPreviousPage;
     context.state.settings.LoadSettings(folder.Folder());
   }
 
@@ -211,7 +209,7 @@ TEST_F(AlbumListRetrievalTest, PageWithoutTitleCountsNothingAndRecordsNothing) {
   Append(expected, EndStepsNone());
   EXPECT_EQ(window.Calls(), expected);
   EXPECT_EQ(context.state.siteFolder, u"");
-  EXPECT_EQ(context.state.lastPageText, kPreviousPage);
+  EXPECT_EQ(context.state.keptPages.Count(), 0u);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_FALSE(fs::exists(SettingsFile()));
   EXPECT_EQ(jobsStarted, 0);
@@ -236,8 +234,8 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
   EXPECT_EQ(jobsStarted, 0);
 }
 
-// The album is listed and the address recorded, but the download the user stopped is not started:
-// the kept page is still the previous product's, whose pictures would land in this album.
+// The album is listed with its own page and the address recorded, but the download the user
+// stopped is not started.
 TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDownloading) {
   const std::string page = GbkFixture("product_gbk.html");
   server.RouteHandler(kPagePath, [&](const ReceivedRequest&) {
@@ -253,7 +251,7 @@ TEST_F(AlbumListRetrievalTest, StopRequestDuringTheFetchListsTheAlbumWithoutDown
   EXPECT_EQ(window.Calls(), expected);
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).name, kProductName);
-  EXPECT_EQ(context.state.lastPageText, kPreviousPage);
+  EXPECT_TRUE(context.state.keptPages.Holds(0));
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
   EXPECT_EQ(jobsStarted, 0);
@@ -422,7 +420,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     expected.insert(expected.end() - 1, Op("SetStatusLine", reason));
     const std::vector<WindowCall> all = window.Calls();
     EXPECT_EQ(std::vector<WindowCall>(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end()), expected);
-    EXPECT_EQ(context.state.lastPageText, kPreviousPage);
+    EXPECT_EQ(context.state.keptPages.Count(), 0u);
     EXPECT_EQ(NewestAddress(), u"");
   }
   EXPECT_EQ(jobsStarted, 0);

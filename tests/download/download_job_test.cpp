@@ -79,7 +79,6 @@ class DownloadJobTest : public ::testing::Test {
       if (i == 1) page += "<li><img src=\"//no-scheme/n5/x.jpg\"></li>";
     }
     page += "</ul></div></html>";
-    context.state.lastPageText = FromUtf8(page);
     chosen.clear();
     for (const std::u16string& name : names) {
       AlbumRecord record;
@@ -87,6 +86,12 @@ class DownloadJobTest : public ::testing::Test {
       record.pageUrl = u"http://item.jd.com/100.html";
       chosen.push_back(AddAlbum(context.state.albumList, record) - 1);
     }
+    keptPage = FromUtf8(page);
+    KeepPages();
+  }
+  // What the retrieval leaves: each chosen album's page kept until the download lists it.
+  void KeepPages() {
+    for (const std::int32_t album : chosen) context.state.keptPages.Keep(album, {keptPage, u"", GallerySource::DesktopStrip});
   }
 
   // /n0/i.jpg answers a PNG for odd i and a JPEG for even i.
@@ -111,6 +116,7 @@ class DownloadJobTest : public ::testing::Test {
   std::function<void(int)> onRequest;
   std::u16string saveFolder;
   std::vector<std::int32_t> chosen;
+  std::u16string keptPage;
   LogicThreads logicThreads;
   Session session{context, logicThreads};
 };
@@ -377,6 +383,7 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   RecordingWindow next;
   context.AttachWindow(next);
   context.state.downloadState = DownloadState::Running;
+  KeepPages();
   RunDownloadJob(context, {saveFolder, chosen});
   EXPECT_EQ(ReadFile(album / "主图_3.jpg"), kJpeg);
   EXPECT_EQ(ReadFile(album / "pic.kvt").size(), 2 * server.Url("/n0/1.jpg").size());

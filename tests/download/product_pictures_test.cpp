@@ -55,6 +55,8 @@ class ListingTest : public ::testing::Test {
   void SetFlags(std::uint16_t flags) {
     context.state.settings.Change([flags](Settings& all) { all.namingRules[SITE_JD].saveFlags = flags; });
   }
+  // The page the retrieval kept for the album, from `keptUrl`.
+  void KeepPage(std::u16string text) { context.state.keptPages.Keep(0, {std::move(text), keptUrl, GallerySource::DesktopStrip}); }
   void SkipDownloaded() { SetFlags(FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS); }
 
   std::vector<std::u16string> Descriptions() const {
@@ -66,6 +68,7 @@ class ListingTest : public ::testing::Test {
 
   TempFolder program;
   TempFolder save;
+  std::u16string keptUrl;
   RunContext context;
   test::RecordingWindow window;
 };
@@ -73,7 +76,7 @@ class ListingTest : public ::testing::Test {
 TEST(GalleryMessages, TheEndMessageRevealsToItsWording) { EXPECT_EQ(RevealProgramText(MSG_GALLERY_END), kGalleryEnd); }
 
 TEST_F(ListingTest, OnlyAddressesWithTheSchemeBecomeFullSizePictures) {
-  context.state.lastPageText = FixturePage("gallery_two_pieces.html");
+  KeepPage(FixturePage("gallery_two_pieces.html"));
   QueueProductPictures(context, 0);
 
   EXPECT_EQ(context.pictures.pictureUrls,
@@ -85,7 +88,7 @@ TEST_F(ListingTest, OnlyAddressesWithTheSchemeBecomeFullSizePictures) {
 }
 
 TEST_F(ListingTest, SkippedPiecesKeepTheirNumbers) {
-  context.state.lastPageText = FixturePage("gallery_four_pieces.html");
+  KeepPage(FixturePage("gallery_four_pieces.html"));
   QueueProductPictures(context, 0);
 
   EXPECT_EQ(context.pictures.pictureUrls, (std::vector<std::u16string>{
@@ -101,7 +104,7 @@ TEST_F(ListingTest, AHistoryMatchEndsTheListingWithoutAMessage) {
   SkipDownloaded();
   std::filesystem::create_directory(save.Path() / "测试商品");
   WriteHistory(save.Folder() + FromUtf8("测试商品") + u"/", u"http://img12.360buyimg.com/n0/jfs/n0/3.jpg");
-  context.state.lastPageText = FixturePage("gallery_four_pieces.html");
+  KeepPage(FixturePage("gallery_four_pieces.html"));
   QueueProductPictures(context, 0);
 
   EXPECT_EQ(Descriptions(), (std::vector<std::u16string>{u"主图_2", u"主图_3"}));
@@ -113,7 +116,7 @@ TEST_F(ListingTest, AStopDuringTheListingHandsOverNothingMore) {
   window.SetOnCall([this](const test::WindowCall& call) {
     if (call.op == "SetProgressLine") context.state.downloadState = DownloadState::StopRequested;
   });
-  context.state.lastPageText = FixturePage("gallery_four_pieces.html");
+  KeepPage(FixturePage("gallery_four_pieces.html"));
   QueueProductPictures(context, 0);
 
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_2"});
@@ -130,7 +133,7 @@ TEST_F(ListingTest, AMissingGalleryIsDumpedToLogErr) {
   for (const std::u16string& page : pages) {
     SCOPED_TRACE(ToUtf8(page));
     std::filesystem::remove(program.Path() / "log.err");
-    context.state.lastPageText = page;
+    KeepPage(page);
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
     QueueProductPictures(context, 0);
 
@@ -145,7 +148,7 @@ TEST_F(ListingTest, AMissingGalleryIsDumpedToLogErr) {
 
 TEST_F(ListingTest, AnOldDumpIsReplaced) {
   test::WriteBytes(program.Path() / "log.err", std::string(5000, 'x'));
-  context.state.lastPageText = u"页";
+  KeepPage(u"页");
   QueueProductPictures(context, 0);
   EXPECT_EQ(ReadBytes(program.Path() / "log.err"), std::string("\xFF\xFE\x75\x98", 4));
 }
@@ -159,7 +162,7 @@ struct StripCase {
 class ListingStrip : public ListingTest, public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(ListingStrip, ListsTheStripAndEndsWithTheEndMessage) {
-  context.state.lastPageText = GetParam().page;
+  KeepPage(GetParam().page);
   QueueProductPictures(context, 0);
   EXPECT_EQ(context.pictures.pictureUrls, GetParam().urls);
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
@@ -186,7 +189,7 @@ TEST_F(ListingTest, PiecesBeyondNumber65535AreIgnored) {
   std::u16string page = u"<div class=\"spec-items\">";
   for (std::uint32_t i = 1; i < kMaxGalleryPieces; ++i) page += u"<img src=\"x\">";
   page += u"<img src=\"http://a/last.jpg\"><img src=\"http://a/beyond.jpg\"></ul>";
-  context.state.lastPageText = page;
+  KeepPage(page);
   const auto start = std::chrono::steady_clock::now();
   QueueProductPictures(context, 0);
   // A strip of one quote kind once took half a minute here: the other kind was searched per piece.
@@ -211,9 +214,9 @@ void PrintTo(const LaterStripCase& c, std::ostream* out) { *out << c.label; }
 class LaterStrip : public ListingTest, public ::testing::WithParamInterface<LaterStripCase> {};
 
 TEST_P(LaterStrip, ListsFullSizePictures) {
-  context.state.lastPageUrl = GetParam().pageUrl;
-  context.state.lastPageText = u"<html><div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">" +
-                               GetParam().strip + u"</ul></div><img src='//img30.360buyimg.com/detail.jpg'></html>";
+  keptUrl = GetParam().pageUrl;
+  KeepPage(u"<html><div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">" +
+                               GetParam().strip + u"</ul></div><img src='//img30.360buyimg.com/detail.jpg'></html>");
   QueueProductPictures(context, 0);
   EXPECT_EQ(context.pictures.pictureUrls, GetParam().urls);
   EXPECT_EQ(Descriptions(), GetParam().names);
@@ -275,10 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListingTest, OriginalsComeFirstWithTheN0FormAsFallback) {
   SetFlags(FLAG_FIX_ORDER);
   AlbumAt(context.state.albumList, 0).pageUrl = u"https://item.jd.com/3888216.html";
-  context.state.lastPageUrl = u"https://item.jd.com/3888216.html";
-  context.state.lastPageText = u"<div class=\"spec-items\"><ul>"
+  keptUrl = u"https://item.jd.com/3888216.html";
+  KeepPage(u"<div class=\"spec-items\"><ul>"
                                u"<li><img src='//img11.360buyimg.com/n5/s54x54_jfs/t1/a.jpg.avif'></li>"
-                               u"<li><img src='//img10.360buyimg.com/n5/g14/M07/b.jpg'></li></ul></div>";
+                               u"<li><img src='//img10.360buyimg.com/n5/g14/M07/b.jpg'></li></ul></div>");
   QueueProductPictures(context, 0);
   EXPECT_EQ(context.pictures.pictureUrls,
             (std::vector<std::u16string>{
@@ -302,7 +305,7 @@ TEST_F(ListingTest, AHistoryOfEitherAddressStopsAtThatPicture) {
     context.state.downloadState = DownloadState::Running;
     SetFlags(FLAG_SKIP_DOWNLOADED);
     WriteHistory(save.Folder() + FromUtf8("测试商品") + u"/", history);
-    context.state.lastPageText = page;
+    KeepPage(page);
     QueueProductPictures(context, 0);
     ASSERT_EQ(context.pictures.pictureUrls.size(), 1u);
     EXPECT_EQ(FirstAddress(context.pictures.pictureUrls[0]), u"http://img1.360buyimg.com/sku/jfs/t1/1.jpg");

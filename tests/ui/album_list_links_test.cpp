@@ -31,10 +31,11 @@ class SearchFilterTest : public ::testing::Test {
  protected:
   void SetUp() override { harness.Start(); }
 
-  void List(const std::u16string& name, std::int32_t count = -1) {
+  void List(const std::u16string& name, std::int32_t count = -1, const std::u16string& pageUrl = {}) {
     AlbumRecord album;
     album.name = name;
     album.pictureCount = count;
+    album.pageUrl = pageUrl;
     harness.App().Bridge().AddAlbumRow(AddAlbum(harness.Context().state.albumList, album) - 1);
   }
   void ListSample() {
@@ -166,8 +167,9 @@ TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   const auto done = [&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); };
   ASSERT_TRUE(WaitUntil(done));
   fs::remove_all(save);
-  List(u"另一个相册");
-  List(u"第三个相册");
+  // The same product again: the download reads its page anew.
+  List(u"另一个相册", -1, shop.ProductAddress());
+  List(u"第三个相册", -1, shop.ProductAddress());
   harness.Control<QCheckBox>("selectAllBox")->click();
   ASSERT_EQ(SelectedRows().size(), 3u);
 
