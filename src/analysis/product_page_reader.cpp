@@ -139,7 +139,9 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
   state.readFailure.clear();
   if (context.http == nullptr) return;
 
+  context.pageReadSlots.acquire();
   ProductRead read = ReadProduct(*context.http, address);
+  context.pageReadSlots.release();
   switch (read.end) {
     case ProductReadEnd::Product:
       break;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 #include "core/app_state.h"
@@ -73,6 +74,9 @@ public:
   ThreadStarter startPoolThread = StartSystemThread;  // the batch thread and every worker
   LiveWorkers liveWorkers;
   FailureTally failedPictures;  // of the current (or last) download job, by reason
+  // Product pages are read at most two at once, by whichever thread reads them, to stay polite to
+  // JD; a thread holds a slot for the whole read of one product (desktop and phone page).
+  std::counting_semaphore<2> pageReadSlots{2};
 
 private:
   WindowOps* window_ = nullptr;

@@ -27,7 +27,9 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
   if (std::optional<KeptPage> kept = context.state.keptPages.Take(albumIndex)) return kept;
   const std::u16string address = AlbumAt(context.state.albumList, albumIndex).pageUrl;
   if (context.http == nullptr || address.empty()) return std::nullopt;
+  context.pageReadSlots.acquire();
   ProductRead read = ReadProduct(*context.http, address);
+  context.pageReadSlots.release();
   if (read.end != ProductReadEnd::Product) {
     context.Window().SetStatusLine(read.reason);
     return std::nullopt;
