@@ -1,6 +1,7 @@
 #include "analysis/product_page_reader.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/page_messages.h"
@@ -157,6 +158,11 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
       return;
   }
 
+  ListReadProduct(context, address, std::move(read));
+}
+
+void ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read) {
+  AppState& state = context.state;
   state.siteFolder = u"京东";
 
   AlbumRecord record;

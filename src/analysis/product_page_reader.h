@@ -36,4 +36,8 @@ ProductRead ReadProduct(HttpClient& http, const std::u16string& address);
 // with the login offer), a page without a product with a message box.
 void ReadProductPage(RunContext& context, const std::u16string& address);
 
+// Lists a product that `read` found at `address` (as typed) as the run's albums, each added in
+// order with its row, the page kept for the download; nothing is listed before start-up has ended.
+void ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
+
 }  // namespace velkado
