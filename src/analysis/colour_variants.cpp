@@ -1,6 +1,7 @@
 #include "analysis/colour_variants.h"
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "analysis/page_config.h"
 #include "analysis/product_address.h"
@@ -105,30 +106,29 @@ std::vector<ProductVariant> PhoneVariants(std::u16string_view page) {
 
 std::vector<ColourGroup> GroupByColour(const std::vector<ProductVariant>& variants, std::u16string_view typedSku) {
   std::vector<ColourGroup> groups;
-  std::vector<bool> byColour;  // per group: made of variants of one colour (else one variant alone)
+  // Groups of one colour by that colour (a variant without one is a group alone); a page of many
+  // variants must not be searched once per variant.
+  std::unordered_map<std::u16string, std::size_t> byColour;
   for (const ProductVariant& variant : variants) {
     const bool typed = variant.sku == typedSku;
-    ColourGroup* group = nullptr;
     if (!variant.colour.empty()) {
-      for (std::size_t i = 0; i < groups.size() && group == nullptr; ++i) {
-        if (byColour[i] && groups[i].label == variant.colour) group = &groups[i];
+      const auto [known, added] = byColour.try_emplace(variant.colour, groups.size());
+      if (!added) {
+        ColourGroup& group = groups[known->second];
+        if (typed) {
+          // The typed sku stands for its colour: its album is the product's own.
+          group.sku = variant.sku;
+          group.imagePath = variant.imagePath;
+          group.typed = true;
+        }
+        continue;
       }
-    }
-    if (group == nullptr) {
-      byColour.push_back(!variant.colour.empty());
-      std::u16string label = variant.colour;
-      if (label.empty()) {
-        for (const std::u16string& value : variant.saleValues) label += (label.empty() ? u"" : u" ") + value;
-      }
-      groups.push_back({variant.sku, std::move(label), variant.imagePath, typed});
+      groups.push_back({variant.sku, variant.colour, variant.imagePath, typed});
       continue;
     }
-    if (typed) {
-      // The typed sku stands for its colour: its album is the product's own.
-      group->sku = variant.sku;
-      group->imagePath = variant.imagePath;
-      group->typed = true;
-    }
+    std::u16string label;
+    for (const std::u16string& value : variant.saleValues) label += (label.empty() ? u"" : u" ") + value;
+    groups.push_back({variant.sku, std::move(label), variant.imagePath, typed});
   }
   return groups;
 }

@@ -1,6 +1,6 @@
 #include "analysis/description_document.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "analysis/json_reply.h"
 #include "analysis/page_config.h"
@@ -61,7 +61,7 @@ class PictureCollector {
     DecodeHtmlEntities(address);
     address = Absolute(std::move(address), scheme_);
     if (address.empty() || address.find(kInterfaceIcons) != std::u16string::npos) return;
-    if (std::find(pictures_.begin(), pictures_.end(), address) != pictures_.end()) return;
+    if (!seen_.insert(address).second) return;
     pictures_.push_back(std::move(address));
   }
 
@@ -87,6 +87,7 @@ class PictureCollector {
  private:
   const std::u16string& scheme_;
   std::vector<std::u16string> pictures_;
+  std::unordered_set<std::u16string> seen_;  // a long document must not be searched once per picture
 };
 
 struct Attribute {

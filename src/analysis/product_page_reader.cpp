@@ -26,6 +26,8 @@ namespace velkado {
 namespace {
 
 constexpr std::uint32_t kPageTimeoutMs = 20000;
+// A product comes in a few dozen colours at most; a page that names more lists this many.
+constexpr std::size_t kMaxColourAlbums = 256;
 // Product pages come in GBK or in UTF-8. A page whose bytes are valid UTF-8 is read as UTF-8,
 // any other as GBK; a reply that declares "charset=GBK" is always read as GBK.
 constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
@@ -193,12 +195,16 @@ std::int32_t ListReadProduct(RunContext& context, const std::u16string& address,
     const std::vector<ProductVariant> variants =
         read.page.source == GallerySource::PhonePage ? PhoneVariants(page) : DesktopVariants(page);
     const std::u16string sku = SkuOfProductAddress(address);
+    // A colour's page is on the typed product's host (the shop's, or JD International's).
+    const std::u16string host = sku.empty() ? std::u16string(productHost) : WebHostOf(address);
     for (const ColourGroup& group : GroupByColour(variants, sku)) {
       if (group.typed || group.sku == sku) continue;
+      if (more.size() == kMaxColourAlbums) break;
       AlbumRecord colour;
       colour.name = u"【" + group.label + u"】" + read.title;
       // Read from the colour's own page when the album is downloaded, through the same sources.
-      colour.pageUrl = scheme + u"://" + std::u16string(productHost) + u"/" + group.sku + u".html";
+      colour.pageUrl = scheme + u"://" + host + u"/" + group.sku + u".html";
+      if (SkuOfProductAddress(colour.pageUrl) != group.sku) continue;  // a sku that is no number
       colour.coverUrl = group.imagePath.empty() ? std::u16string() : GalleryPathAddress(group.imagePath, scheme);
       colour.kind = AlbumKind::ColourGallery;
       more.push_back(std::move(colour));

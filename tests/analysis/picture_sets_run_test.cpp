@@ -269,6 +269,18 @@ TEST_F(PictureSetsRunTest, ThePhonePageListsTheColoursWithTheirCovers) {
   EXPECT_EQ(server.RequestCount(), 2u);
 }
 
+// A JD International product's colours are on its own host; a sku that is no number names no page.
+TEST_F(PictureSetsRunTest, ColourPagesAreOnTheTypedProductsHost) {
+  server.Route("http://npcitem.jd.hk/700.html",
+               Html(ProductPage("700", "国际商品", 1,
+                                R"(colorSize: [{"skuId":700,"颜色":"红"},{"skuId":"../701","颜色":"蓝"},{"skuId":702,"颜色":"绿"}],)")));
+  RunRetrieval(context, u"http://npcitem.jd.hk/700.html");
+  EXPECT_EQ(ListedAlbums(), (std::vector<Listed>{
+                                {"国际商品", "http://npcitem.jd.hk/700.html", AlbumKind::ProductGallery, ""},
+                                {"【绿】国际商品", "http://npcitem.jd.hk/702.html", AlbumKind::ColourGallery, ""},
+                            }));
+}
+
 // A description document that cannot be had leaves its album empty and says why; the job goes on
 // and the other albums are whole.
 TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
