@@ -1,8 +1,14 @@
 // The readers of page scripts on any page text: the value scanner, the phone page's assignments
-// read as JSON, pageConfig's fields, and the gallery each source gives.
+// read as JSON, pageConfig's fields, the gallery each source gives, the colours, the description
+// document (the page taken as its reply too) and the main video's play address.
 #include <cstddef>
 #include <cstdint>
 
+#include <unordered_set>
+
+#include "analysis/colour_variants.h"
+#include "analysis/description_document.h"
+#include "analysis/main_video.h"
 #include "analysis/page_config.h"
 #include "analysis/phone_page.h"
 #include "analysis/product_gallery.h"
@@ -26,6 +32,32 @@ void CheckGallery(const std::u16string& page, GallerySource source) {
     last = picture.number;
     if (WebSchemeOf(picture.address).empty()) fuzz::Fail("a gallery address without a scheme");
   }
+}
+
+void CheckPictureSets(const std::u16string& page) {
+  for (const auto& variants : {DesktopVariants(page), PhoneVariants(page)}) {
+    const auto groups = GroupByColour(variants, variants.empty() ? u"" : variants.back().sku);
+    if (groups.size() > variants.size()) fuzz::Fail("more colour groups than variants");
+    for (const ColourGroup& group : groups) {
+      if (group.sku.empty()) fuzz::Fail("a colour group without a sku");
+    }
+  }
+  for (const GallerySource source : {GallerySource::DesktopStrip, GallerySource::PhonePage}) {
+    const std::u16string document = DescriptionAddress(page, source, u"https");
+    if (!document.empty() && WebSchemeOf(document).empty()) fuzz::Fail("a description address without a scheme");
+    MainVideoId(page, source);
+  }
+  if (const auto content = DescriptionContent(page)) {
+    std::unordered_set<std::u16string> seen;
+    for (const std::u16string& picture : DescriptionPictures(*content, u"http")) {
+      if (WebSchemeOf(picture).empty()) fuzz::Fail("a description picture without a web scheme");
+      if (picture.find(u"/imagetools/") != std::u16string::npos) fuzz::Fail("an interface icon among the pictures");
+      if (!seen.insert(picture).second) fuzz::Fail("a description picture twice");
+    }
+  }
+  DescriptionPictures(page, u"http");  // the page itself as a description's HTML
+  const std::u16string play = PlayAddressOfReply(page, u"http");
+  if (!play.empty() && WebSchemeOf(play).empty()) fuzz::Fail("a play address without a web scheme");
 }
 
 }  // namespace
@@ -65,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const GallerySource source : {GallerySource::DesktopStrip, GallerySource::DesktopImageList, GallerySource::PhonePage}) {
     CheckGallery(page, source);
   }
+  CheckPictureSets(page);
   return 0;
 }

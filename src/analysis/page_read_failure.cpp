@@ -34,26 +34,26 @@ bool IsSuccessStatus(const HttpResponse& response) {
   return response.statusCode >= 200 && response.statusCode <= 299;
 }
 
-std::u16string PageReadFailureText(const HttpResponse& response) {
+std::u16string FetchFailureText(const HttpResponse& response) {
   std::u16string host = WebHostOf(response.finalUrl);
   if (host.empty()) host = u"服务器";
   switch (response.failure) {
     case FetchFailure::None:
-      return kFailed + (u"服务器回答 HTTP " + StatusText(response));
+      return (u"服务器回答 HTTP " + StatusText(response));
     case FetchFailure::BadAddress:
-      return kFailed + std::u16string(u"网址无法使用");
+      return std::u16string(u"网址无法使用");
     case FetchFailure::NoHost:
-      return kFailed + (u"找不到服务器 " + host + Detail(response));
+      return (u"找不到服务器 " + host + Detail(response));
     case FetchFailure::Refused:
-      return kFailed + (host + u" 拒绝连接" + Detail(response));
+      return (host + u" 拒绝连接" + Detail(response));
     case FetchFailure::Unreachable:
-      return kFailed + (u"无法连接到 " + host + Detail(response));
+      return (u"无法连接到 " + host + Detail(response));
     case FetchFailure::TimedOut:
-      return kFailed + (u"等待 " + host + u" 超时" + Detail(response));
+      return (u"等待 " + host + u" 超时" + Detail(response));
     case FetchFailure::Tls:
-      return kFailed + (u"与 " + host + u" 建立 TLS 安全连接失败" + Detail(response));
+      return (u"与 " + host + u" 建立 TLS 安全连接失败" + Detail(response));
     case FetchFailure::TooLarge:
-      return kFailed + (u"页面超过 " + NumberText(kPageMaxSizeKB / 1024) + u" MB，不是商品页面");
+      return (u"页面超过 " + NumberText(kPageMaxSizeKB / 1024) + u" MB，不是商品页面");
     case FetchFailure::TooSmall:
     case FetchFailure::Rejected:
     case FetchFailure::NotSaved:
@@ -61,7 +61,9 @@ std::u16string PageReadFailureText(const HttpResponse& response) {
     case FetchFailure::Network:
       break;
   }
-  return kFailed + (u"网络错误" + Detail(response));
+  return (u"网络错误" + Detail(response));
 }
+
+std::u16string PageReadFailureText(const HttpResponse& response) { return kFailed + FetchFailureText(response); }
 
 }  // namespace velkado

@@ -19,4 +19,7 @@ bool IsSuccessStatus(const HttpResponse& response);
 // What the status line says about a fetch that failed or whose reply is not a 2xx page.
 std::u16string PageReadFailureText(const HttpResponse& response);
 
+// The same without saying what was read: why the fetch gave nothing ("服务器回答 HTTP 404 Not Found").
+std::u16string FetchFailureText(const HttpResponse& response);
+
 }  // namespace velkado

@@ -4,13 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/colour_variants.h"
+#include "analysis/description_document.h"
+#include "analysis/main_video.h"
 #include "analysis/page_messages.h"
 #include "analysis/page_read_failure.h"
 #include "analysis/page_wall.h"
 #include "analysis/phone_page.h"
 #include "analysis/product_gallery.h"
 #include "analysis/product_title.h"
+#include "analysis/web_address.h"
 #include "core/album_list.h"
+#include "core/picture_sets.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "net/http_client.h"
@@ -21,6 +26,8 @@ namespace velkado {
 namespace {
 
 constexpr std::uint32_t kPageTimeoutMs = 20000;
+// A product comes in a few dozen colours at most; a page that names more lists this many.
+constexpr std::size_t kMaxColourAlbums = 256;
 // Product pages come in GBK or in UTF-8. A page whose bytes are valid UTF-8 is read as UTF-8,
 // any other as GBK; a reply that declares "charset=GBK" is always read as GBK.
 constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
@@ -135,10 +142,10 @@ ProductRead ReadProduct(HttpClient& http, const std::u16string& address) {
   return read;
 }
 
-void ReadProductPage(RunContext& context, const std::u16string& address) {
+std::int32_t ReadProductPage(RunContext& context, const std::u16string& address) {
   AppState& state = context.state;
   state.readFailure.clear();
-  if (context.http == nullptr) return;
+  if (context.http == nullptr) return 0;
 
   context.pageReadSlots.acquire();
   ProductRead read = ReadProduct(*context.http, address);
@@ -148,22 +155,29 @@ void ReadProductPage(RunContext& context, const std::u16string& address) {
       break;
     case ProductReadEnd::NoProduct:
       context.Window().ShowMessage(read.reason);
-      return;
+      return 0;
     case ProductReadEnd::Wall:
       state.readFailure = read.reason;
       if (!read.loginAddress.empty()) context.Window().OfferLogin(read.loginAddress);
-      return;
+      return 0;
     case ProductReadEnd::FetchFailed:
       state.readFailure = read.reason;
-      return;
+      return 0;
   }
 
-  ListReadProduct(context, address, std::move(read));
+  return ListReadProduct(context, address, std::move(read));
 }
 
-void ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read) {
+std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read) {
   AppState& state = context.state;
   state.siteFolder = u"京东";
+  if (!state.ready) return 0;
+
+  // The page's scheme, as protocol-relative addresses on it take; the typed one when it has none.
+  std::u16string scheme = WebSchemeOf(read.page.url);
+  if (scheme.empty()) scheme = WebSchemeOf(address);
+  const PictureSets sets = WantedPictureSets(state);
+  const std::u16string_view page = read.page.text;
 
   AlbumRecord record;
   record.name = read.title;  // AddAlbum cleans it
@@ -172,11 +186,50 @@ void ListReadProduct(RunContext& context, const std::u16string& address, Product
   record.coverUrl = pictures && !pictures->empty() ? pictures->front().address : std::u16string();
   record.pictureCount = -1;
   record.gallerySource = read.page.source;
-  if (state.ready) {
-    const std::int32_t count = AddAlbum(state.albumList, record);
-    context.Window().AddAlbumRow(count - 1);
-    state.keptPages.Keep(count - 1, std::move(read.page));
+  record.kind = AlbumKind::ProductGallery;
+  record.mainVideoId = MainVideoId(page, read.page.source);  // the job asks for it when the option is on
+
+  // Everything else the page says is read before the page is handed over.
+  std::vector<AlbumRecord> more;
+  if (sets.colourAlbums) {
+    const std::vector<ProductVariant> variants =
+        read.page.source == GallerySource::PhonePage ? PhoneVariants(page) : DesktopVariants(page);
+    const std::u16string sku = SkuOfProductAddress(address);
+    // A colour's page is on the typed product's host (the shop's, or JD International's).
+    const std::u16string host = sku.empty() ? std::u16string(productHost) : WebHostOf(address);
+    for (const ColourGroup& group : GroupByColour(variants, sku)) {
+      if (group.typed || group.sku == sku) continue;
+      if (more.size() == kMaxColourAlbums) break;
+      AlbumRecord colour;
+      colour.name = u"【" + group.label + u"】" + read.title;
+      // Read from the colour's own page when the album is downloaded, through the same sources.
+      colour.pageUrl = scheme + u"://" + host + u"/" + group.sku + u".html";
+      if (SkuOfProductAddress(colour.pageUrl) != group.sku) continue;  // a sku that is no number
+      colour.coverUrl = group.imagePath.empty() ? std::u16string() : GalleryPathAddress(group.imagePath, scheme);
+      colour.kind = AlbumKind::ColourGallery;
+      more.push_back(std::move(colour));
+    }
   }
+  if (sets.description) {
+    const std::u16string document = DescriptionAddress(page, read.page.source, scheme);
+    if (!document.empty()) {
+      AlbumRecord description;
+      description.name = u"【详情】" + read.title;
+      description.pageUrl = address;
+      description.kind = AlbumKind::Description;
+      description.descriptionUrl = document;
+      more.push_back(std::move(description));
+    }
+  }
+
+  const std::int32_t count = AddAlbum(state.albumList, record);
+  context.Window().AddAlbumRow(count - 1);
+  state.keptPages.Keep(count - 1, std::move(read.page));
+  for (const AlbumRecord& album : more) {
+    const std::int32_t now = AddAlbum(state.albumList, album);
+    context.Window().AddAlbumRow(now - 1);
+  }
+  return static_cast<std::int32_t>(1 + more.size());
 }
 
 }  // namespace velkado

@@ -33,11 +33,14 @@ ProductRead ReadProduct(HttpClient& http, const std::u16string& address);
 
 // Reads the product at `address`, lists it as an album (whose page is kept for the download) or
 // reports why it could not: a wall or a failed fetch in state.readFailure (and a passable wall
-// with the login offer), a page without a product with a message box.
-void ReadProductPage(RunContext& context, const std::u16string& address);
+// with the login offer), a page without a product with a message box. Returns how many albums it listed.
+std::int32_t ReadProductPage(RunContext& context, const std::u16string& address);
 
 // Lists a product that `read` found at `address` (as typed) as the run's albums, each added in
-// order with its row, the page kept for the download; nothing is listed before start-up has ended.
-void ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
+// order with its row: the product's own gallery (its page kept for the download), the gallery of
+// each other colour (read from that colour's page when it is downloaded) and the description, as
+// the options want them. Nothing is listed before start-up has ended. Returns how many albums it
+// listed.
+std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
 
 }  // namespace velkado

@@ -55,8 +55,8 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
     if (!NamesProductHost(address)) {
       window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
     } else {
-      ReadProductPage(context, address);
-      oneProduct = AlbumCount(state.albumList) == 1;
+      // One product, with every album it listed.
+      oneProduct = ReadProductPage(context, address) > 0;
     }
   }
 

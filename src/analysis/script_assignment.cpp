@@ -32,17 +32,34 @@ std::u16string_view AssignedValueAt(std::u16string_view page, std::size_t at, st
 
 }  // namespace
 
-std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key) {
-  if (name.empty()) return std::nullopt;
+namespace {
+
+struct Assignment {
+  std::u16string_view text;
+  std::optional<nlohmann::json> value;
+};
+
+Assignment FindAssignment(std::u16string_view page, std::u16string_view name, std::string_view key) {
+  if (name.empty()) return {};
   int tried = 0;
   for (std::size_t at = page.find(name); at != std::u16string_view::npos && tried < kMaxPlacesTried;
        at = page.find(name, at + 1), ++tried) {
     const std::u16string_view value = AssignedValueAt(page, at, name.size());
     if (value.empty()) continue;
     auto parsed = ParseScriptJson(value);
-    if (parsed && parsed->is_object() && parsed->contains(key)) return parsed;
+    if (parsed && parsed->is_object() && parsed->contains(key)) return {value, std::move(parsed)};
   }
-  return std::nullopt;
+  return {};
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key) {
+  return FindAssignment(page, name, key).value;
+}
+
+std::u16string_view AssignedJsonText(std::u16string_view page, std::u16string_view name, std::string_view key) {
+  return FindAssignment(page, name, key).text;
 }
 
 }  // namespace velkado

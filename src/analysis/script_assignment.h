@@ -13,4 +13,7 @@ namespace velkado {
 // there is none.
 std::optional<nlohmann::json> AssignedJson(std::u16string_view page, std::u16string_view name, std::string_view key);
 
+// The same assignment's value as it stands in the page; empty when there is none.
+std::u16string_view AssignedJsonText(std::u16string_view page, std::u16string_view name, std::string_view key);
+
 }  // namespace velkado

@@ -26,6 +26,13 @@ std::optional<nlohmann::json> ParseScriptJson(std::u16string_view value) {
   return parsed;
 }
 
+std::optional<nlohmann::ordered_json> ParseOrderedScriptJson(std::u16string_view value) {
+  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(JsonTextOf(value), nullptr, /*allow_exceptions=*/false,
+                                                                /*ignore_comments=*/true);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
+}
+
 std::u16string JsonStringAt(const nlohmann::json& value, std::initializer_list<std::string_view> path) {
   const nlohmann::json* at = MemberAt(value, path);
   if (at == nullptr || !at->is_string()) return {};

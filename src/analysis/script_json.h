@@ -13,6 +13,9 @@ namespace velkado {
 // The value (a script's bracketed value, trailing commas allowed) as JSON; none when it is not.
 std::optional<nlohmann::json> ParseScriptJson(std::u16string_view value);
 
+// The same, keeping each object's members in the order the text has them.
+std::optional<nlohmann::ordered_json> ParseOrderedScriptJson(std::u16string_view value);
+
 // The string at `path` (object keys, outermost first); empty when absent or not a string.
 std::u16string JsonStringAt(const nlohmann::json& value, std::initializer_list<std::string_view> path);
 

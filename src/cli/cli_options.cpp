@@ -17,6 +17,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
     }
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--only-main") {
+      options.onlyMain = true;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       options.error = "unknown option: " + arg;
       return options;
@@ -35,12 +37,15 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
 }
 
 std::string CliUsage() {
-  return "Usage: velkado-cli ADDRESS [SAVE_FOLDER]\n"
-         "用法: velkado-cli 商品地址 [保存路径]\n"
+  return "Usage: velkado-cli [--only-main] ADDRESS [SAVE_FOLDER]\n"
+         "用法: velkado-cli [--only-main] 商品地址 [保存路径]\n"
          "\n"
          "Downloads every gallery picture of a JD product page (its address, or any text that\n"
          "holds one: a share text, a phone-site, JD International or 3.cn short link, skuId=...)\n"
-         "into SAVE_FOLDER/京东/<product title>/, as the window does after \"获取相册\".\n"
+         "into SAVE_FOLDER/京东/<product title>/, as the window does after \"获取相册\"; with\n"
+         "the options on, also the gallery of each other colour (【<colour>】<title>/), the\n"
+         "description pictures (【详情】<title>/详情图_N.jpg) and the main video (主图视频.mp4).\n"
+         "The albums listed are printed, one line each, and all of them are downloaded.\n"
          "SAVE_FOLDER defaults to the newest saved folder of soft.dat, else the working folder; a\n"
          "SAVE_FOLDER given is saved there as the newest, as the window saves a folder chosen.\n"
          "Settings (threads, time-out, size limits, names, options such as 下载无水印原图) come\n"
@@ -48,6 +53,8 @@ std::string CliUsage() {
          "$XDG_CONFIG_HOME/velkado,\n"
          "else ~/.config/velkado. It is made with the defaults on the first run.\n"
          "\n"
+         "      --only-main  the product's own gallery only, for this run: as if 获取颜色款式相册,\n"
+         "                   获取商品详情图 and 下载主图视频 were off (soft.dat is not changed)\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and the start-up service in use, and exit\n"
          "\n"

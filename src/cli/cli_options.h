@@ -1,5 +1,5 @@
 #pragma once
-// The command line of velkado-cli: ADDRESS [SAVE_FOLDER], or --help, or --version.
+// The command line of velkado-cli: [--only-main] ADDRESS [SAVE_FOLDER], or --help, or --version.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@ struct CliOptions {
   std::string address;     // UTF-8 as given
   std::string saveFolder;  // empty: the folder history's newest entry, else the working folder
   std::string error;       // what was wrong, for a usage error
+  bool onlyMain = false;   // --only-main: the product's own gallery only, for this run
 };
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args);

@@ -38,6 +38,7 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   state.settings.LoadSettings(programFolder);
   state.siteIndex = SITE_JD;
   state.ready = true;  // no start-up exchange here
+  state.onlyMainPictures = options.onlyMain;
 
   TerminalWindow window(context, out, err, ::isatty(::fileno(out)) == 1);
   context.AttachWindow(window);

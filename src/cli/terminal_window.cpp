@@ -1,8 +1,10 @@
 #include "cli/terminal_window.h"
 
+#include "core/album_list.h"
 #include "core/run_context.h"
 #include "download/job_messages.h"
 #include "text/code_page.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -75,7 +77,12 @@ void TerminalWindow::EndDownloadUi() {
 
 void TerminalWindow::ClearAlbumRows() {}
 
-void TerminalWindow::AddAlbumRow(std::int32_t) {}
+void TerminalWindow::AddAlbumRow(std::int32_t row) {
+  // The albums listed, one line each, as the grid shows them: all of them are downloaded.
+  const std::u16string name = AlbumAt(context_.state.albumList, row).name;
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, u"相册" + NumberText(row + 1) + u"：" + name);
+}
 
 void TerminalWindow::RefreshGrid() {}
 

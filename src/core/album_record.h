@@ -11,6 +11,14 @@ enum class GallerySource : std::uint8_t {
   PhonePage,         // the phone page's _itemOnly.item.image
 };
 
+// What an album of a product holds. A product lists its own gallery first, then the gallery of
+// each other colour it comes in, then its description pictures.
+enum class AlbumKind : std::uint8_t {
+  ProductGallery,  // the gallery of the product typed (and its main video)
+  ColourGallery,   // the gallery of one colour of it, read from that colour's own page
+  Description,     // the pictures of its description document
+};
+
 // One listed album; for JD one product page.
 struct AlbumRecord {
   std::u16string name;              // cleaned and unique within the list once added
@@ -23,6 +31,9 @@ struct AlbumRecord {
   std::int32_t listIndex = 0;       // position in the list when added
   std::int32_t thumbIndex = 0;      // -1 while the album has no thumbnail; AddAlbum sets -1
   GallerySource gallerySource = GallerySource::DesktopStrip;
+  AlbumKind kind = AlbumKind::ProductGallery;
+  std::u16string descriptionUrl;  // Description: the document its pictures are listed from
+  std::u16string mainVideoId;     // ProductGallery: the page's main video; empty without one
 };
 
 }  // namespace velkado

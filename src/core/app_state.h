@@ -37,6 +37,8 @@ struct AppState {
   KeptPages keptPages;          // the pages of listed albums whose pictures are not listed yet
   std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   std::u16string historyUrl;    // history of the album being listed
+  // Only the gallery of the product typed, whatever the options say: for one run, never saved.
+  std::atomic<bool> onlyMainPictures{false};
 };
 
 }  // namespace velkado

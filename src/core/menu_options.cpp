@@ -11,6 +11,7 @@ constexpr int kYupooSite = 7;
 struct Option {
   int command;
   std::uint16_t flag;
+  bool onWhenClear = false;  // the bit says "off", so that a file of an earlier build has it on
 };
 
 constexpr Option kOptions[] = {
@@ -23,23 +24,31 @@ constexpr Option kOptions[] = {
     {kCmdTaobaoMain, FLAG_TAOBAO_MAIN},
     {kCmdDescOnly, FLAG_DESC_ONLY},
     {kCmdYupooLarge, FLAG_YUPOO_LARGE},
-    {kCmdOriginals, FLAG_NO_ORIGINALS},
+    {kCmdOriginals, FLAG_NO_ORIGINALS, true},
+    {kCmdColourAlbums, FLAG_NO_COLOUR_ALBUMS, true},
+    {kCmdDescription, FLAG_NO_DESCRIPTION, true},
+    {kCmdMainVideo, FLAG_NO_MAIN_VIDEO, true},
 };
+
+const Option* OptionOf(int command) {
+  for (const Option& option : kOptions) {
+    if (option.command == command) return &option;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 std::uint16_t OptionFlag(int command) {
-  for (const Option& option : kOptions) {
-    if (option.command == command) return option.flag;
-  }
-  return 0;
+  const Option* option = OptionOf(command);
+  return option ? option->flag : 0;
 }
 
 bool OptionChecked(int command, std::uint16_t saveFlags) {
-  const std::uint16_t flag = OptionFlag(command);
-  if (flag == 0) return false;
-  const bool set = (saveFlags & flag) != 0;
-  return command == kCmdOriginals ? !set : set;
+  const Option* option = OptionOf(command);
+  if (option == nullptr) return false;
+  const bool set = (saveFlags & option->flag) != 0;
+  return option->onWhenClear ? !set : set;
 }
 
 std::uint16_t ApplyOptionCommand(std::uint16_t saveFlags, int command) {

@@ -15,6 +15,9 @@ inline constexpr int kCmdTaobaoMain = 32808;      // "只下载淘宝宝贝主�
 inline constexpr int kCmdOpenFolder = 32812;      // "下载完成后打开保存路径"
 inline constexpr int kCmdDescOnly = 32814;        // "只下载宝贝描述里的图片"
 inline constexpr int kCmdOriginals = 32817;       // "下载无水印原图" (FLAG_NO_ORIGINALS, checked when clear)
+inline constexpr int kCmdColourAlbums = 32818;    // "获取颜色款式相册" (FLAG_NO_COLOUR_ALBUMS, checked when clear)
+inline constexpr int kCmdDescription = 32819;     // "获取商品详情图" (FLAG_NO_DESCRIPTION, checked when clear)
+inline constexpr int kCmdMainVideo = 32820;       // "下载主图视频" (FLAG_NO_MAIN_VIDEO, checked when clear)
 
 // The saveFlags bit behind an option command; 0 for any other command.
 std::uint16_t OptionFlag(int command);

@@ -11,7 +11,7 @@
 
 namespace velkado {
 
-// Option bits of NamingRules::saveFlags. Bits 10 to 15 mean nothing but are kept as read.
+// Option bits of NamingRules::saveFlags. Bits 13 to 15 mean nothing but are kept as read.
 inline constexpr std::uint16_t FLAG_FIX_FORMAT = 0x0001;
 inline constexpr std::uint16_t FLAG_FIX_ORDER = 0x0002;
 inline constexpr std::uint16_t FLAG_NAMES_FILE = 0x0004;
@@ -25,6 +25,12 @@ inline constexpr std::uint16_t FLAG_DESC_ONLY = 0x0100;
 // "下载无水印原图" shows it inverted, so that every file written before it existed (where the
 // bit is 0, and which earlier builds carry through unchanged) has the originals on.
 inline constexpr std::uint16_t FLAG_NO_ORIGINALS = 0x0200;
+// The picture sets of a product beyond its own gallery, each shown inverted in the same way, so
+// that a file of an earlier build (bit 0) has them on: set, no album per colour
+// ("获取颜色款式相册"), no description album ("获取商品详情图"), no main video ("下载主图视频").
+inline constexpr std::uint16_t FLAG_NO_COLOUR_ALBUMS = 0x0400;
+inline constexpr std::uint16_t FLAG_NO_DESCRIPTION = 0x0800;
+inline constexpr std::uint16_t FLAG_NO_MAIN_VIDEO = 0x1000;
 
 inline constexpr std::size_t kNamingTextUnits = 40;   // per text of NamingRules, terminator included
 inline constexpr std::size_t kHistoryCount = 5;        // entries per history list, newest first

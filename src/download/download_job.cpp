@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/site_index.h"
 #include "core/window_ops.h"
+#include "download/album_pictures.h"
 #include "download/download_failure.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
@@ -17,7 +18,6 @@
 #include "download/make_dir_tree.h"
 #include "download/naming.h"
 #include "download/picture_checks.h"
-#include "download/product_pictures.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
@@ -52,7 +52,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     window.SetProgressLine(kAlbumBegins);
 
     if (site == SITE_JD) {
-      QueueProductPictures(context, chosen[i]);
+      QueueAlbumPictures(context, chosen[i]);
     } else if (site > SITE_JD) {
       window.ShowMessage(kBadListType);
     }

@@ -16,7 +16,7 @@
 namespace velkado {
 namespace {
 
-constexpr std::size_t kHeadBytes = 7;
+constexpr std::size_t kHeadBytes = 12;  // an ISO media box: size, "ftyp", brand
 
 // rename() that never replaces an existing file: two pictures must not collapse into one.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
@@ -42,12 +42,18 @@ std::u16string SignatureExtension(const std::string& head) {
   if (b[0] == 0 && b[1] == 0 && b[2] == 0x02 && b[3] == 0 && b[4] == 0x01) return u".cur";
   if (b[0] == 0x4D && b[1] == 0x4D) return u".tiff";
   if (b[0] == 0x49 && b[1] == 0x49) return u".tiff";
+  // An ISO media file (MP4): its first box is "ftyp"; the AVIF brands are pictures, not videos.
+  const std::string_view bytes(head);
+  if (bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp" && bytes.substr(8, 4) != "avif" && bytes.substr(8, 4) != "avis") {
+    return u".mp4";
+  }
   return {};
 }
 
 bool IsPictureContent(const std::string& head) {
   if (head.empty()) return false;
-  if (!SignatureExtension(head).empty()) return true;
+  const std::u16string shown = SignatureExtension(head);
+  if (!shown.empty() && shown != u".mp4") return true;
   const std::string_view bytes(head);
   if (bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP") return true;
   return bytes.size() >= 12 && bytes.substr(4, 4) == "ftyp" && (bytes.substr(8, 4) == "avif" || bytes.substr(8, 4) == "avis");

@@ -9,10 +9,10 @@ namespace velkado {
 struct PictureQueue;
 
 // The extension the first bytes of a file show (".jpg", ".png", ".gif", ".bmp", ".tga", ".ico",
-// ".cur", ".tiff"), or empty. Bytes beyond the end of `head` count as 0.
+// ".cur", ".tiff", and ".mp4" for the main video), or empty. Bytes beyond the end of `head` count as 0.
 std::u16string SignatureExtension(const std::string& head);
 
-// True when the first bytes show a picture: one SignatureExtension knows, or a WebP or AVIF one
+// True when the first bytes show a picture: one SignatureExtension knows (but a video), or a WebP or AVIF one
 // (picture servers send these too). An error page or an empty reply is none.
 bool IsPictureContent(const std::string& head);
 

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/window_ops.h"
 #include "download/add_picture.h"
+#include "download/job_information.h"
 #include "download/page_dump.h"
 #include "text/program_key.h"
 
@@ -61,7 +62,7 @@ void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
     const DownloadState now = state.downloadState.load();
     if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) return;
   }
-  window.ShowMessage(RevealProgramText(MSG_GALLERY_END));
+  ShowJobInformation(context, RevealProgramText(MSG_GALLERY_END));
 }
 
 }  // namespace velkado

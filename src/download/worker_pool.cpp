@@ -14,6 +14,7 @@
 #include "core/window_ops.h"
 #include "download/job_messages.h"
 #include "download/picture_checks.h"
+#include "download/video_file.h"
 #include "net/http_client.h"
 #include "net/http_request.h"
 #include "net/http_response.h"
@@ -147,8 +148,9 @@ PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch
   const std::u16string fallback = FallbackAddress(entry);
   request.readTimeoutMs = batch.params.timeoutSec * 1000;
   if (index < batch.requestHeaders.size()) request.extraHeaders = batch.requestHeaders[index];
-  request.minSizeKB = batch.params.minSizeKB;
-  request.maxSizeKB = batch.params.maxSizeKB;
+  const bool video = IsVideoFileName(batch.fileNames[index]);
+  request.minSizeKB = video ? 0 : batch.params.minSizeKB;
+  request.maxSizeKB = video ? kVideoMaxSizeKB : batch.params.maxSizeKB;
   const std::u16string finalPath = PicturePath(batch.albumFolder, batch.fileNames[index]);
   request.savePath = PartPath(finalPath, index);
   request.stopFlag = batch.stopFlag;

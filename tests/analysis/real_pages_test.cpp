@@ -134,8 +134,13 @@ class RealPagesTest : public ::testing::Test {
     context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());
-    // One picture at a time, so the requests come in gallery order.
-    context.state.settings.Change([](Settings& s) { s.downloadLimits[SITE_JD].threadCount = 1; });
+    // One picture at a time, so the requests come in gallery order. The product's own gallery
+    // alone, as before its colours, description and video were fetched (they have tests of their
+    // own): these runs show that it is still fetched exactly as it was.
+    context.state.settings.Change([](Settings& s) {
+      s.downloadLimits[SITE_JD].threadCount = 1;
+      s.namingRules[SITE_JD].saveFlags |= FLAG_NO_COLOUR_ALBUMS | FLAG_NO_DESCRIPTION | FLAG_NO_MAIN_VIDEO;
+    });
   }
   ~RealPagesTest() override { EXPECT_TRUE(context.liveWorkers.WaitNone(30s)); }
 

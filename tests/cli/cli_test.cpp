@@ -275,12 +275,14 @@ TEST_F(CliTest, CommandLineAndHelp) {
     std::string outHas, errHas;
   };
   const std::vector<Case> cases = {
-      {{"--help"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
-      {{"-h"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
+      {{"--help"}, 0, "Usage: velkado-cli [--only-main] ADDRESS [SAVE_FOLDER]", ""},
+      {{"-h"}, 0, "--only-main  the product's own gallery only, for this run", ""},
       {{"--version"}, 0, "velkado-cli 14.05.13.01\nservice: none\n", ""},
       {{}, 2, "", "missing ADDRESS"},
       {{"a", "b", "c"}, 2, "", "too many arguments"},
       {{"--bogus", "http://item.jd.com/1.html"}, 2, "", "unknown option: --bogus"},
+      {{"--only-main"}, 2, "", "missing ADDRESS"},
+      {{"--only-main", "a", "b", "c"}, 2, "", "too many arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
@@ -381,6 +383,7 @@ std::vector<std::string> ThroughProxy(const LoopbackServer& server) {
 using test::ClosedPortUrl;
 
 // The saved real pages, each at its own address: every gallery picture is fetched at full size.
+// (The product's own gallery alone: its other sets are shown by the next test.)
 TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
   struct Page {
     std::string fixture, address, headers;
@@ -433,7 +436,7 @@ TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
       server.Route(picture, HttpReply(200, "OK", jpeg));
     }
     server.ResetCounters();
-    const Outcome outcome = RunCli(work, {page.address, (work / "save").string()}, ThroughProxy(server));
+    const Outcome outcome = RunCli(work, {"--only-main", page.address, (work / "save").string()}, ThroughProxy(server));
 
     ASSERT_EQ(outcome.status, 0) << outcome.out << outcome.err;
     std::vector<std::string> asked;
@@ -450,6 +453,60 @@ TEST_F(CliTest, EverySavedRealPageIsDownloadedAtFullSize) {
     }
     EXPECT_EQ(outcome.err.find("读取商品页面失败"), std::string::npos) << outcome.err;
   }
+}
+
+// One address gives every album of the product: each printed as it is listed, all downloaded.
+// --only-main gives the product's own album alone for that run and leaves soft.dat as it was.
+TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
+  const std::string address = "http://item.jd.com/3888216.html";
+  const std::string title = "【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待";
+  server.Route(address, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-2018-product.html"),
+                                  "Content-Type: text/html\r\n"));
+  for (const std::string sku : {"3458011", "5305784"}) {
+    server.Route("http://item.jd.com/" + sku + ".html",
+                 HttpReply(200, "OK",
+                           "<div class=\"sku-name\">c</div><div class=\"spec-items\"><ul class=\"lh\"><li><img src='"
+                           "//img11.360buyimg.com/n5/jfs/t1/" + sku + ".jpg'></li></ul></div>",
+                           "Content-Type: text/html; charset=utf-8\r\n"));
+  }
+  server.Route("http://cd.jd.com/description/channel?skuId=3888216&mainSkuId=3888216&cdn=2",
+               HttpReply(200, "OK", R"({"date":1,"content":"<img src='//img30.360buyimg.com/imgzone/jfs/t1/d.jpg'>"})"));
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  server.SetFallback([jpeg](const ReceivedRequest& request) {
+    return request.target.find("360buyimg.com/") != std::string::npos ? HttpReply(200, "OK", jpeg)
+                                                                        : HttpReply(404, "Not Found", "");
+  });
+  WriteSettings(FLAG_FIX_ORDER, 0);
+  const std::string before = ReadFile(work / "prog" / "soft.dat");
+
+  const Outcome all = RunCli(work, {address, (work / "all").string()}, ThroughProxy(server));
+  ASSERT_EQ(all.status, 0) << all.out << all.err;
+  const std::vector<std::string> albums = {title, "【灰色】" + title, "【白色】" + title, "【详情】" + title};
+  for (std::size_t i = 0; i < albums.size(); ++i) {
+    EXPECT_NE(all.out.find("相册" + std::to_string(i + 1) + "：" + albums[i] + "\n"), std::string::npos) << all.out;
+  }
+  EXPECT_EQ(all.out.find("相册5："), std::string::npos);
+  const fs::path root = work / "all" / "京东";
+  EXPECT_EQ(ReadFile(root / title / "主图_8.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(root / ("【灰色】" + title) / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(root / ("【白色】" + title) / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(root / ("【详情】" + title) / "详情图_1.jpg"), jpeg);
+  // Several albums: the end of each gallery is a line of the output, not a message of its own.
+  EXPECT_EQ(all.err.find("主图列表已读取完毕"), std::string::npos) << all.err;
+
+  const Outcome main = RunCli(work, {"--only-main", address, (work / "main").string()}, ThroughProxy(server));
+  ASSERT_EQ(main.status, 0) << main.out << main.err;
+  EXPECT_NE(main.out.find("相册1：" + title + "\n"), std::string::npos) << main.out;
+  EXPECT_EQ(main.out.find("相册2："), std::string::npos) << main.out;
+  std::vector<std::string> folders;
+  for (const auto& entry : fs::directory_iterator(work / "main" / "京东")) folders.push_back(entry.path().filename().string());
+  EXPECT_EQ(folders, std::vector<std::string>{title});
+  // Only the folder history moved (the save folders given); the options are as they were.
+  const std::string after = ReadFile(work / "prog" / "soft.dat");
+  ASSERT_EQ(after.size(), before.size());
+  constexpr std::size_t kJdFlags = 192 + SITE_JD * 484 + 480;
+  EXPECT_EQ(after.substr(0, 11808), before.substr(0, 11808));  // the address history moves
+  EXPECT_EQ(after.substr(kJdFlags, 2), std::string("\x02\x00", 2));
 }
 
 // Why nothing was listed goes to standard error; the count stays on standard output.

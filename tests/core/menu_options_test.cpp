@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/picture_sets.h"
 #include "core/settings.h"
 
 namespace velkado {
@@ -21,9 +22,12 @@ TEST(MenuOptions, EachOptionFlipsExactlyItsBitAndKeepsTheMeaninglessBits) {
       {kCmdOpenFolder, FLAG_OPEN_FOLDER},
       {kCmdYupooLarge, FLAG_YUPOO_LARGE},
       {kCmdOriginals, FLAG_NO_ORIGINALS},
+      {kCmdColourAlbums, FLAG_NO_COLOUR_ALBUMS},
+      {kCmdDescription, FLAG_NO_DESCRIPTION},
+      {kCmdMainVideo, FLAG_NO_MAIN_VIDEO},
   };
-  // Bits 10 to 15 mean nothing to the program and must come through every change.
-  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xFC00 | FLAG_FIX_ORDER}}) {
+  // Bits 13 to 15 mean nothing to the program and must come through every change.
+  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xE000 | FLAG_FIX_ORDER}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.command);
       const std::uint16_t on = ApplyOptionCommand(start, c.command);
@@ -41,6 +45,36 @@ TEST(MenuOptions, CheckMarksFollowTheBitsAndTheOriginalsOptionIsOnWhileItsBitIsC
   EXPECT_TRUE(OptionChecked(kCmdFixOrder, FLAG_FIX_ORDER));
   EXPECT_FALSE(OptionChecked(kCmdFixOrder, FLAG_NO_ORIGINALS));
   EXPECT_FALSE(OptionChecked(32816, 0xFFFF));
+  // The picture-set options too: an earlier build's file (their bits 0) has them on.
+  for (const int command : {kCmdColourAlbums, kCmdDescription, kCmdMainVideo}) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(OptionChecked(command, FLAG_FIX_ORDER));
+    EXPECT_FALSE(OptionChecked(command, OptionFlag(command)));
+    EXPECT_TRUE(OptionChecked(command, static_cast<std::uint16_t>(~OptionFlag(command))));
+  }
+}
+
+TEST(PictureSets, OptionsAndTheMainPicturesOnlyRun) {
+  struct Case {
+    std::uint16_t flags;
+    bool onlyMain;
+    bool colours, description, video;
+  };
+  const Case cases[] = {
+      {0, false, true, true, true},
+      {FLAG_FIX_ORDER | FLAG_NO_ORIGINALS | 0xE000, false, true, true, true},
+      {FLAG_NO_COLOUR_ALBUMS, false, false, true, true},
+      {FLAG_NO_DESCRIPTION, false, true, false, true},
+      {FLAG_NO_MAIN_VIDEO, false, true, true, false},
+      {0, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const PictureSets sets = PictureSetsOf(c.flags, c.onlyMain);
+    EXPECT_EQ(sets.colourAlbums, c.colours);
+    EXPECT_EQ(sets.description, c.description);
+    EXPECT_EQ(sets.mainVideo, c.video);
+  }
 }
 
 TEST(MenuOptions, TheTwoTaobaoOptionsNeverStandTogether) {

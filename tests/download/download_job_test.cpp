@@ -323,8 +323,10 @@ TEST_F(DownloadJobTest, AStopDuringTheSecondAlbumEndsTheJobThere) {
   }
   EXPECT_FALSE(fs::exists(Root() / "二" / ".主图_1.jpg.part"));
   EXPECT_FALSE(fs::exists(Root() / "三"));
+  // With several albums in the job, the end of each gallery is a status line, not a box.
   EXPECT_EQ(window.TextsOf("SetStatusLine"),
-            (std::vector<std::u16string>{u"正在下载第1/3个图集", u"正在下载第2/3个图集"}));
+            (std::vector<std::u16string>{u"正在下载第1/3个图集", u"主图列表已读取完毕", u"正在下载第2/3个图集",
+                                         u"主图列表已读取完毕"}));
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
@@ -339,7 +341,8 @@ TEST_F(DownloadJobTest, APoolThatCannotStartIsReportedAndTheJobGoesOn) {
 
   const std::vector<std::u16string> messages = window.TextsOf("ShowMessage");
   EXPECT_EQ(std::count(messages.begin(), messages.end(), u"Create thread:DownPicFunc failed."), 2);
-  EXPECT_EQ(window.TextsOf("SetStatusLine").size(), 2u);
+  EXPECT_EQ(window.TextsOf("SetStatusLine"), (std::vector<std::u16string>{u"正在下载第1/2个图集", u"主图列表已读取完毕",
+                                                                          u"正在下载第2/2个图集", u"主图列表已读取完毕"}));
   EXPECT_FALSE(fs::exists(Root() / "一" / "pic.kvt"));
   EXPECT_EQ(server.RequestCount(), 0u);
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");

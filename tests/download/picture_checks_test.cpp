@@ -62,6 +62,12 @@ TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
       {"e.png", ""s, "e.png"},
       {"g.gif", "GI"s, "g.gif"},  // "GI" and a zero are no GIF: the name stays
       {"n.jpg", "GIx"s, "n.jpg"},
+      // An ISO media file: the main video keeps its name, a misnamed one is put right; AVIF is a
+      // picture, no video, and keeps its name.
+      {"主图视频.mp4", "\0\0\0\x20" "ftypisom\0\0\x02\0"s, "主图视频.mp4"},
+      {"v.jpg", "\0\0\0\x18" "ftypmp42\0\0\0\0"s, "v.mp4"},
+      {"f.jpg", "\0\0\0\x1C" "ftypavif\0\0\0\0"s, "f.jpg"},
+      {"s.jpg", "\0\0\0\x1C" "ftyp"s, "s.jpg"},  // too short to say
   };
   for (const Case& c : cases) {
     WriteFile(dir / c.name, c.bytes);
@@ -78,6 +84,8 @@ TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
       EXPECT_FALSE(fs::exists(dir / cases[i].name));
     }
   }
+  EXPECT_TRUE(IsPictureContent("\0\0\0\x1C" "ftypavif\0\0\0\0"s));
+  EXPECT_FALSE(IsPictureContent("\0\0\0\x20" "ftypisom\0\0\x02\0"s));  // a video is no picture
   // Later names are checked against the corrected ones.
   EXPECT_EQ(FindFileName(pictures, u"5.png"), 0);
   EXPECT_EQ(FindFileName(pictures, u"5.jpg"), -1);

@@ -193,6 +193,52 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
 }
 
+// One address of a product in several colours with a description: the grid lists every album,
+// all of them are selected and downloaded, each into its own folder, and no box stops the job
+// once per album.
+TEST_F(MainWindowTest, EveryAlbumOfAProductIsListedSelectedAndDownloaded) {
+  const LoopbackProxy proxy(shop.Server());
+  const std::string address = "http://item.jd.com/3888216.html";
+  shop.Server().Route(address, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-2018-product.html"),
+                                         "Content-Type: text/html\r\n"));
+  for (const std::string sku : {"3458011", "5305784"}) {
+    shop.Server().Route("http://item.jd.com/" + sku + ".html",
+                        HttpReply(200, "OK",
+                                  "<div class=\"sku-name\">c</div><div class=\"spec-items\"><ul class=\"lh\"><li><img src='"
+                                  "//img11.360buyimg.com/n5/jfs/t1/" + sku + ".jpg'></li></ul></div>",
+                                  "Content-Type: text/html; charset=utf-8\r\n"));
+  }
+  shop.Server().Route("http://cd.jd.com/description/channel?skuId=3888216&mainSkuId=3888216&cdn=2",
+                      HttpReply(200, "OK", R"(showdesc({"content":"<img data-lazyload='//img30.360buyimg.com/jfs/d.jpg'>"}))"));
+  const std::string jpeg = ShopPictureBytes("picture1.jpg");
+  shop.Server().SetFallback([jpeg](const ReceivedRequest& request) {
+    return request.target.find("360buyimg.com/") != std::string::npos ? HttpReply(200, "OK", jpeg)
+                                                                        : HttpReply(404, "Not Found", "");
+  });
+  harness.Start();
+  Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdString(address));
+  Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+
+  const QString title = QStringLiteral("【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待");
+  const QStringList albums = {title, QStringLiteral("【灰色】") + title, QStringLiteral("【白色】") + title,
+                              QStringLiteral("【详情】") + title};
+  auto* grid = Control<AlbumTable>("albumTable");
+  ASSERT_EQ(grid->rowCount(), albums.size());
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    EXPECT_EQ(grid->ItemText(row, 1), albums[row]);
+    EXPECT_EQ(grid->NextSelectedRow(row - 1), row);  // every album selected
+  }
+  EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共4个)"));
+  EXPECT_EQ(ReadFile(Album("【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待") / "主图_8.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(Album("【灰色】【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待") / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(Album("【白色】【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待") / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(Album("【详情】【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待") / "详情图_1.jpg"), jpeg);
+  EXPECT_EQ(harness.Desktop().Informed(), QStringList{});
+}
+
 // The grid shows 80 units of a long title; the album folder, and with it the history, takes the
 // same name in the window and in velkado-cli, so both save a product into one folder.
 TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {

@@ -49,6 +49,9 @@ constexpr OptionItem kOptionItems[] = {
     {"descriptionPicturesOnlyAction", FLAG_DESC_ONLY},
     {"yupooLargePicturesAction", FLAG_YUPOO_LARGE},
     {"originalPicturesAction", FLAG_NO_ORIGINALS, true},
+    {"colourAlbumsAction", FLAG_NO_COLOUR_ALBUMS, true},
+    {"descriptionPicturesAction", FLAG_NO_DESCRIPTION, true},
+    {"mainVideoAction", FLAG_NO_MAIN_VIDEO, true},
 };
 
 class MenuCommandsTest : public ::testing::Test {
@@ -96,6 +99,9 @@ TEST_F(MenuCommandsTest, EachOptionFlipsItsBitAndWritesTheSettingsFile) {
     EXPECT_EQ(Flags(), before);
     EXPECT_EQ(FlagsOnDisk(), before);
   }
+  // The options live in bits of the record an earlier build reads and carries through: the file
+  // keeps its size.
+  EXPECT_EQ(fs::file_size(harness.ProgramFolder() / "soft.dat"), 19808u);
 }
 
 TEST_F(MenuCommandsTest, TheTwoTaobaoOptionsTurnEachOtherOff) {
@@ -121,11 +127,12 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
   const Case cases[] = {
       {SITE_JD,
        {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
-        "openFolderWhenDoneAction", "originalPicturesAction"}},
+        "openFolderWhenDoneAction", "originalPicturesAction", "colourAlbumsAction", "descriptionPicturesAction",
+        "mainVideoAction"}},
       {11,
        {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
         "openFolderWhenDoneAction", "taobaoMainPicturesOnlyAction", "descriptionPicturesOnlyAction",
-        "originalPicturesAction"}},
+        "originalPicturesAction", "colourAlbumsAction", "descriptionPicturesAction", "mainVideoAction"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.site);

@@ -1,0 +1,26 @@
+#pragma once
+// A product's main video: its id on the product page, and the address it plays from, which JD's
+// play-address interface gives for the id.
+#include <string>
+#include <string_view>
+
+#include "core/album_record.h"
+
+namespace velkado {
+
+// The page's mainVideoId (desktop: pageConfig.product.mainVideoId; phone: _itemOnly.item.mainVideoId);
+// empty when the page has no main video.
+std::u16string MainVideoId(std::u16string_view page, GallerySource source);
+
+// The play-address request for the video `videoId`, with the scheme `scheme`.
+std::u16string PlayAddressRequest(const std::u16string& videoId, const std::u16string& scheme);
+
+// The address of the best sharpness in a reply videoUrlCB({…"result":{"data":[{"sharpness":…,
+// "main_url":…}]}}): "yuanhua" (the original), else "high", else the first; empty when the reply
+// names none. A protocol-relative address takes `scheme`.
+std::u16string PlayAddressOfReply(std::u16string_view reply, const std::u16string& scheme);
+
+// The video's file in the product's album.
+inline constexpr char16_t kMainVideoFileName[] = u"主图视频.mp4";
+
+}  // namespace velkado

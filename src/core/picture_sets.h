@@ -1,0 +1,21 @@
+#pragma once
+// Which sets of pictures a product gives besides its own gallery: the options of the settings
+// slot, all off for a run that asked for the main pictures only.
+#include <cstdint>
+
+namespace velkado {
+
+struct AppState;
+
+struct PictureSets {
+  bool colourAlbums = true;  // an album per other colour of the product
+  bool description = true;   // an album of the description pictures
+  bool mainVideo = true;     // the main video, in the product's own album
+};
+
+PictureSets PictureSetsOf(std::uint16_t saveFlags, bool onlyMainPictures);
+
+// The sets for the current settings slot and run.
+PictureSets WantedPictureSets(const AppState& state);
+
+}  // namespace velkado

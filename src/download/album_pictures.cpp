@@ -1,0 +1,33 @@
+#include "download/album_pictures.h"
+
+#include "core/album_list.h"
+#include "core/picture_queue.h"
+#include "core/picture_sets.h"
+#include "core/run_context.h"
+#include "download/description_pictures.h"
+#include "download/main_video_entry.h"
+#include "download/product_pictures.h"
+
+namespace velkado {
+
+void QueueAlbumPictures(RunContext& context, std::int32_t albumIndex) {
+  const AlbumKind kind = AlbumAt(context.state.albumList, albumIndex).kind;
+  switch (kind) {
+    case AlbumKind::Description:
+      QueueDescriptionPictures(context, albumIndex);
+      return;
+    case AlbumKind::ColourGallery:
+      QueueProductPictures(context, albumIndex);
+      return;
+    case AlbumKind::ProductGallery:
+      QueueProductPictures(context, albumIndex);
+      // After a stop, or once the history said the rest is on disk, the video is too.
+      if (context.state.downloadState == DownloadState::Running && PictureCount(context.pictures) > 0 &&
+          WantedPictureSets(context.state).mainVideo) {
+        QueueMainVideo(context, albumIndex);
+      }
+      return;
+  }
+}
+
+}  // namespace velkado

@@ -1,0 +1,56 @@
+#include "download/description_pictures.h"
+
+#include <string>
+#include <vector>
+
+#include "analysis/description_document.h"
+#include "analysis/web_address.h"
+#include "core/album_list.h"
+#include "core/run_context.h"
+#include "core/window_ops.h"
+#include "download/add_picture.h"
+#include "download/interface_fetch.h"
+#include "text/text_helpers.h"
+
+namespace velkado {
+namespace {
+
+constexpr char16_t kDescriptionFailed[] = u"读取商品详情失败：";
+constexpr char16_t kNotADescription[] = u"回答不是商品详情";
+constexpr char16_t kNoDescriptionPictures[] = u"商品详情中没有图片";
+// The description of description picture i is this text followed by i.
+constexpr char16_t kDescriptionPictureName[] = u"详情图_";
+
+}  // namespace
+
+void QueueDescriptionPictures(RunContext& context, std::int32_t albumIndex) {
+  const AppState& state = context.state;
+  WindowOps& window = context.Window();
+  const AlbumRecord album = AlbumAt(context.state.albumList, albumIndex);
+  if (context.http == nullptr || album.descriptionUrl.empty()) return;
+
+  const InterfaceReply reply = FetchInterfaceText(*context.http, album.descriptionUrl, album.pageUrl);
+  if (!reply.text) {
+    window.SetStatusLine(kDescriptionFailed + reply.failure);
+    return;
+  }
+  const std::optional<std::u16string> content = DescriptionContent(*reply.text);
+  if (!content) {
+    window.SetStatusLine(std::u16string(kDescriptionFailed) + kNotADescription);
+    return;
+  }
+  const std::vector<std::u16string> pictures = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
+  if (pictures.empty()) {
+    window.SetStatusLine(kNoDescriptionPictures);
+    return;
+  }
+  const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    AddPicture(context, pictures[i], kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer,
+               albumIndex);
+    const DownloadState now = state.downloadState.load();
+    if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) return;
+  }
+}
+
+}  // namespace velkado

@@ -1,0 +1,18 @@
+#include "download/job_information.h"
+
+#include <string>
+
+#include "core/run_context.h"
+#include "core/window_ops.h"
+
+namespace velkado {
+
+void ShowJobInformation(RunContext& context, std::u16string_view text) {
+  if (context.state.albumList.checkedCount > 1) {
+    context.Window().SetStatusLine(std::u16string(text));
+  } else {
+    context.Window().ShowMessage(std::u16string(text));
+  }
+}
+
+}  // namespace velkado

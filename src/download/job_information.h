@@ -1,0 +1,13 @@
+#pragma once
+// A message that only informs ("主图列表已读取完毕"). In a job of one album it is a box; a job of
+// several albums would stop at it once per album, so there it is a status line and the job goes
+// on. Messages that report an error stay boxes.
+#include <string_view>
+
+namespace velkado {
+
+class RunContext;
+
+void ShowJobInformation(RunContext& context, std::u16string_view text);
+
+}  // namespace velkado
