@@ -173,6 +173,19 @@ std::optional<FoundAddress> FirstProductIn(const std::u16string& text) { return 
 
 std::optional<FoundAddress> FirstShortLinkIn(const std::u16string& text) { return FirstIn(text, ShortLinkAt); }
 
+std::vector<FoundLink> AddressesIn(const std::u16string& text) {
+  std::vector<FoundLink> found;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!IsAddressChar(text[at])) continue;
+    if (std::u16string address = ProductAt(text, at); !address.empty()) {
+      found.push_back({{at, std::move(address)}, false});
+    } else if (std::u16string link = ShortLinkAt(text, at); !link.empty()) {
+      found.push_back({{at, std::move(link)}, true});
+    }
+  }
+  return found;
+}
+
 std::u16string DesktopProductAddress(const std::u16string& text) {
   const std::optional<FoundAddress> found = FirstProductIn(text);
   return found ? found->address : text;

@@ -1,6 +1,8 @@
 #pragma once
 // What the address box (or velkado-cli's address) asks for, as the retrieval reads it.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace velkado {
 
@@ -11,5 +13,13 @@ class HttpClient;
 // the address it leads to. Any text without a product comes back unchanged, for the retrieval's own
 // checks to judge. Runs on the retrieval thread: a short link costs one exchange.
 std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string& text);
+
+// Every product a text names (a pasted list, share texts, a file), in the order they stand, each
+// once, as desktop page addresses; short links are followed as above. A short link that leads to
+// no product stays as it is, for the retrieval to report like any address it cannot read.
+std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text);
+
+// How many different products and short links a text names, none followed: 2 or more make it a list.
+std::size_t ProductsNamedIn(const std::u16string& text);
 
 }  // namespace velkado

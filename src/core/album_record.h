@@ -23,6 +23,9 @@ struct AlbumRecord {
   std::int32_t listIndex = 0;       // position in the list when added
   std::int32_t thumbIndex = 0;      // -1 while the album has no thumbnail; AddAlbum sets -1
   GallerySource gallerySource = GallerySource::DesktopStrip;
+  // A product of a list that could not be read leaves a row with why, and no pictures: such an
+  // album is never downloaded. Empty for every album that was read.
+  std::u16string remark;
 };
 
 }  // namespace velkado

@@ -22,6 +22,14 @@ enum class DownloadState : std::uint8_t {
   StopRequested,
 };
 
+// How the products of the last retrieval went; a retrieval of a list counts each product once,
+// however many albums it gave.
+struct ProductTally {
+  std::int32_t listed = 0;  // products the address named
+  std::int32_t read = 0;
+  std::int32_t failed = 0;
+};
+
 struct AppState {
   SettingsStore settings;
   std::u16string programFolder;  // folder of "soft.dat" and "log.err"; ends with "/"
@@ -37,6 +45,7 @@ struct AppState {
   KeptPages keptPages;          // the pages of listed albums whose pictures are not listed yet
   std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   std::u16string historyUrl;    // history of the album being listed
+  ProductTally products;        // written by the retrieval, read once it has ended
 };
 
 }  // namespace velkado

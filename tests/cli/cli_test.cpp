@@ -275,8 +275,8 @@ TEST_F(CliTest, CommandLineAndHelp) {
     std::string outHas, errHas;
   };
   const std::vector<Case> cases = {
-      {{"--help"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
-      {{"-h"}, 0, "Usage: velkado-cli ADDRESS [SAVE_FOLDER]", ""},
+      {{"--help"}, 0, "Usage: velkado-cli [OPTIONS] ADDRESS... [SAVE_FOLDER]", ""},
+      {{"-h"}, 0, "Usage: velkado-cli [OPTIONS] ADDRESS... [SAVE_FOLDER]", ""},
       {{"--version"}, 0, "velkado-cli 14.05.13.01\nservice: none\n", ""},
       {{}, 2, "", "missing ADDRESS"},
       {{"a", "b", "c"}, 2, "", "too many arguments"},
@@ -607,12 +607,13 @@ TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
     std::size_t pictureBytes, freeBytes;
     int saved;  // the first `saved` pictures fit
     bool settingsRewritten;
+    int status;  // 3 when some pictures failed and others were saved, 1 when none was
   };
   const std::vector<Case> cases = {
-      {"two of four fit", 4, kPicture, 2 * kPicture + kSettingsRoom, 2, true},
-      {"full from the start", 4, kPicture, 8 * 1024, 0, false},
+      {"two of four fit", 4, kPicture, 2 * kPicture + kSettingsRoom, 2, true, 3},
+      {"full from the start", 4, kPicture, 8 * 1024, 0, false, 1},
       {"the picture fills the disk, its history finds no room", 1, kPicture + kSettingsRoom, kPicture + kSettingsRoom, 1,
-       true},
+       true, 0},
   };
   fs::create_directories(work / "seed" / "prog");
   WriteSettings(0, 0, u"", 1, work / "seed" / "prog");
@@ -647,7 +648,7 @@ TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
     const int status =
         test::RunProgram("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c", script}, env);
     const std::string cliOut = ReadFile(out / "cli.out");
-    ASSERT_EQ(status, 0) << cliOut << ReadFile(out / "cli.err");
+    ASSERT_EQ(status, c.status) << cliOut << ReadFile(out / "cli.err");
 
     const fs::path album = out / "disk" / "save" / "京东" / "测试相机";
     std::set<std::string> expected = {"pic.kvt"};
