@@ -32,9 +32,10 @@ bool IsAddressChar(char16_t c) {
 }
 
 // Where an address that is still going on would end: the end of the text, a character no
-// address holds, or the start of a query or a fragment.
+// address holds, the start of a query or a fragment, or a comma or semicolon that separates it
+// from the next one (a spreadsheet's row pasted as it is).
 bool EndsAddressPart(std::u16string_view rest) {
-  return rest.empty() || !IsAddressChar(rest[0]) || rest[0] == u'?' || rest[0] == u'#';
+  return rest.empty() || !IsAddressChar(rest[0]) || std::u16string_view(u"?#,;").find(rest[0]) != std::u16string_view::npos;
 }
 
 // The digits at the start of `text`, when they make a product number that ends there.

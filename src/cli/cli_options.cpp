@@ -69,8 +69,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       folderNamed = true;
     }
   }
-  // Without -o the last of several arguments names the save folder unless it names a product.
-  if (!folderNamed && positional.size() >= 2 && !NamesProducts(positional.back())) {
+  // Without -o the last argument names the save folder unless it names a product, when the
+  // products come from elsewhere too (other arguments, input files).
+  const bool otherSources = positional.size() >= 2 || (!positional.empty() && !options.inputFiles.empty());
+  if (!folderNamed && otherSources && !NamesProducts(positional.back())) {
     options.saveFolder = positional.back();
     positional.pop_back();
   }

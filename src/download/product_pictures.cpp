@@ -37,17 +37,26 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
   return std::move(read.page);
 }
 
+// A box per album would stop a job of many albums at each one until someone answers: such a job
+// says it on the status line instead.
+void TellAboutAlbum(RunContext& context, const std::u16string& text) {
+  if (context.state.albumList.checkedCount > 1) {
+    context.Window().SetStatusLine(text);
+  } else {
+    context.Window().ShowMessage(text);
+  }
+}
+
 }  // namespace
 
 void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
-  WindowOps& window = context.Window();
   const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex);
   if (!page) return;
   const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
     WritePageDump(state.programFolder, page->text);
-    window.ShowMessage(kGalleryMissing);
+    TellAboutAlbum(context, kGalleryMissing);
     return;
   }
   const bool originals = (state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags & FLAG_NO_ORIGINALS) == 0;
@@ -67,7 +76,7 @@ void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
       return;
     }
   }
-  window.ShowMessage(RevealProgramText(MSG_GALLERY_END));
+  TellAboutAlbum(context, RevealProgramText(MSG_GALLERY_END));
 }
 
 }  // namespace velkado

@@ -59,9 +59,11 @@ struct Spawned {
 };
 
 // Starts `program` (velkado-cli unless told) in `folder` with a small, fixed environment (no proxy
-// from the host) and the `extraEnv` entries; its program folder is `folder`/prog.
+// from the host) and the `extraEnv` entries; its program folder is `folder`/prog. Its standard
+// input is the file `input`, else empty.
 Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
-                 const std::vector<std::string>& extraEnv = {}, const std::string& program = VELKADO_CLI_PATH) {
+                 const std::vector<std::string>& extraEnv = {}, const std::string& program = VELKADO_CLI_PATH,
+                 const std::string& input = "/dev/null") {
   Spawned spawned{-1, (folder / "cli.out").string(), (folder / "cli.err").string()};
   std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
@@ -80,7 +82,9 @@ Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
     // Only async-signal-safe calls between fork and exec.
     const int out = ::open(spawned.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(spawned.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    const int in = ::open(input.c_str(), O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::execve(argv[0], argv.data(), envp.data());
@@ -526,6 +530,101 @@ TEST_F(CliTest, TheShellIsPassedByThePhonePageAndWallsAreNamed) {
     EXPECT_NE(walled.err.find(text), std::string::npos) << walled.err;
   }
   EXPECT_NE(walled.out.find("获取相册列表完成，共0个\n"), std::string::npos) << walled.out;
+}
+
+// A list of three products, one of them gone, given in each way a user can: read in order, each
+// once, the two good ones downloaded, a line per product, the summary, exit 3; run again, nothing
+// is fetched twice.
+TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
+  struct Product {
+    std::string sku, title;  // no title: the page answers 404
+    int pictures;
+  };
+  const std::vector<Product> shop = {{"2001", "商品甲", 2}, {"2002", "", 0}, {"2003", "商品乙", 3}};
+  const auto page = [](const std::string& sku) { return "http://item.jd.com/" + sku + ".html"; };
+  const auto picture = [](const std::string& sku, int k, const std::string& size) {
+    return "http://img10.360buyimg.com/" + size + "/c" + sku + "_" + std::to_string(k) + ".jpg";
+  };
+  for (const Product& product : shop) {
+    if (product.title.empty()) {
+      server.Route(page(product.sku), HttpReply(404, "Not Found", "<html>gone</html>"));
+      continue;
+    }
+    std::string html = "<html><div id=\"product-intro\"><h1>" + ToGbk(FromUtf8(product.title)) +
+                       "</h1><div class=\"spec-items\"><ul>";
+    for (int k = 1; k <= product.pictures; ++k) {
+      html += "<li><img src=\"" + picture(product.sku, k, "n5") + "\"></li>";
+      server.Route(picture(product.sku, k, "n0"), HttpReply(200, "OK", "\xFF\xD8\xFF " + product.sku + std::to_string(k)));
+    }
+    server.Route(page(product.sku),
+                 HttpReply(200, "OK", html + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+  }
+  WriteSettings(FLAG_SKIP_DOWNLOADED, 0);
+
+  // A file as a chat or a spreadsheet leaves it: share texts, any separators, a product twice.
+  const fs::path gbkFile = work / "list-gbk.txt";
+  std::ofstream(gbkFile) << ToGbk(u"【京东】商品甲 http://item.jd.com/2001.html 复制打开\r\n"
+                                  u"已下架：http://item.jd.com/2002.html，再看看 http://item.jd.com/2001.html\r\n"
+                                  u"商品乙\thttp://item.m.jd.com/product/2003.html?from=share\r\n");
+  const fs::path utf8File = work / "list-utf8.txt";
+  std::ofstream(utf8File) << "http://item.jd.com/2001.html,http://item.jd.com/2002.html;http://item.jd.com/2003.html "
+                             "http://item.jd.com/2002.html\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;  // SAVE stands for the save folder
+    std::string input = "/dev/null";
+  };
+  const std::vector<Case> cases = {
+      {"arguments and a trailing folder", {page("2001"), page("2002") + " " + page("2001"), page("2003"), "SAVE"}},
+      {"a GBK file and -o", {"-i", gbkFile.string(), "-o", "SAVE"}},
+      {"standard input", {"--input-file", "-", "SAVE"}, utf8File.string()},
+  };
+  const auto run = [&](const Case& c, const fs::path& save) {
+    std::vector<std::string> args = c.args;
+    std::replace(args.begin(), args.end(), std::string("SAVE"), save.string());
+    server.ResetCounters();
+    return FinishCli(StartCli(work, args, ThroughProxy(server), VELKADO_CLI_PATH, c.input));
+  };
+  const auto has = [](const Outcome& outcome, const std::string& line) {
+    const std::vector<std::string> lines = Lines(outcome.out);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  const auto pictureRequests = [&] {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.find("/n0/") != std::string::npos;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = work / ("save-" + std::to_string(&c - cases.data()));
+
+    const Outcome first = run(c, save);
+
+    EXPECT_EQ(first.status, 3) << first.out << first.err;
+    EXPECT_TRUE(has(first, "[1/3] 商品甲 … 2张")) << first.out;
+    EXPECT_TRUE(has(first, "[2/3] http://item.jd.com/2002.html … 读取商品页面失败：服务器回答 HTTP 404 Not Found"));
+    EXPECT_TRUE(has(first, "[3/3] 商品乙 … 3张")) << first.out;
+    EXPECT_TRUE(has(first, "共3个商品：成功2个，失败1个")) << first.out;
+    EXPECT_TRUE(has(first, "失败：http://item.jd.com/2002.html … 读取商品页面失败：服务器回答 HTTP 404 Not Found"));
+    EXPECT_TRUE(has(first, "图片：新下载5张，已有0张（下载记录跳过），失败0张")) << first.out;
+    EXPECT_EQ(pictureRequests(), 5u);
+    std::set<std::string> albums;
+    for (const fs::directory_entry& entry : fs::directory_iterator(save / "京东")) albums.insert(entry.path().filename());
+    EXPECT_EQ(albums, (std::set<std::string>{"商品甲", "商品乙"}));
+    for (const Product& product : shop) {
+      for (int k = 1; k <= product.pictures; ++k) {
+        EXPECT_EQ(ReadFile(save / "京东" / product.title / ("主图_" + std::to_string(k) + ".jpg")),
+                  "\xFF\xD8\xFF " + product.sku + std::to_string(k));
+      }
+    }
+  }
+
+  // The same list into the same folder again: the pages are read, no picture is fetched.
+  const Outcome again = run(cases[0], work / "save-0");
+  EXPECT_EQ(again.status, 3) << again.out << again.err;
+  EXPECT_EQ(pictureRequests(), 0u);
+  EXPECT_EQ(server.RequestCount(), 3u + 1u);  // the three pages again (and the gone one's phone page)
+  EXPECT_TRUE(has(again, "图片：新下载0张，已有5张（下载记录跳过），失败0张")) << again.out;
 }
 
 }  // namespace
