@@ -6,7 +6,9 @@
 #include <unordered_set>
 
 #include "analysis/product_address.h"
+#include "core/window_inputs.h"
 #include "net/http_client.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -111,6 +113,21 @@ std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std:
 }
 
 std::size_t ProductsNamedIn(const std::u16string& text) { return DistinctLinks(text).size(); }
+
+std::u16string ProductListLine(const std::u16string& text) {
+  std::u16string line;
+  for (const FoundLink& link : DistinctLinks(text)) {
+    if (!line.empty()) line += u' ';
+    line += link.found.address;
+  }
+  return line;
+}
+
+std::u16string AddressTextFromClipboard(const std::u16string& clipboard) {
+  std::u16string text = TrimBlanks(clipboard);
+  if (text.size() <= kLongestClipboardList && ProductsNamedIn(text) >= 2) return text;
+  return AddressFromClipboard(clipboard);
+}
 
 std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string& text) {
   const std::optional<FoundAddress> product = FirstProductIn(text);

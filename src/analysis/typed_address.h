@@ -22,4 +22,15 @@ std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std:
 // How many different products and short links a text names, none followed: 2 or more make it a list.
 std::size_t ProductsNamedIn(const std::u16string& text);
 
+// The different products (desktop addresses) and short links a text names, none followed, in
+// order, one after the other with a blank between: a list file as the address box shows it.
+std::u16string ProductListLine(const std::u16string& text);
+
+// The longest clipboard text taken whole into the address box when it holds a list.
+inline constexpr std::size_t kLongestClipboardList = 100000;
+// What the address box takes from the clipboard when the window starts: a text of two or more
+// products whole (up to kLongestClipboardList characters, blanks around it trimmed), else the
+// single-address rule of AddressFromClipboard.
+std::u16string AddressTextFromClipboard(const std::u16string& clipboard);
+
 }  // namespace velkado

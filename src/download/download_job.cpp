@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/list_retrieval.h"
 #include "analysis/product_read_ahead.h"
 
 #include "core/album_list.h"
@@ -190,6 +191,11 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
+  // After a list the tally of its products stays in sight.
+  const ProductTally& products = state.products;
+  if (products.listed > 1) {
+    window.SetStatusLine(std::u16string(kJobDone) + u"，" + ProductTallyText(products.listed, products.read, products.failed));
+  }
   if (context.failedPictures.Total() > 0) window.SetStatusLine(FailedPicturesText(context.failedPictures));
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {

@@ -37,10 +37,10 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
   return std::move(read.page);
 }
 
-// A box per album would stop a job of many albums at each one until someone answers: such a job
-// says it on the status line instead.
+// A box per album would stop the download of a list of products at each album until someone
+// answers: such a job says it on the status line instead.
 void TellAboutAlbum(RunContext& context, const std::u16string& text) {
-  if (context.state.albumList.checkedCount > 1) {
+  if (context.state.products.listed > 1) {
     context.Window().SetStatusLine(text);
   } else {
     context.Window().ShowMessage(text);

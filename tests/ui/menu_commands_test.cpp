@@ -164,7 +164,12 @@ TEST_F(MenuCommandsTest, EveryItemHasANameOfItsOwn) {
 TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
   QMenu* transfer = Popup("menuImportExport");
   ASSERT_NE(transfer, nullptr);
-  EXPECT_FALSE(transfer->isEnabled());
+  // The popup opens for "导入地址列表…"; the download-file commands stay grayed.
+  EXPECT_TRUE(transfer->isEnabled());
+  EXPECT_TRUE(Action("importAddressListAction")->isEnabled());
+  for (const char* name : {"importAndDownloadAction", "exportDownloadsAction", "exportThunderListAction"}) {
+    EXPECT_FALSE(Action(name)->isEnabled()) << name;
+  }
   EXPECT_FALSE(harness.Window()->findChild<QAction*>(QStringLiteral("menuSpacer"))->isEnabled());
   const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
   const Settings record = harness.Context().state.settings.Copy();
