@@ -5,7 +5,8 @@
 //   the floor of the same work: all pages read 2 at a time (curl -Z --parallel-max 2), then all
 //   pictures with curl -Z --parallel-max 15;
 //   a shell loop of 100 velkado-cli runs, one product each (once: it is slow).
-// Usage: list_bench [RUNS] [--no-loop] [--page-kb N]
+// --products N lists N products instead of 100 (to see memory stay flat over a longer list).
+// Usage: list_bench [RUNS] [--no-loop] [--page-kb N] [--products N]
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -29,7 +30,6 @@ using namespace velkado;
 
 namespace {
 
-constexpr int kProducts = 100;
 constexpr int kPictures = 6;
 constexpr std::size_t kPictureSize = 60 * 1024;
 constexpr int kThreads = 15;
@@ -63,9 +63,12 @@ int main(int argc, char** argv) {
   int runs = 3;
   bool loop = true;
   std::size_t pageKB = 120;  // a desktop product page is about this long
+  int products = 100;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-loop") == 0) {
       loop = false;
+    } else if (std::strcmp(argv[i], "--products") == 0 && i + 1 < argc) {
+      products = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--page-kb") == 0 && i + 1 < argc) {
       pageKB = static_cast<std::size_t>(std::atoi(argv[++i]));
     } else {
@@ -81,8 +84,18 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("velkado_list_bench_" + std::to_string(getpid()));
   fs::create_directories(dir / "work");
   std::ofstream list(dir / "list.txt"), pages(dir / "pages.curl"), pictures(dir / "pictures.curl");
-  const std::string padding = "<!-- " + std::string(pageKB * 1024, 'x') + " -->";
-  for (int p = 0; p < kProducts; ++p) {
+  // The bulk of a page as a shop serves it: markup, class names, numbers; it compresses about as
+  // much as a real page does, where a run of one letter would not.
+  std::string padding;
+  const char* const words[] = {"<div class=\"", "item-", "sku ", "price\">", "</div>", "<a href=\"//",
+                               "list.jd.com/", ".html\">", "</a>", "<span>", "</span>", "data-id=\"",
+                               "<li clstag=\"", "shangpin|keycount|", "\n  ", "<img src=\"//img"};
+  for (std::uint32_t seed = 12345; padding.size() < pageKB * 1024;) {
+    seed = seed * 1103515245u + 12345u;
+    padding += words[(seed >> 16) % 16];
+    if ((seed >> 8) % 3 == 0) padding += std::to_string((seed >> 4) % 1000003);
+  }
+  for (int p = 0; p < products; ++p) {
     std::string page = "<html><head><meta charset=\"gbk\"></head><body>" + padding +
                        "<div id=\"product-intro\"><h1>" + ToGbk(u"测试商品 ") + std::to_string(p) +
                        "</h1><div class=\"spec-items\"><ul>";
@@ -120,7 +133,7 @@ int main(int argc, char** argv) {
   }
 
   const std::string self = fs::canonical("/proc/self/exe").string();
-  const std::size_t expected = static_cast<std::size_t>(kProducts) * kPictures;
+  const std::size_t expected = static_cast<std::size_t>(products) * kPictures;
   std::vector<double> ours, floor;
   long peakKB = 0;
   int ourConnections = 0, floorConnections = 0;
@@ -181,11 +194,11 @@ int main(int argc, char** argv) {
 
   const double o = bench::Median(ours), fl = bench::Median(floor);
   std::printf("%d products x %d pictures of %zu KB, pages of %zu KB, 100 ms / 1 Gbit/s, %d threads, median of %d runs:\n",
-              kProducts, kPictures, kPictureSize / 1024, pageKB, kThreads, runs);
+              products, kPictures, kPictureSize / 1024, pageKB, kThreads, runs);
   std::printf("  velkado-cli -i list %.3f s; floor (pages 2 at a time, then curl -Z --parallel-max %d) %.3f s; "
               "ratio %.2f (goal <= 1.15)\n",
               o, kThreads, fl, o / fl);
-  if (loop) std::printf("  loop of %d single-product runs %.3f s; ratio to the list %.1f\n", kProducts, loopSeconds, loopSeconds / o);
+  if (loop) std::printf("  loop of %d single-product runs %.3f s; ratio to the list %.1f\n", products, loopSeconds, loopSeconds / o);
   std::printf("  velkado-cli peak memory %ld KB (goal <= 65536)\n", peakKB);
   return 0;
 }
