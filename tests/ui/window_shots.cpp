@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         {"100012043978", u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机"},
         {"100066896338", u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色"},
         {"100049486743", u""},
-        {"100062741393", u"Apple iPhone 15 (A3092) 128GB 蓝色"}};
+        {"100062741393", u"Apple iPhone 15 (A3092) 128GB 蓝色 支持移动联通电信5G 双卡双待手机"}};
     QString pasted;
     for (const auto& [sku, title] : products) {
       const std::string address = "http://item.jd.com/" + sku + ".html";
