@@ -3,6 +3,7 @@
 // pool across albums, and yet the same folders, names and histories as one product at a time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -171,6 +172,58 @@ TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) 
     EXPECT_EQ(ListRowTexts(3, gone)[3], u"读取商品页面失败：服务器回答 HTTP 404 Not Found");
     context.AttachWindow(window);
   }
+}
+
+// "终止获取" ends the list where it is: the products listed stay, nothing is downloaded; "终止下载"
+// ends the whole list's download: no picture of a later album starts.
+TEST_F(ProductListTest, EitherStopEndsTheWholeList) {
+  context.state.settings.Change([](Settings& all) {
+    for (DownloadLimits& limits : all.downloadLimits) limits = {0, 0, 1, 30};
+  });
+  std::u16string list;
+  for (const ShopProduct& product : kShop) list += FromUtf8(PageAddress(product.sku)) + u" ";
+  session.SetSaveFolder(save.Folder());
+
+  // While the second product is listed, the button is pressed again.
+  Serve({}, {});
+  window.SetOnCall([&](const test::WindowCall& call) {
+    if (call.op == "AddAlbumRow" && call.numbers == std::vector<long long>{1}) {
+      EXPECT_EQ(session.StartRetrieval(u""), CommandOutcome::StopRequested);
+    }
+  });
+  ASSERT_EQ(session.StartRetrieval(list), CommandOutcome::Started);
+  ASSERT_TRUE(window.WaitForCall("EndRetrievalUi", 1, 30s));
+  ASSERT_TRUE(threads.WaitNone(30s));
+  window.SetOnCall(nullptr);
+  EXPECT_EQ(AlbumCount(context.state.albumList), 2);
+  EXPECT_EQ(window.CountOf("BeginDownloadUi"), 0u);
+  EXPECT_FALSE(fs::exists(save.Path() / "京东"));
+  EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+
+  // The download stopped while the second album's first picture loads, on one thread.
+  std::atomic<int> pictures{0};
+  for (const ShopProduct& product : kShop) {
+    for (int k = 1; k <= product.pictures; ++k) {
+      const bool stopHere = product.sku == "1002" && k == 1;
+      const std::string bytes = PictureBytes(product.sku, k);
+      server.RouteHandler(PictureAddress(product.sku, k, "n0"), [&, stopHere, bytes](const test::ReceivedRequest&) {
+        ++pictures;
+        if (stopHere) {
+          EXPECT_EQ(session.StartDownload(u"", {}), CommandOutcome::StopRequested);
+        }
+        return test::HttpReply(200, "OK", bytes, "Content-Type: image/jpeg\r\n");
+      });
+    }
+  }
+  ASSERT_EQ(session.StartRetrieval(list), CommandOutcome::Started);
+  ASSERT_TRUE(window.WaitForCall("EndDownloadUi", 1, 30s));
+  ASSERT_TRUE(threads.WaitNone(30s));
+  ASSERT_TRUE(context.liveWorkers.WaitNone(30s));
+  EXPECT_EQ(pictures, 3);  // the first album's two, the second's first
+  EXPECT_TRUE(fs::exists(save.Path() / "京东" / "手机" / "pic.kvt"));
+  EXPECT_FALSE(fs::exists(save.Path() / "京东" / "手机 (1)" / "pic.kvt"));
+  EXPECT_FALSE(fs::exists(save.Path() / "京东" / "相机"));
+  EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
 }  // namespace
