@@ -683,6 +683,60 @@ TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
   }
 }
 
+// A list stopped by Ctrl-C in its second album: the first album is whole with its history, the
+// second has no history; the next run on the same list fetches only what the second one misses.
+TEST_F(CliTest, AListStoppedByCtrlCIsFinishedByTheNextRun) {
+  const auto page = [](const std::string& sku) { return "http://item.jd.com/" + sku + ".html"; };
+  const auto picture = [](const std::string& sku, int k) {
+    return "http://img10.360buyimg.com/n0/r" + sku + "_" + std::to_string(k) + ".jpg";
+  };
+  const std::vector<std::pair<std::string, int>> shop = {{"4001", 2}, {"4002", 3}};
+  for (const auto& [sku, count] : shop) {
+    std::string html = "<html><div id=\"product-intro\"><h1>list" + sku + "</h1><div class=\"spec-items\"><ul>";
+    for (int k = 1; k <= count; ++k) {
+      std::string small = picture(sku, k);
+      small.replace(small.find("/n0/"), 4, "/n5/");
+      html += "<li><img src=\"" + small + "\"></li>";
+      server.Route(picture(sku, k), HttpReply(200, "OK", "\xFF\xD8\xFF " + sku + std::to_string(k)));
+    }
+    server.Route(page(sku), HttpReply(200, "OK", html + "</ul></div></html>", "Content-Type: text/html\r\n"));
+  }
+  server.Route(picture("4002", 2), SlowLargePicture());
+  WriteSettings(FLAG_SKIP_DOWNLOADED, 0, u"", 1);  // one picture at a time
+  const fs::path save = work / "save";
+  const std::vector<std::string> args = {page("4001") + "\n" + page("4002"), save.string()};
+  const auto pictureRequests = [&] {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.find("/n0/") != std::string::npos;
+    return count;
+  };
+
+  const Spawned cli = StartCli(work, args, ThroughProxy(server));
+  for (int i = 0; i < 1000 && pictureRequests() < 4; ++i) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(300ms);  // the slow picture is half-way
+  ::kill(cli.pid, SIGINT);
+  const Outcome stopped = FinishCli(cli);
+
+  EXPECT_EQ(stopped.status, 130) << stopped.out << stopped.err;
+  EXPECT_EQ(NamesIn(save / "京东" / "list4001"), (std::set<std::string>{"pic.kvt", "主图_1.jpg", "主图_2.jpg"}));
+  EXPECT_EQ(NamesIn(save / "京东" / "list4002"), (std::set<std::string>{"主图_1.jpg"}));
+
+  server.Route(picture("4002", 2), HttpReply(200, "OK", "\xFF\xD8\xFF 40022"));
+  server.ResetCounters();
+  const Outcome again = RunCli(work, args, ThroughProxy(server));
+
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(pictureRequests(), 3u);  // the second album again, whole; nothing of the first
+  EXPECT_NE(again.out.find("图片：新下载3张，已有2张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
+  for (const auto& [sku, count] : shop) {
+    for (int k = 1; k <= count; ++k) {
+      EXPECT_EQ(ReadFile(save / "京东" / ("list" + sku) / ("主图_" + std::to_string(k) + ".jpg")),
+                "\xFF\xD8\xFF " + sku + std::to_string(k));
+    }
+  }
+  EXPECT_TRUE(fs::exists(save / "京东" / "list4002" / "pic.kvt"));
+}
+
 // A real full disk: a small tmpfs in a private mount namespace holds the program folder and the
 // save folder, filled up to leave `freeBytes`. Pictures that do not fit fail with "磁盘空间不足"
 // and leave no file; the job goes on and ends with the count; soft.dat and pic.kvt are never torn
