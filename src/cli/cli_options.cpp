@@ -114,7 +114,8 @@ std::string CliUsage() {
          "With several products a line is printed per product as it is read (\"[3/30] title … 6张\"),\n"
          "and at the end a summary: products read and failed (each failed one with its address and\n"
          "why), pictures new, already there (skipped by the download history) and failed. Run again\n"
-         "on the same list and save folder, nothing is downloaded twice when 跳过已下载 is set.\n"
+         "on the same list and save folder with 不下载以前下载过的图片 set, nothing is downloaded\n"
+         "twice: only the pages are read again.\n"
          "\n"
          "  -i, --input-file FILE   read product addresses from FILE (UTF-8 or GBK, any separators;\n"
          "                          - for standard input); may be given more than once\n"
@@ -124,7 +125,8 @@ std::string CliUsage() {
          "\n"
          "Exit status: 0 when every product was read and every album downloaded to its end;\n"
          "3 when some products or pictures failed and others succeeded; 1 when none succeeded\n"
-         "(no album was listed, or the download could not start); 2 for a wrong command line;\n"
+         "(no album was listed, every picture failed, or the download could not start); 2 for a\n"
+         "wrong command line;\n"
          "130/143 when stopped by SIGINT/SIGTERM (the pictures saved so far stay, each one whole;\n"
          "the next run on the same list finishes what is missing).\n";
 }
