@@ -80,6 +80,7 @@ void PicturePool::Run() {
       EndPicture(end.album, end.saved);
     }
     const bool stop = context_.downloadStopFlag.load();
+    const std::size_t waitingBefore = waiting_.size();
     // Each free slot takes the next waiting picture. A picture whose worker cannot be started has
     // ended unsaved, so nothing waits for it; the slot takes the one after it.
     while (!stop && !freeSlots.empty() && !waiting_.empty()) {
@@ -110,6 +111,8 @@ void PicturePool::Run() {
         EndPicture(next.album, false);
       }
     }
+    // The job lists its next album once few pictures wait.
+    if (waiting_.size() != waitingBefore) changed_.notify_all();
     const bool last = running == 0 && (stop || (closed_ && waiting_.empty()));
     if (endedCount_ != lastShown || total_ != lastTotal || (last && began)) {
       lastShown = endedCount_;
