@@ -32,9 +32,10 @@ bool IsAddressChar(char16_t c) {
 }
 
 // Where an address that is still going on would end: the end of the text, a character no
-// address holds, or the start of a query or a fragment.
+// address holds, the start of a query or a fragment, or a comma or semicolon that separates it
+// from the next one (a spreadsheet's row pasted as it is).
 bool EndsAddressPart(std::u16string_view rest) {
-  return rest.empty() || !IsAddressChar(rest[0]) || rest[0] == u'?' || rest[0] == u'#';
+  return rest.empty() || !IsAddressChar(rest[0]) || std::u16string_view(u"?#,;").find(rest[0]) != std::u16string_view::npos;
 }
 
 // The digits at the start of `text`, when they make a product number that ends there.
@@ -172,6 +173,19 @@ std::optional<FoundAddress> FirstIn(const std::u16string& text, Finder find) {
 std::optional<FoundAddress> FirstProductIn(const std::u16string& text) { return FirstIn(text, ProductAt); }
 
 std::optional<FoundAddress> FirstShortLinkIn(const std::u16string& text) { return FirstIn(text, ShortLinkAt); }
+
+std::vector<FoundLink> AddressesIn(const std::u16string& text) {
+  std::vector<FoundLink> found;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!IsAddressChar(text[at])) continue;
+    if (std::u16string address = ProductAt(text, at); !address.empty()) {
+      found.push_back({{at, std::move(address)}, false});
+    } else if (std::u16string link = ShortLinkAt(text, at); !link.empty()) {
+      found.push_back({{at, std::move(link)}, true});
+    }
+  }
+  return found;
+}
 
 std::u16string DesktopProductAddress(const std::u16string& text) {
   const std::optional<FoundAddress> found = FirstProductIn(text);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velkado {
 
@@ -28,6 +29,14 @@ std::optional<FoundAddress> FirstProductIn(const std::u16string& text);
 
 // The first JD short link ("3.cn/<code>") of a text, as an address to fetch.
 std::optional<FoundAddress> FirstShortLinkIn(const std::u16string& text);
+
+// Every product and every short link of a text, in the order they stand, each as FirstProductIn
+// or FirstShortLinkIn gives it (a product named twice is there twice).
+struct FoundLink {
+  FoundAddress found;
+  bool shortLink = false;
+};
+std::vector<FoundLink> AddressesIn(const std::u16string& text);
 
 // The text's first product as above; any text without one comes back unchanged, for the
 // retrieval's own checks to judge.

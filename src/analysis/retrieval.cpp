@@ -1,5 +1,6 @@
 #include "analysis/retrieval.h"
 
+#include "analysis/list_retrieval.h"
 #include "analysis/page_messages.h"
 #include "analysis/product_address.h"
 #include "analysis/product_page_reader.h"
@@ -23,6 +24,33 @@ void TidyFolderLevel(std::u16string& folder) {
   if (!folder.empty()) folder += u"/";
 }
 
+// The retrieval of two or more products: every product's albums, or its failure as a row, and the
+// tally in the status line; the albums read are downloaded at once unless a stop came.
+RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed) {
+  AppState& state = context.state;
+  WindowOps& window = context.Window();
+  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed));
+
+  TidyFolderLevel(state.siteFolder);
+  TidyFolderLevel(state.subFolder);
+  window.RefreshGrid();
+  const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
+  window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
+  const ProductTally& tally = state.products;
+  window.SetStatusLine(ProductTallyText(tally.listed, tally.read, tally.failed));
+
+  const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;
+  window.EndRetrievalUi();
+  state.retrievalState = RetrievalState::Idle;
+  if (count > 0 && !stopRequested) {
+    window.SelectAllAlbums();
+    listed.downloadNow = true;
+  } else {
+    listed.albums.clear();
+  }
+  return listed;
+}
+
 }  // namespace
 
 RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAddress) {
@@ -32,6 +60,7 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   state.siteFolder.clear();
   state.subFolder.clear();
   state.readFailure.clear();
+  state.products = {};
   // A stop asked for before the thread ran stays asked for.
   RetrievalState idle = RetrievalState::Idle;
   state.retrievalState.compare_exchange_strong(idle, RetrievalState::Running);
@@ -45,6 +74,7 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   }
 
   window.BeginRetrievalUi();
+  if (ProductsNamedIn(typed) >= 2) return RetrieveList(context, typed);
   bool oneProduct = false;
   // Phone, share and short-link forms become the desktop address, which is what is read, listed
   // and recorded.
@@ -56,7 +86,9 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
       window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
     } else {
       // One product, with every album it listed.
-      oneProduct = ReadProductPage(context, address) > 0;
+      const bool read = ReadProductPage(context, address) > 0;
+      oneProduct = read;
+      state.products = {1, read ? 1 : 0, read ? 0 : 1};
     }
   }
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 #include "analysis/product_address.h"
+#include "core/window_inputs.h"
 #include "net/http_client.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -76,7 +79,55 @@ std::u16string FollowOnce(const HttpClient& http, const std::u16string& shortLin
   return LocationOf(response.rawHeaders);
 }
 
+// One product under any scheme: what follows "://".
+std::u16string ProductKey(const std::u16string& address) {
+  const std::size_t split = address.find(u"://");
+  return split == std::u16string::npos ? address : address.substr(split + 3);
+}
+
+// The distinct addresses of a text's products and short links, in order, none followed.
+std::vector<FoundLink> DistinctLinks(const std::u16string& text) {
+  std::vector<FoundLink> links;
+  std::unordered_set<std::u16string> seen;
+  for (FoundLink& link : AddressesIn(text)) {
+    if (seen.insert(ProductKey(link.found.address)).second) links.push_back(std::move(link));
+  }
+  return links;
+}
+
 }  // namespace
+
+std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text) {
+  std::vector<std::u16string> products;
+  std::unordered_set<std::u16string> seen;
+  for (const FoundLink& link : DistinctLinks(text)) {
+    std::u16string address = link.found.address;
+    if (link.shortLink && http != nullptr) {
+      if (const std::optional<FoundAddress> led = FirstProductIn(DecodeAsciiEscapes(FollowOnce(*http, address))))
+        address = led->address;
+    }
+    // A short link may lead to a product the list named already.
+    if (seen.insert(ProductKey(address)).second) products.push_back(std::move(address));
+  }
+  return products;
+}
+
+std::size_t ProductsNamedIn(const std::u16string& text) { return DistinctLinks(text).size(); }
+
+std::u16string ProductListLine(const std::u16string& text) {
+  std::u16string line;
+  for (const FoundLink& link : DistinctLinks(text)) {
+    if (!line.empty()) line += u' ';
+    line += link.found.address;
+  }
+  return line;
+}
+
+std::u16string AddressTextFromClipboard(const std::u16string& clipboard) {
+  std::u16string text = TrimBlanks(clipboard);
+  if (text.size() <= kLongestClipboardList && ProductsNamedIn(text) >= 2) return text;
+  return AddressFromClipboard(clipboard);
+}
 
 std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string& text) {
   const std::optional<FoundAddress> product = FirstProductIn(text);

@@ -1,50 +1,115 @@
 #include "cli/cli_options.h"
 
+#include "analysis/typed_address.h"
+#include "text/code_page.h"
+
 namespace velkado {
+namespace {
+
+bool NamesProducts(const std::string& arg) { return ProductsNamedIn(FromUtf8(arg)) > 0; }
+
+}  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   std::vector<std::string> positional;
   bool optionsEnded = false;
-  for (const std::string& arg : args) {
-    if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+  bool folderNamed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
       options.action = CliOptions::Action::Help;
       return options;
     }
-    if (!optionsEnded && (arg == "--version" || arg == "-V")) {
+    if (arg == "--version" || arg == "-V") {
       options.action = CliOptions::Action::Version;
       return options;
     }
-    if (!optionsEnded && arg == "--") {
+    if (arg == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && arg == "--only-main") {
+      continue;
+    }
+    // An option with a value: "-i FILE", "--input-file FILE" or "--input-file=FILE".
+    std::string name = arg, value;
+    bool hasValue = false;
+    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      hasValue = true;
+    }
+    if (arg == "--only-main") {
       options.onlyMain = true;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      continue;
+    }
+    const bool input = name == "-i" || name == "--input-file";
+    const bool folder = name == "-o" || name == "--save-folder";
+    if (!input && !folder) {
       options.error = "unknown option: " + arg;
       return options;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        options.error = "option " + name + " needs a value";
+        return options;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      options.error = "option " + name + " needs a value";
+      return options;
+    }
+    if (input) {
+      options.inputFiles.push_back(value);
     } else {
-      positional.push_back(arg);
+      if (folderNamed) {
+        options.error = "the save folder is named twice";
+        return options;
+      }
+      options.saveFolder = value;
+      folderNamed = true;
     }
   }
-  if (positional.empty() || positional.size() > 2) {
-    options.error = positional.empty() ? "missing ADDRESS" : "too many arguments";
+  // Without -o the last argument names the save folder unless it names a product, when the
+  // products come from elsewhere too (other arguments, input files).
+  const bool otherSources = positional.size() >= 2 || (!positional.empty() && !options.inputFiles.empty());
+  if (!folderNamed && otherSources && !NamesProducts(positional.back())) {
+    options.saveFolder = positional.back();
+    positional.pop_back();
+  }
+  if (positional.empty() && options.inputFiles.empty()) {
+    options.error = "missing ADDRESS";
     return options;
   }
+  // One address is read as given, to be judged by the retrieval; among several, one that names no
+  // product is a mistake.
+  if (positional.size() + options.inputFiles.size() > 1) {
+    for (const std::string& arg : positional) {
+      if (!NamesProducts(arg)) {
+        options.error = positional.size() > 1 && !folderNamed ? "too many arguments" : "no product address in: " + arg;
+        return options;
+      }
+    }
+  }
   options.action = CliOptions::Action::Run;
-  options.address = positional[0];
-  if (positional.size() == 2) options.saveFolder = positional[1];
+  options.addresses = std::move(positional);
   return options;
 }
 
 std::string CliUsage() {
-  return "Usage: velkado-cli [--only-main] ADDRESS [SAVE_FOLDER]\n"
-         "用法: velkado-cli [--only-main] 商品地址 [保存路径]\n"
+  return "Usage: velkado-cli [OPTIONS] ADDRESS... [SAVE_FOLDER]\n"
+         "用法: velkado-cli [选项] 商品地址... [保存路径]\n"
          "\n"
-         "Downloads every gallery picture of a JD product page (its address, or any text that\n"
-         "holds one: a share text, a phone-site, JD International or 3.cn short link, skuId=...)\n"
-         "into SAVE_FOLDER/京东/<product title>/, as the window does after \"获取相册\"; with\n"
-         "the options on, also the gallery of each other colour (【<colour>】<title>/), the\n"
-         "description pictures (【详情】<title>/详情图_N.jpg) and the main video (主图视频.mp4).\n"
+         "Downloads the pictures of JD products into SAVE_FOLDER/京东/<album>/, as the window does\n"
+         "after \"获取相册\". Each ADDRESS may be a product address or any text that holds one or\n"
+         "several (a share text, a phone-site, JD International or 3.cn short link, skuId=...):\n"
+         "every product of every argument and input file is read, in order, each once. The last\n"
+         "argument is the SAVE_FOLDER when it holds no product address. A product gives its own\n"
+         "gallery and, with the options on, the gallery of each other colour (【<colour>】<title>/),\n"
+         "the description pictures (【详情】<title>/详情图_N.jpg) and the main video (主图视频.mp4).\n"
          "The albums listed are printed, one line each, and all of them are downloaded.\n"
          "SAVE_FOLDER defaults to the newest saved folder of soft.dat, else the working folder; a\n"
          "SAVE_FOLDER given is saved there as the newest, as the window saves a folder chosen.\n"
@@ -53,14 +118,27 @@ std::string CliUsage() {
          "$XDG_CONFIG_HOME/velkado,\n"
          "else ~/.config/velkado. It is made with the defaults on the first run.\n"
          "\n"
-         "      --only-main  the product's own gallery only, for this run: as if 获取颜色款式相册,\n"
-         "                   获取商品详情图 and 下载主图视频 were off (soft.dat is not changed)\n"
-         "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and the start-up service in use, and exit\n"
+         "With several products a line is printed per product as it is read (\"[3/30] title … 6张\"),\n"
+         "and at the end a summary: products read and failed (each failed one with its address and\n"
+         "why), pictures new, already there (skipped by the download history) and failed. Run again\n"
+         "on the same list and save folder with 不下载以前下载过的图片 set, nothing is downloaded\n"
+         "twice: only the pages are read again.\n"
          "\n"
-         "Exit status: 0 when a download ran to its end, 1 when no album was listed or the\n"
-         "download could not start, 2 for a wrong command line, 130/143 when stopped by\n"
-         "SIGINT/SIGTERM (the pictures saved so far stay, each one whole).\n";
+         "  -i, --input-file FILE   read product addresses from FILE (UTF-8 or GBK, any separators;\n"
+         "                          - for standard input); may be given more than once\n"
+         "  -o, --save-folder DIR   save into DIR (every argument is then an address)\n"
+         "      --only-main         each product's own gallery only, for this run: as if\n"
+         "                          获取颜色款式相册, 获取商品详情图 and 下载主图视频 were off\n"
+         "                          (soft.dat is not changed)\n"
+         "  -h, --help              show this help and exit\n"
+         "  -V, --version           show the version and the start-up service in use, and exit\n"
+         "\n"
+         "Exit status: 0 when every product was read and every album downloaded to its end;\n"
+         "3 when some products or pictures failed and others succeeded; 1 when none succeeded\n"
+         "(no album was listed, every picture failed, or the download could not start); 2 for a\n"
+         "wrong command line;\n"
+         "130/143 when stopped by SIGINT/SIGTERM (the pictures saved so far stay, each one whole;\n"
+         "the next run on the same list finishes what is missing).\n";
 }
 
 std::string CliSeeAlso(const std::string& manualFile) {

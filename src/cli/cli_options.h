@@ -1,5 +1,5 @@
 #pragma once
-// The command line of velkado-cli: [--only-main] ADDRESS [SAVE_FOLDER], or --help, or --version.
+// The command line of velkado-cli: [OPTIONS] ADDRESS... [SAVE_FOLDER], or --help, or --version.
 #include <string>
 #include <vector>
 
@@ -10,12 +10,15 @@ namespace velkado {
 struct CliOptions {
   enum class Action { Run, Help, Version, UsageError };
   Action action = Action::UsageError;
-  std::string address;     // UTF-8 as given
+  std::vector<std::string> addresses;   // texts naming products, UTF-8 as given, in order
+  std::vector<std::string> inputFiles;  // files of addresses (-i), "-" for standard input, in order
   std::string saveFolder;  // empty: the folder history's newest entry, else the working folder
   std::string error;       // what was wrong, for a usage error
   bool onlyMain = false;   // --only-main: the product's own gallery only, for this run
 };
 
+// The last of several arguments is the save folder when it names no product; with -o every
+// argument is an address.
 CliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 inline constexpr char kCliVersion[] = VELKADO_VERSION;

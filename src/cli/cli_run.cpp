@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "analysis/address_list_text.h"
 #include "cli/cli_options.h"
+#include "cli/run_summary.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_window.h"
 #include "core/logic_threads.h"
@@ -24,10 +28,38 @@
 namespace velkado {
 namespace {
 
-// Runs what the window runs when the address is pasted and "获取相册" pressed: the retrieval, and
-// with one album listed the download it starts by itself.
-int Retrieve(const CliOptions& options, const std::u16string& programFolder, const std::u16string& workingFolder,
-             std::FILE* out, std::FILE* err) {
+// All of standard input, as a list file's text.
+std::u16string StandardInputText() {
+  std::string bytes;
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) bytes.append(buffer, got);
+  return AddressListText(bytes);
+}
+
+// What the address box would hold: every argument and every input file, one after the other on
+// lines of their own. None when an input file cannot be read.
+std::optional<std::u16string> AddressText(const CliOptions& options, std::FILE* err) {
+  std::u16string text;
+  for (const std::string& address : options.addresses) {
+    if (!text.empty()) text += u"\n";
+    text += FromUtf8(address);
+  }
+  for (const std::string& file : options.inputFiles) {
+    std::optional<std::u16string> listed = file == "-" ? StandardInputText() : ReadAddressListFile(file);
+    if (!listed) {
+      std::fprintf(err, "velkado-cli: cannot read %s\n", file.c_str());
+      return std::nullopt;
+    }
+    if (!text.empty()) text += u"\n";
+    text += *listed;
+  }
+  return text;
+}
+
+// Runs what the window runs when the addresses are pasted and "获取相册" pressed: the retrieval, and
+// the download it starts by itself; a list ends with its summary.
+int Retrieve(const std::u16string& addresses, const CliOptions& options, const std::u16string& programFolder,
+             const std::u16string& workingFolder, std::FILE* out, std::FILE* err) {
   // Before any thread of the run starts, so that every one of them leaves the signals to it.
   StopSignals signals;
   CookieStore cookies(DefaultCookieFilePath());
@@ -57,11 +89,17 @@ int Retrieve(const CliOptions& options, const std::u16string& programFolder, con
   // SIGINT and SIGTERM stop the run as "终止下载" does: the workers end, their temporary files
   // go, and the job ends with its summary before the program exits with 128 + the signal.
   signals.Watch([&session] { session.Stop(); });
-  session.StartRetrieval(FromUtf8(options.address));
+  session.StartRetrieval(addresses);
   threads.WaitNone();
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
+  const RunTally tally = TallyOfRun(context, window.JobEnded());
+  // One product says all there is to say on its way; a list is summed up.
+  if (tally.productsListed > 1) {
+    for (const std::u16string& line : SummaryLines(tally)) std::fprintf(out, "%s\n", ToUtf8(line).c_str());
+    std::fflush(out);
+  }
   if (signals.Received() != 0) return 128 + signals.Received();
-  return window.JobEnded() ? 0 : 1;
+  return ExitStatusOf(tally);
 }
 
 // velkado-cli runs no start-up exchange; it tells which service the window would ask.
@@ -105,7 +143,9 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
     std::fprintf(err, "velkado-cli: no folder for the settings: set HOME or VELKADO_HOME\n");
     return 1;
   }
-  return Retrieve(options, FromUtf8(programFolder), FromUtf8(folder), out, err);
+  const std::optional<std::u16string> addresses = AddressText(options, err);
+  if (!addresses) return 2;
+  return Retrieve(*addresses, options, FromUtf8(programFolder), FromUtf8(folder), out, err);
 }
 
 }  // namespace velkado

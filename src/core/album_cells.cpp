@@ -42,7 +42,8 @@ std::u16string RemarkText(std::uint32_t accessFlags) {
 }
 
 std::array<std::u16string, kListColumns> ListRowTexts(int row, const AlbumRecord& album) {
-  return {RowNumberText(row), album.name, PictureCountText(album.pictureCount), RemarkText(album.accessFlags), u"", u""};
+  const std::u16string remark = album.remark.empty() ? RemarkText(album.accessFlags) : album.remark;
+  return {RowNumberText(row), album.name, PictureCountText(album.pictureCount), remark, u"", u""};
 }
 
 bool PassesFilter(const std::u16string& name, const std::u16string& filterText) {

@@ -22,6 +22,14 @@ enum class DownloadState : std::uint8_t {
   StopRequested,
 };
 
+// How the products of the last retrieval went; a retrieval of a list counts each product once,
+// however many albums it gave.
+struct ProductTally {
+  std::int32_t listed = 0;  // products the address named
+  std::int32_t read = 0;
+  std::int32_t failed = 0;
+};
+
 struct AppState {
   SettingsStore settings;
   std::u16string programFolder;  // folder of "soft.dat" and "log.err"; ends with "/"
@@ -39,6 +47,7 @@ struct AppState {
   std::u16string historyUrl;    // history of the album being listed
   // Only the gallery of the product typed, whatever the options say: for one run, never saved.
   std::atomic<bool> onlyMainPictures{false};
+  ProductTally products;        // written by the retrieval, read once it has ended
 };
 
 }  // namespace velkado

@@ -1,7 +1,9 @@
 #pragma once
 // The product pages a retrieval read, kept by album until the download lists the album's
 // pictures. A page is handed over once: an album downloaded again reads its page anew, so that a
-// long list keeps no more pages than it has albums waiting.
+// long list keeps no more pages than it has albums waiting. A waiting page is kept compressed: a
+// list of many products is read whole before its download starts.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -29,11 +31,19 @@ public:
   // Whether a page is kept for album `albumIndex`.
   bool Holds(std::int32_t albumIndex) const;
   std::size_t Count() const;
+  // The bytes the kept pages take, compressed.
+  std::size_t StoredBytes() const;
   void Clear();
 
 private:
+  struct Stored {
+    std::string packed;        // the text's UTF-16 code units, deflated
+    std::size_t length = 0;    // code units of the text
+    std::u16string url;
+    GallerySource source = GallerySource::DesktopStrip;
+  };
   mutable std::mutex mutex_;
-  std::map<std::int32_t, KeptPage> pages_;
+  std::map<std::int32_t, Stored> pages_;
 };
 
 }  // namespace velkado

@@ -74,6 +74,10 @@ public:
   ThreadStarter startPoolThread = StartSystemThread;  // the batch thread and every worker
   LiveWorkers liveWorkers;
   FailureTally failedPictures;  // of the current (or last) download job, by reason
+  // Of the current (or last) download job: pictures saved, and pictures its histories said were
+  // there already (not fetched again).
+  std::atomic<std::uint32_t> savedPictures{0};
+  std::atomic<std::uint32_t> skippedPictures{0};
   // Product pages are read at most two at once, by whichever thread reads them, to stay polite to
   // JD; a thread holds a slot for the whole read of one product (desktop and phone page).
   std::counting_semaphore<2> pageReadSlots{2};

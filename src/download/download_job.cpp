@@ -1,8 +1,13 @@
 #include "download/download_job.h"
 
 #include <cstdint>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "analysis/list_retrieval.h"
+#include "analysis/product_read_ahead.h"
 
 #include "core/album_list.h"
 #include "core/picture_queue.h"
@@ -17,6 +22,7 @@
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "download/naming.h"
+#include "download/picture_pool.h"
 #include "download/picture_checks.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
@@ -25,8 +31,42 @@
 namespace velkado {
 namespace {
 
+// An album whose pictures have all ended: its history says "everything from this picture on is
+// here" only when all of them are whole on disk, or the next download would skip the missing
+// ones; the corrections apply also after a stop, to the pictures saved so far.
+void FinishAlbum(PoolAlbum& album, std::uint16_t flags) {
+  PictureBatch& batch = album.pictures;
+  if (album.AllSaved() && !batch.pictureUrls.empty()) WriteHistory(batch.albumFolder, FirstAddress(batch.pictureUrls[0]));
+  if ((flags & (FLAG_FIX_FORMAT | FLAG_FIX_ORDER)) == 0) return;
+  PictureQueue pictures;
+  pictures.pictureUrls = std::move(batch.pictureUrls);
+  pictures.fileNames = std::move(batch.fileNames);
+  pictures.albumFolder = batch.albumFolder;
+  if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
+  if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
+}
+
+// The albums of the job whose page was not kept by a retrieval (read at download time), in job
+// order, so that their pages are read ahead while earlier albums download.
+std::vector<std::u16string> PagesToRead(const AppState& state, const std::vector<std::int32_t>& chosen,
+                                        std::vector<bool>& readAhead) {
+  std::vector<std::u16string> addresses;
+  readAhead.assign(chosen.size(), false);
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const AlbumRecord& album = AlbumAt(state.albumList, chosen[i]);
+    // A description's pictures come from its document, not from a product page.
+    if (album.kind == AlbumKind::Description) continue;
+    if (!album.remark.empty() || album.pageUrl.empty() || state.keptPages.Holds(chosen[i])) continue;
+    readAhead[i] = true;
+    addresses.push_back(album.pageUrl);
+  }
+  return addresses;
+}
+
 // Everything the job does once the root folder is there, between BeginDownloadUi and
-// EndDownloadUi. Returns how many pictures were queued over all albums.
+// EndDownloadUi: album after album is listed and queued to one worker pool, which fetches across
+// album boundaries; the next album is listed while the current one's last pictures still wait for
+// a worker. Returns how many pictures were queued over all albums.
 std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, const std::vector<std::int32_t>& chosen) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
@@ -35,14 +75,38 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
 
   pictures.albumFolder = root;
   context.failedPictures.Clear();
+  context.savedPictures = 0;
+  context.skippedPictures = 0;
   const DownloadLimits param = state.settings.DownloadLimitsOf(site);
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
+  const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
 
   state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
   if (chosen.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
 
+  std::vector<bool> readAhead;
+  ProductReadAhead pages(context, site == SITE_JD ? PagesToRead(state, chosen, readAhead) : std::vector<std::u16string>{});
+  std::size_t nextPage = 0;
+
+  PicturePool pool(context);
+  std::thread poolThread;
+  bool poolRuns = false;
+  auto finish = [&](const std::vector<std::shared_ptr<PoolAlbum>>& done) {
+    for (const std::shared_ptr<PoolAlbum>& album : done) {
+      context.savedPictures += static_cast<std::uint32_t>(album->saved);
+      FinishAlbum(*album, flags);
+    }
+  };
+  // A stop that came before the job must not be lost; one from an earlier job is over.
+  context.downloadStopFlag = state.downloadState == DownloadState::StopRequested;
+
   std::uint32_t queued = 0;
   for (std::size_t i = 0; i < chosen.size() && state.downloadState != DownloadState::StopRequested; ++i) {
+    // The pool needs the next album's pictures before its workers run dry, not sooner.
+    if (poolRuns) finish(pool.WaitForRoom(context.poolParams.threadCount));
+    if (state.downloadState == DownloadState::StopRequested) break;
+    // A product that could not be read has no pictures.
+    if (!AlbumAt(state.albumList, chosen[i]).remark.empty()) continue;
     ResetPictures(pictures);
     pictures.albumFolder = root;
     // Back from "list complete" to running; a stop asked for meanwhile stays.
@@ -52,6 +116,14 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     window.SetProgressLine(kAlbumBegins);
 
     if (site == SITE_JD) {
+      if (!readAhead.empty() && readAhead[i]) {
+        ProductRead read = pages.Take(nextPage++);
+        if (read.end != ProductReadEnd::Product) {
+          window.SetStatusLine(read.reason);
+          continue;
+        }
+        state.keptPages.Keep(chosen[i], std::move(read.page));
+      }
       QueueAlbumPictures(context, chosen[i]);
     } else if (site > SITE_JD) {
       window.ShowMessage(kBadListType);
@@ -59,30 +131,31 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     if (PictureCount(pictures) == 0 || state.downloadState == DownloadState::StopRequested) continue;
     queued += static_cast<std::uint32_t>(PictureCount(pictures));
 
-    const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
     if (flags & FLAG_THUNDER_ONLY) {
       // A long Chinese album name must still fit the file system's 255-byte name limit.
       WriteThunderList(pictures, pictures.albumFolder + FitNameBytes(AlbumAt(state.albumList, chosen[i]).name, u".lst") + u".lst");
       continue;
     }
     window.SetProgressLine(kBatchBegins);
-    std::thread batch;
-    if (!StartPictureBatch(context, batch)) {
-      window.ShowMessage(kBatchThreadFailed);
-      continue;
+    if (!poolRuns) {
+      if (!context.startPoolThread(poolThread, [&pool] { pool.Run(); })) {
+        window.ShowMessage(kBatchThreadFailed);
+        continue;
+      }
+      poolRuns = true;
     }
-    // StartPictureBatch clears the stop flag; a stop asked for just before must not be lost.
-    if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
-    const std::uint32_t failedBefore = context.failedPictures.Total();
-    batch.join();
-    // The history says "everything from this picture on is here": only an album whose pictures are
-    // all whole on disk may say so, or the next download would skip the missing ones.
-    if (state.downloadState != DownloadState::StopRequested && context.failedPictures.Total() == failedBefore) {
-      WriteHistory(pictures.albumFolder, FirstAddress(pictures.pictureUrls[0]));
-    }
-    // Also after a stop, on the pictures saved so far.
-    if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
-    if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
+    auto album = std::make_shared<PoolAlbum>();
+    album->pictures = PictureBatch{pictures.pictureUrls, pictures.fileNames, pictures.requestHeaders,
+                                   pictures.albumFolder, context.poolParams, &context.downloadStopFlag};
+    pool.Add(std::move(album));
+  }
+  // A stop ends the reads ahead too; the pool ends its running pictures and starts no more.
+  pages.Stop();
+  if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
+  pool.Close();
+  if (poolRuns) {
+    finish(pool.WaitEnd());
+    poolThread.join();
   }
   return queued;
 }
@@ -120,6 +193,11 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
+  // After a list the tally of its products stays in sight.
+  const ProductTally& products = state.products;
+  if (products.listed > 1) {
+    window.SetStatusLine(std::u16string(kJobDone) + u"，" + ProductTallyText(products.listed, products.read, products.failed));
+  }
   if (context.failedPictures.Total() > 0) window.SetStatusLine(FailedPicturesText(context.failedPictures));
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {

@@ -8,7 +8,15 @@
 namespace velkado {
 
 void ShowJobInformation(RunContext& context, std::u16string_view text) {
-  if (context.state.albumList.checkedCount > 1) {
+  if (context.state.albumList.checkedCount > 1 || context.state.products.listed > 1) {
+    context.Window().SetStatusLine(std::u16string(text));
+  } else {
+    context.Window().ShowMessage(std::u16string(text));
+  }
+}
+
+void ShowAlbumProblem(RunContext& context, std::u16string_view text) {
+  if (context.state.products.listed > 1) {
     context.Window().SetStatusLine(std::u16string(text));
   } else {
     context.Window().ShowMessage(std::u16string(text));

@@ -10,4 +10,8 @@ class RunContext;
 
 void ShowJobInformation(RunContext& context, std::u16string_view text);
 
+// A problem with one album that the user cannot answer (a page without a gallery): a box, but a
+// status line while a list of products runs, which no box may hold up.
+void ShowAlbumProblem(RunContext& context, std::u16string_view text);
+
 }  // namespace velkado

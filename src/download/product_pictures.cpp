@@ -42,13 +42,12 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
 
 void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
-  WindowOps& window = context.Window();
   const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex);
   if (!page) return;
   const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
     WritePageDump(state.programFolder, page->text);
-    window.ShowMessage(kGalleryMissing);
+    ShowAlbumProblem(context, kGalleryMissing);
     return;
   }
   const bool originals = (state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags & FLAG_NO_ORIGINALS) == 0;
@@ -56,11 +55,17 @@ void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   // JD's picture servers answer a request that names the product page it comes from.
   const std::u16string referer = pageUrl.empty() ? std::u16string() : u"Referer: " + pageUrl;
   const std::u16string scheme = WebSchemeOf(page->url);
-  for (const ListedPicture& picture : *gallery) {
+  for (std::size_t i = 0; i < gallery->size(); ++i) {
+    const ListedPicture& picture = (*gallery)[i];
     const FullSizePicture fetch = FullSizePictureOf(picture.address, scheme, originals);
     AddPicture(context, EntryWithFallback(fetch.first, fetch.fallback), picture.description, referer, albumIndex);
     const DownloadState now = state.downloadState.load();
-    if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) return;
+    if (now == DownloadState::StopRequested) return;
+    if (now == DownloadState::ListComplete) {
+      // The history's picture and every one after it are there from an earlier download.
+      context.skippedPictures += static_cast<std::uint32_t>(gallery->size() - i);
+      return;
+    }
   }
   ShowJobInformation(context, RevealProgramText(MSG_GALLERY_END));
 }

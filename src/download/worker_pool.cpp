@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/picture_queue.h"
+#include "download/picture_pool.h"
 #include "core/window_ops.h"
 #include "download/job_messages.h"
 #include "download/picture_checks.h"
@@ -33,29 +34,6 @@ bool IsWholePicture(bool fetched, const HttpResponse& response) {
 // Every worker's own connect time-out; the read time-out comes from the settings.
 constexpr std::uint32_t kWorkerWaitMs = 20000;
 
-// One batch's state, shared by the batch thread and its workers.
-struct BatchState {
-  explicit BatchState(PictureBatch batch) : pictures(std::move(batch)) {}
-
-  const PictureBatch pictures;
-  std::atomic<std::uint32_t> downCompleted{0};  // workers finished, successful or not
-  std::mutex mutex;
-  std::condition_variable workerEnded;
-  std::vector<std::size_t> endedSlots;  // slots whose worker has ended, oldest first
-};
-
-void RunWorker(RunContext& context, const std::shared_ptr<BatchState>& state, std::size_t slot, std::size_t index) {
-  const PictureOutcome outcome = DownloadPicture(*context.http, state->pictures, index);
-  if (outcome.result == PictureResult::Failed) context.failedPictures.Add(outcome.reason);
-  state->downCompleted.fetch_add(1);
-  {
-    std::lock_guard lock(state->mutex);
-    state->endedSlots.push_back(slot);
-  }
-  state->workerEnded.notify_one();
-  context.liveWorkers.Leave();
-}
-
 }  // namespace
 
 std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName) {
@@ -75,68 +53,13 @@ bool StartPictureBatch(RunContext& context, std::thread& batch) {
 
 void RunPictureBatch(RunContext& context) {
   const PictureQueue& list = context.pictures;
-  auto state = std::make_shared<BatchState>(PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders,
-                                                         list.albumFolder, context.poolParams, &context.downloadStopFlag});
-  const std::size_t total = state->pictures.pictureUrls.size();
-  const std::size_t workers = std::min<std::size_t>(context.poolParams.threadCount, total);
-  if (workers == 0) return;
-  WindowOps& window = context.Window();
-
-  context.downloadRunningFlag = true;
-  const auto started = std::chrono::steady_clock::now();
-
-  std::vector<std::thread> slots(workers);
-  std::size_t next = 0;     // the next picture to start
-  std::size_t running = 0;  // slots with a live worker
-  // Starts the next waiting picture in `slot`. A picture whose worker cannot be started counts as
-  // finished, so the batch never waits for it; the slot then takes the picture after it.
-  auto fillSlot = [&](std::size_t slot) {
-    while (next < total) {
-      const std::size_t index = next++;
-      context.liveWorkers.Enter();
-      if (context.startPoolThread(slots[slot],
-                                  [&context, state, slot, index] { RunWorker(context, state, slot, index); })) {
-        ++running;
-        return;
-      }
-      context.liveWorkers.Leave();
-      state->downCompleted.fetch_add(1);
-    }
-  };
-  for (std::size_t slot = 0; slot < workers; ++slot) fillSlot(slot);
-
-  std::size_t lastShown = total + 1;  // so the first pass always shows a count
-  for (;;) {
-    if (running > 0) {
-      std::size_t slot = 0;
-      {
-        std::unique_lock lock(state->mutex);
-        state->workerEnded.wait(lock, [&] { return !state->endedSlots.empty(); });
-        slot = state->endedSlots.front();
-        state->endedSlots.erase(state->endedSlots.begin());
-      }
-      if (context.downloadStopFlag) break;
-      slots[slot].join();
-      --running;
-      fillSlot(slot);
-    }
-    const std::size_t done = state->downCompleted.load();
-    const bool last = done >= total || running == 0;
-    if (done != lastShown || last) {
-      window.SetProgressLine(DownloadedText(done, total));
-      lastShown = done;
-    }
-    if (last) break;
-  }
-  // After a stop the workers still running see the stop flag too and end within a moment, their
-  // temporary files removed; the flag stays set until the next batch, which only starts after this.
-  for (std::thread& thread : slots) {
-    if (thread.joinable()) thread.join();
-  }
-
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-  window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
-  context.downloadRunningFlag = false;
+  PicturePool pool(context);
+  auto album = std::make_shared<PoolAlbum>();
+  album->pictures = PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.albumFolder,
+                                 context.poolParams, &context.downloadStopFlag};
+  pool.Add(std::move(album));
+  pool.Close();
+  pool.Run();
 }
 
 PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index) {

@@ -30,6 +30,15 @@ QString SystemDesktop::ChooseSaveFile(QWidget* parent, const QString& filter, co
   return dialog.selectedFiles().first();
 }
 
+QString SystemDesktop::ChooseOpenFile(QWidget* parent, const QString& title, const QString& filters) {
+  QFileDialog dialog(parent, title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
 void SystemDesktop::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
 
 }  // namespace velkado::ui

@@ -21,6 +21,9 @@ class Desktop {
   // The save-file dialog with one filter ("label(*.ext)"); an empty text when cancelled. It never
   // asks about an existing file itself: the caller does, through AskYesNo.
   virtual QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
+  // The open-file dialog for an existing file, with the filters given ("label(*.ext);;..."); an
+  // empty text when cancelled.
+  virtual QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filters) = 0;
   // The desktop's default handler for a web address or a local folder; does not wait.
   virtual void Open(const QUrl& url) = 0;
 };
@@ -31,6 +34,7 @@ class SystemDesktop : public Desktop {
   bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override;
   QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
   QString ChooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) override;
+  QString ChooseOpenFile(QWidget* parent, const QString& title, const QString& filters) override;
   void Open(const QUrl& url) override;
 };
 

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "analysis/typed_address.h"
 #include "core/album_list.h"
 #include "core/logic_threads.h"
 #include "core/run_context.h"
@@ -107,6 +108,8 @@ void MainWindow::BuildControls() {
   albumKindList_->addItems({QStringLiteral("QQ空间相册"), QStringLiteral("QQ群相册"), QStringLiteral("腾讯微博相册")});
   albumKindList_->hide();
   addressBox_ = Named(new SuggestionComboBox, "addressBox");
+  // A pasted list of products may be long; the line's own limit is 32767 characters.
+  addressBox_->lineEdit()->setMaxLength(static_cast<int>(kLongestClipboardList));
   addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
   getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), "getAlbumsButton");
   getAlbumsButton_->setDefault(true);
@@ -178,7 +181,8 @@ void MainWindow::BuildControls() {
   statusArea->setHorizontalSpacing(16);
 
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
-                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); });
+                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
+                                             [this](const QString& list) { addressBox_->SetText(list); });
   menuBar_ = BuildMenuBar(
       this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
 
@@ -220,7 +224,7 @@ void MainWindow::SetUp() {
   albumGrid_.SetupGrid();
 
   const std::u16string clipboardAddress =
-      AddressFromClipboard(QGuiApplication::clipboard()->text().toStdU16String());
+      AddressTextFromClipboard(QGuiApplication::clipboard()->text().toStdU16String());
   if (!clipboardAddress.empty()) addressBox_->SetText(Q(clipboardAddress));
 
   SettingsStore& settings = context_.state.settings;

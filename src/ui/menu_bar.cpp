@@ -83,12 +83,17 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(int)>& onComman
             {kCmdYupooLarge, "yupooLargePicturesAction", u"又拍相册下载大图（不勾选为下载原图，下载原图速度更慢）"}},
            onCommand, onPopup);
   QMenu* transfer = AddPopup(bar, QStringLiteral("<导入/导出>"), "menuImportExport",
-                             {{kCmdImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},
+                             {{kCmdImportAddressList, "importAddressListAction", u"导入地址列表…"},
+                              {kSeparator, nullptr, nullptr},
+                              {kCmdImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},
                               {kSeparator, nullptr, nullptr},
                               {kCmdExportDownloads, "exportDownloadsAction", u"导出下载文件"},
                               {kCmdExportThunderList, "exportThunderListAction", u"导出迅雷下载列表"}},
                              onCommand, onPopup);
-  transfer->setEnabled(false);
+  // Only the address list can be imported; the download files stay grayed.
+  for (QAction* action : transfer->actions()) {
+    if (action->data().toInt() != kCmdImportAddressList && !action->isSeparator()) action->setEnabled(false);
+  }
   AddPopup(bar, QStringLiteral("<辅助功能>"), "menuTools", {{kCmdFileProcessing, "fileProcessingAction", u"文件处理"}},
            onCommand, onPopup);
   QAction* spacer = bar->addAction(QStringLiteral("          "));

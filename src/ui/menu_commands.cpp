@@ -5,6 +5,10 @@
 #include <QMenu>
 #include <QUrl>
 
+#include <optional>
+
+#include "analysis/address_list_text.h"
+#include "analysis/typed_address.h"
 #include "core/app_state.h"
 #include "core/menu_options.h"
 #include "core/site_detection.h"
@@ -38,14 +42,16 @@ bool AllDigits(const std::u16string& text) {
 
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
-                           std::function<void(const QUrl&)> openLoginPage)
+                           std::function<void(const QUrl&)> openLoginPage,
+                           std::function<void(const QString&)> setAddresses)
     : state_(state),
       desktop_(desktop),
       window_(window),
       manualFile_(std::move(manualFile)),
       addressBox_(addressBox),
       albumKindList_(albumKindList),
-      openLoginPage_(std::move(openLoginPage)) {}
+      openLoginPage_(std::move(openLoginPage)),
+      setAddresses_(std::move(setAddresses)) {}
 
 void MenuCommands::OnCommand(int id) {
   if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
@@ -54,8 +60,9 @@ void MenuCommands::OnCommand(int id) {
   if (OptionFlag(id) != 0) return OnOptionCommand(id);
   if (IsLoginCommand(id)) return OnLoginCommand(id);
   if (id == kCmdAbout) return ShowAboutBox();
+  if (id == kCmdImportAddressList) return OnImportAddressList();
   if (OpensManual(id)) return OpenHelpPage(id);
-  // The "<导入/导出>" commands and the ids without an item do nothing.
+  // The other "<导入/导出>" commands and the ids without an item do nothing.
 }
 
 void MenuCommands::OnPopup(QMenu* popup) {
@@ -122,6 +129,20 @@ void MenuCommands::OnLoginCommand(int id) {
       address += QString::fromStdU16String(typed);
   }
   openLoginPage_(QUrl(address));
+}
+
+void MenuCommands::OnImportAddressList() {
+  const QString file = desktop_.ChooseOpenFile(&window_, QStringLiteral("导入地址列表"),
+                                               QStringLiteral("文本文件(*.txt *.csv);;所有文件(*)"));
+  if (file.isEmpty()) return;
+  const std::optional<std::u16string> text = ReadAddressListFile(file.toStdString());
+  const std::u16string line = text ? ProductListLine(*text) : std::u16string();
+  if (line.empty()) {
+    desktop_.Inform(&window_, text ? QStringLiteral("文件中没有京东商品网址：") + file
+                                   : QStringLiteral("无法读取文件：") + file);
+    return;
+  }
+  setAddresses_(QString::fromStdU16String(line));
 }
 
 QUrl MenuCommands::ManualPage(int id) {

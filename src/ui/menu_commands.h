@@ -23,10 +23,10 @@ class MenuCommands {
  public:
   // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
   // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
-  // Every login command ends in `openLoginPage`.
+  // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`.
   MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
-               std::function<void(const QUrl&)> openLoginPage);
+               std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses);
 
   // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
   void OnCommand(int id);
@@ -40,6 +40,8 @@ class MenuCommands {
   void OnFileNameSettings();
   void OnOptionCommand(int id);
   void OnLoginCommand(int id);
+  // "导入地址列表…": the products of a text file chosen become the address box's list.
+  void OnImportAddressList();
   void OpenHelpPage(int id);
   // The manual, at the section of command `id`; empty (after saying so) when it was not found.
   QUrl ManualPage(int id);
@@ -51,6 +53,7 @@ class MenuCommands {
   const SuggestionComboBox& addressBox_;
   const QComboBox& albumKindList_;
   const std::function<void(const QUrl&)> openLoginPage_;
+  const std::function<void(const QString&)> setAddresses_;
 };
 
 }  // namespace velkado::ui

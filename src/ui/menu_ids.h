@@ -27,7 +27,8 @@ inline constexpr int kCmdLoginJd = 32816;
 // "<设置>"
 inline constexpr int kCmdDownloadSettings = 32778;
 inline constexpr int kCmdFileNameSettings = 32779;
-// "<导入/导出>", grayed: these commands do nothing
+// "<导入/导出>": "导入地址列表…" fills the address box from a file; the others are grayed and do nothing
+inline constexpr int kCmdImportAddressList = 32821;
 inline constexpr int kCmdImportAndDownload = 32811;
 inline constexpr int kCmdExportDownloads = 32809;
 inline constexpr int kCmdExportThunderList = 32810;

@@ -59,9 +59,11 @@ struct Spawned {
 };
 
 // Starts `program` (velkado-cli unless told) in `folder` with a small, fixed environment (no proxy
-// from the host) and the `extraEnv` entries; its program folder is `folder`/prog.
+// from the host) and the `extraEnv` entries; its program folder is `folder`/prog. Its standard
+// input is the file `input`, else empty.
 Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
-                 const std::vector<std::string>& extraEnv = {}, const std::string& program = VELKADO_CLI_PATH) {
+                 const std::vector<std::string>& extraEnv = {}, const std::string& program = VELKADO_CLI_PATH,
+                 const std::string& input = "/dev/null") {
   Spawned spawned{-1, (folder / "cli.out").string(), (folder / "cli.err").string()};
   std::vector<std::string> argStore = {program};
   argStore.insert(argStore.end(), args.begin(), args.end());
@@ -80,7 +82,9 @@ Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
     // Only async-signal-safe calls between fork and exec.
     const int out = ::open(spawned.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(spawned.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    const int in = ::open(input.c_str(), O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
     ::execve(argv[0], argv.data(), envp.data());
@@ -275,8 +279,8 @@ TEST_F(CliTest, CommandLineAndHelp) {
     std::string outHas, errHas;
   };
   const std::vector<Case> cases = {
-      {{"--help"}, 0, "Usage: velkado-cli [--only-main] ADDRESS [SAVE_FOLDER]", ""},
-      {{"-h"}, 0, "--only-main  the product's own gallery only, for this run", ""},
+      {{"--help"}, 0, "Usage: velkado-cli [OPTIONS] ADDRESS... [SAVE_FOLDER]", ""},
+      {{"-h"}, 0, "--only-main         each product's own gallery only, for this run", ""},
       {{"--version"}, 0, "velkado-cli 14.05.13.01\nservice: none\n", ""},
       {{}, 2, "", "missing ADDRESS"},
       {{"a", "b", "c"}, 2, "", "too many arguments"},
@@ -585,6 +589,101 @@ TEST_F(CliTest, TheShellIsPassedByThePhonePageAndWallsAreNamed) {
   EXPECT_NE(walled.out.find("获取相册列表完成，共0个\n"), std::string::npos) << walled.out;
 }
 
+// A list of three products, one of them gone, given in each way a user can: read in order, each
+// once, the two good ones downloaded, a line per product, the summary, exit 3; run again, nothing
+// is fetched twice.
+TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
+  struct Product {
+    std::string sku, title;  // no title: the page answers 404
+    int pictures;
+  };
+  const std::vector<Product> shop = {{"2001", "商品甲", 2}, {"2002", "", 0}, {"2003", "商品乙", 3}};
+  const auto page = [](const std::string& sku) { return "http://item.jd.com/" + sku + ".html"; };
+  const auto picture = [](const std::string& sku, int k, const std::string& size) {
+    return "http://img10.360buyimg.com/" + size + "/c" + sku + "_" + std::to_string(k) + ".jpg";
+  };
+  for (const Product& product : shop) {
+    if (product.title.empty()) {
+      server.Route(page(product.sku), HttpReply(404, "Not Found", "<html>gone</html>"));
+      continue;
+    }
+    std::string html = "<html><div id=\"product-intro\"><h1>" + ToGbk(FromUtf8(product.title)) +
+                       "</h1><div class=\"spec-items\"><ul>";
+    for (int k = 1; k <= product.pictures; ++k) {
+      html += "<li><img src=\"" + picture(product.sku, k, "n5") + "\"></li>";
+      server.Route(picture(product.sku, k, "n0"), HttpReply(200, "OK", "\xFF\xD8\xFF " + product.sku + std::to_string(k)));
+    }
+    server.Route(page(product.sku),
+                 HttpReply(200, "OK", html + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+  }
+  WriteSettings(FLAG_SKIP_DOWNLOADED, 0);
+
+  // A file as a chat or a spreadsheet leaves it: share texts, any separators, a product twice.
+  const fs::path gbkFile = work / "list-gbk.txt";
+  std::ofstream(gbkFile) << ToGbk(u"【京东】商品甲 http://item.jd.com/2001.html 复制打开\r\n"
+                                  u"已下架：http://item.jd.com/2002.html，再看看 http://item.jd.com/2001.html\r\n"
+                                  u"商品乙\thttp://item.m.jd.com/product/2003.html?from=share\r\n");
+  const fs::path utf8File = work / "list-utf8.txt";
+  std::ofstream(utf8File) << "http://item.jd.com/2001.html,http://item.jd.com/2002.html;http://item.jd.com/2003.html "
+                             "http://item.jd.com/2002.html\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;  // SAVE stands for the save folder
+    std::string input = "/dev/null";
+  };
+  const std::vector<Case> cases = {
+      {"arguments and a trailing folder", {page("2001"), page("2002") + " " + page("2001"), page("2003"), "SAVE"}},
+      {"a GBK file and -o", {"-i", gbkFile.string(), "-o", "SAVE"}},
+      {"standard input", {"--input-file", "-", "SAVE"}, utf8File.string()},
+  };
+  const auto run = [&](const Case& c, const fs::path& save) {
+    std::vector<std::string> args = c.args;
+    std::replace(args.begin(), args.end(), std::string("SAVE"), save.string());
+    server.ResetCounters();
+    return FinishCli(StartCli(work, args, ThroughProxy(server), VELKADO_CLI_PATH, c.input));
+  };
+  const auto has = [](const Outcome& outcome, const std::string& line) {
+    const std::vector<std::string> lines = Lines(outcome.out);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  const auto pictureRequests = [&] {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.find("/n0/") != std::string::npos;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path save = work / ("save-" + std::to_string(&c - cases.data()));
+
+    const Outcome first = run(c, save);
+
+    EXPECT_EQ(first.status, 3) << first.out << first.err;
+    EXPECT_TRUE(has(first, "[1/3] 商品甲 … 2张")) << first.out;
+    EXPECT_TRUE(has(first, "[2/3] http://item.jd.com/2002.html … 读取商品页面失败：服务器回答 HTTP 404 Not Found"));
+    EXPECT_TRUE(has(first, "[3/3] 商品乙 … 3张")) << first.out;
+    EXPECT_TRUE(has(first, "共3个商品：成功2个，失败1个")) << first.out;
+    EXPECT_TRUE(has(first, "失败：http://item.jd.com/2002.html … 读取商品页面失败：服务器回答 HTTP 404 Not Found"));
+    EXPECT_TRUE(has(first, "图片：新下载5张，已有0张（下载记录跳过），失败0张")) << first.out;
+    EXPECT_EQ(pictureRequests(), 5u);
+    std::set<std::string> albums;
+    for (const fs::directory_entry& entry : fs::directory_iterator(save / "京东")) albums.insert(entry.path().filename());
+    EXPECT_EQ(albums, (std::set<std::string>{"商品甲", "商品乙"}));
+    for (const Product& product : shop) {
+      for (int k = 1; k <= product.pictures; ++k) {
+        EXPECT_EQ(ReadFile(save / "京东" / product.title / ("主图_" + std::to_string(k) + ".jpg")),
+                  "\xFF\xD8\xFF " + product.sku + std::to_string(k));
+      }
+    }
+  }
+
+  // The same list into the same folder again: the pages are read, no picture is fetched.
+  const Outcome again = run(cases[0], work / "save-0");
+  EXPECT_EQ(again.status, 3) << again.out << again.err;
+  EXPECT_EQ(pictureRequests(), 0u);
+  EXPECT_EQ(server.RequestCount(), 3u + 1u);  // the three pages again (and the gone one's phone page)
+  EXPECT_TRUE(has(again, "图片：新下载0张，已有5张（下载记录跳过），失败0张")) << again.out;
+}
+
 }  // namespace
 }  // namespace velkado
 
@@ -641,6 +740,60 @@ TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
   }
 }
 
+// A list stopped by Ctrl-C in its second album: the first album is whole with its history, the
+// second has no history; the next run on the same list fetches only what the second one misses.
+TEST_F(CliTest, AListStoppedByCtrlCIsFinishedByTheNextRun) {
+  const auto page = [](const std::string& sku) { return "http://item.jd.com/" + sku + ".html"; };
+  const auto picture = [](const std::string& sku, int k) {
+    return "http://img10.360buyimg.com/n0/r" + sku + "_" + std::to_string(k) + ".jpg";
+  };
+  const std::vector<std::pair<std::string, int>> shop = {{"4001", 2}, {"4002", 3}};
+  for (const auto& [sku, count] : shop) {
+    std::string html = "<html><div id=\"product-intro\"><h1>list" + sku + "</h1><div class=\"spec-items\"><ul>";
+    for (int k = 1; k <= count; ++k) {
+      std::string small = picture(sku, k);
+      small.replace(small.find("/n0/"), 4, "/n5/");
+      html += "<li><img src=\"" + small + "\"></li>";
+      server.Route(picture(sku, k), HttpReply(200, "OK", "\xFF\xD8\xFF " + sku + std::to_string(k)));
+    }
+    server.Route(page(sku), HttpReply(200, "OK", html + "</ul></div></html>", "Content-Type: text/html\r\n"));
+  }
+  server.Route(picture("4002", 2), SlowLargePicture());
+  WriteSettings(FLAG_SKIP_DOWNLOADED, 0, u"", 1);  // one picture at a time
+  const fs::path save = work / "save";
+  const std::vector<std::string> args = {page("4001") + "\n" + page("4002"), save.string()};
+  const auto pictureRequests = [&] {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.find("/n0/") != std::string::npos;
+    return count;
+  };
+
+  const Spawned cli = StartCli(work, args, ThroughProxy(server));
+  for (int i = 0; i < 1000 && pictureRequests() < 4; ++i) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(300ms);  // the slow picture is half-way
+  ::kill(cli.pid, SIGINT);
+  const Outcome stopped = FinishCli(cli);
+
+  EXPECT_EQ(stopped.status, 130) << stopped.out << stopped.err;
+  EXPECT_EQ(NamesIn(save / "京东" / "list4001"), (std::set<std::string>{"pic.kvt", "主图_1.jpg", "主图_2.jpg"}));
+  EXPECT_EQ(NamesIn(save / "京东" / "list4002"), (std::set<std::string>{"主图_1.jpg"}));
+
+  server.Route(picture("4002", 2), HttpReply(200, "OK", "\xFF\xD8\xFF 40022"));
+  server.ResetCounters();
+  const Outcome again = RunCli(work, args, ThroughProxy(server));
+
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(pictureRequests(), 3u);  // the second album again, whole; nothing of the first
+  EXPECT_NE(again.out.find("图片：新下载3张，已有2张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
+  for (const auto& [sku, count] : shop) {
+    for (int k = 1; k <= count; ++k) {
+      EXPECT_EQ(ReadFile(save / "京东" / ("list" + sku) / ("主图_" + std::to_string(k) + ".jpg")),
+                "\xFF\xD8\xFF " + sku + std::to_string(k));
+    }
+  }
+  EXPECT_TRUE(fs::exists(save / "京东" / "list4002" / "pic.kvt"));
+}
+
 // A real full disk: a small tmpfs in a private mount namespace holds the program folder and the
 // save folder, filled up to leave `freeBytes`. Pictures that do not fit fail with "磁盘空间不足"
 // and leave no file; the job goes on and ends with the count; soft.dat and pic.kvt are never torn
@@ -664,12 +817,13 @@ TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
     std::size_t pictureBytes, freeBytes;
     int saved;  // the first `saved` pictures fit
     bool settingsRewritten;
+    int status;  // 3 when some pictures failed and others were saved, 1 when none was
   };
   const std::vector<Case> cases = {
-      {"two of four fit", 4, kPicture, 2 * kPicture + kSettingsRoom, 2, true},
-      {"full from the start", 4, kPicture, 8 * 1024, 0, false},
+      {"two of four fit", 4, kPicture, 2 * kPicture + kSettingsRoom, 2, true, 3},
+      {"full from the start", 4, kPicture, 8 * 1024, 0, false, 1},
       {"the picture fills the disk, its history finds no room", 1, kPicture + kSettingsRoom, kPicture + kSettingsRoom, 1,
-       true},
+       true, 0},
   };
   fs::create_directories(work / "seed" / "prog");
   WriteSettings(0, 0, u"", 1, work / "seed" / "prog");
@@ -704,7 +858,7 @@ TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
     const int status =
         test::RunProgram("/usr/bin/unshare", {"-m", "--propagation", "private", "/bin/sh", "-c", script}, env);
     const std::string cliOut = ReadFile(out / "cli.out");
-    ASSERT_EQ(status, 0) << cliOut << ReadFile(out / "cli.err");
+    ASSERT_EQ(status, c.status) << cliOut << ReadFile(out / "cli.err");
 
     const fs::path album = out / "disk" / "save" / "京东" / "测试相机";
     std::set<std::string> expected = {"pic.kvt"};

@@ -2,6 +2,7 @@
 // loopback shop; boxes are answered by the scripted desktop.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
@@ -383,14 +384,21 @@ TEST_F(MainWindowTest, TheFolderButtonsChooseAndOpen) {
   EXPECT_EQ(harness.Desktop().Opened()[0], QUrl::fromLocalFile(chosen));
 }
 
-TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxUpTo199Characters) {
+TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList) {
   const QString fits = QStringLiteral("http://item.jd.com/") + QString(199 - 19, QLatin1Char('1'));
   struct Case {
     QString clipboard, box;
   };
+  // Two or more products are a list, taken whole up to 100,000 characters.
+  QString list = QStringLiteral("http://item.jd.com/1.html");
+  for (int sku = 2; list.size() < 99980; ++sku) list += QStringLiteral("\thttp://item.jd.com/%1.html").arg(sku);
   const Case cases[] = {
       {QStringLiteral("  ") + fits + QStringLiteral("\n"), fits},
       {fits + QStringLiteral("2"), QString()},
+      {QStringLiteral(" ") + list + QStringLiteral("\n"), list},
+      {list + QString(100000 - list.size() + 1, QLatin1Char(' ')) + QStringLiteral("x"), QString()},
+      // One product is no list: over 199 characters it is not taken.
+      {QString(190, QLatin1Char('x')) + QStringLiteral(" http://item.jd.com/1.html"), QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clipboard.size());
@@ -400,6 +408,76 @@ TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxUpTo199Characters) {
     EXPECT_EQ(run.Control<SuggestionComboBox>("addressBox")->Text(), c.box);
   }
   QGuiApplication::clipboard()->clear();
+}
+
+// A list pasted into the address box or imported from a file: each product a row in list order,
+// the one that is gone with its reason in 备注, the two good ones downloaded, no box, the tally.
+TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) {
+  const LoopbackProxy proxy(shop.Server());
+  LoopbackServer& server = shop.Server();
+  struct Product {
+    std::string sku;
+    std::u16string title;  // empty: the page answers 404
+    std::vector<std::string> pictures;
+  };
+  const std::vector<Product> products = {
+      {"3001", u"商品甲", {"picture1.jpg"}}, {"3002", u"", {}}, {"3003", u"商品乙", {"picture2.png", "picture3.gif"}}};
+  for (const Product& product : products) {
+    const std::string address = "http://item.jd.com/" + product.sku + ".html";
+    if (product.title.empty()) {
+      server.Route(address, HttpReply(404, "Not Found", "<html>gone</html>"));
+      continue;
+    }
+    std::string page = "<html><div id=\"product-intro\"><h1>" + ToGbk(product.title) + "</h1><div class=\"spec-items\"><ul>";
+    for (const std::string& picture : product.pictures) {
+      page += "<li><img src=\"http://img10.360buyimg.com/n5/" + product.sku + picture + "\"></li>";
+      server.Route("http://img10.360buyimg.com/n0/" + product.sku + picture, HttpReply(200, "OK", ShopPictureBytes(picture)));
+    }
+    server.Route(address, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+  }
+  const QString pasted = QStringLiteral("【京东】商品甲 http://item.jd.com/3001.html 复制打开\n"
+                                        "已下架：http://item.jd.com/3002.html，http://item.jd.com/3001.html；"
+                                        "http://item.m.jd.com/product/3003.html");
+  const fs::path listFile = harness.Home() / "list.txt";
+  std::ofstream(listFile, std::ios::binary) << ToGbk(pasted.toStdU16String());
+  harness.Start();
+
+  for (const bool imported : {false, true}) {
+    SCOPED_TRACE(imported ? "imported" : "pasted");
+    const fs::path save = harness.Home() / (imported ? "save-imported" : "save-pasted");
+    Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString(save.string() + "/"));
+    if (imported) {
+      Control<SuggestionComboBox>("addressBox")->SetText(QString());
+      harness.Desktop().AnswerOpenFile(QString::fromStdString(listFile.string()));
+      harness.Window()->findChild<QAction*>(QStringLiteral("importAddressListAction"))->trigger();
+      EXPECT_EQ(harness.Desktop().OpenDialogs().size(), 1);
+      EXPECT_EQ(Control<SuggestionComboBox>("addressBox")->Text(),
+                QStringLiteral("http://item.jd.com/3001.html http://item.jd.com/3002.html http://item.jd.com/3003.html"));
+    } else {
+      Control<SuggestionComboBox>("addressBox")->SetText(pasted);
+    }
+
+    QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+    // The line of the run before stays until this retrieval begins; the files are this run's.
+    ASSERT_TRUE(WaitUntil([&] {
+      return fs::exists(save / "京东" / "商品乙" / "主图_2.jpg") &&
+             Text("statusLine") == QStringLiteral("下载完毕，共3个商品：成功2个，失败1个") &&
+             harness.Context().state.downloadState == DownloadState::Idle;
+    })) << Text("statusLine").toStdString();
+
+    auto* grid = Control<AlbumTable>("albumTable");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("商品甲"));
+    EXPECT_EQ(grid->ItemText(1, 3), QStringLiteral("读取商品页面失败：服务器回答 HTTP 404 Not Found"));
+    EXPECT_EQ(grid->ItemText(2, 1), QStringLiteral("商品乙"));
+    EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共2个)"));
+    EXPECT_EQ(ReadFile(save / "京东" / "商品甲" / "主图_1.jpg"), ShopPictureBytes("picture1.jpg"));
+    EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_1.jpg"), ShopPictureBytes("picture2.png"));
+    EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_2.jpg"), ShopPictureBytes("picture3.gif"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(save / "京东"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(harness.Desktop().Informed().isEmpty()) << harness.Desktop().Informed().join(u'|').toStdString();
+    EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
+  }
 }
 
 TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {

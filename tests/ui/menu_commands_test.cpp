@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <map>
 
 #include "core/menu_options.h"
 #include "core/run_context.h"
@@ -155,12 +156,17 @@ TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
   EXPECT_TRUE(Action("downloadSettingsAction")->isEnabled());
 }
 
-TEST_F(MenuCommandsTest, EveryItemHasANameOfItsOwn) {
+// The handler finds a command by its id: two items with one id would run each other's command.
+TEST_F(MenuCommandsTest, EveryItemHasANameAndACommandIdOfItsOwn) {
   QStringList names;
+  std::map<int, QString> ids;
   for (QAction* entry : harness.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions()) {
     if (entry->menu() == nullptr) continue;
     for (QAction* action : entry->menu()->actions()) {
-      if (!action->isSeparator()) names << action->objectName();
+      if (action->isSeparator()) continue;
+      names << action->objectName();
+      const auto [at, added] = ids.emplace(action->data().toInt(), action->objectName());
+      EXPECT_TRUE(added) << action->objectName().toStdString() << " has the id of " << at->second.toStdString();
     }
   }
   ASSERT_FALSE(names.isEmpty());
@@ -171,7 +177,12 @@ TEST_F(MenuCommandsTest, EveryItemHasANameOfItsOwn) {
 TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
   QMenu* transfer = Popup("menuImportExport");
   ASSERT_NE(transfer, nullptr);
-  EXPECT_FALSE(transfer->isEnabled());
+  // The popup opens for "导入地址列表…"; the download-file commands stay grayed.
+  EXPECT_TRUE(transfer->isEnabled());
+  EXPECT_TRUE(Action("importAddressListAction")->isEnabled());
+  for (const char* name : {"importAndDownloadAction", "exportDownloadsAction", "exportThunderListAction"}) {
+    EXPECT_FALSE(Action(name)->isEnabled()) << name;
+  }
   EXPECT_FALSE(harness.Window()->findChild<QAction*>(QStringLiteral("menuSpacer"))->isEnabled());
   const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
   const Settings record = harness.Context().state.settings.Copy();

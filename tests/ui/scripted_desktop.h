@@ -37,6 +37,14 @@ class ScriptedDesktop : public ui::Desktop {
     saveFiles_.pop_front();
     return file;
   }
+  QString ChooseOpenFile(QWidget*, const QString& title, const QString& filters) override {
+    std::lock_guard lock(mutex_);
+    openDialogs_.append(title + QLatin1Char('|') + filters);
+    if (openFiles_.empty()) return {};
+    const QString file = openFiles_.front();
+    openFiles_.pop_front();
+    return file;
+  }
   void Open(const QUrl& url) override {
     std::lock_guard lock(mutex_);
     opened_.push_back(url);
@@ -50,6 +58,15 @@ class ScriptedDesktop : public ui::Desktop {
   void AnswerSaveFile(const QString& file) {
     std::lock_guard lock(mutex_);
     saveFiles_.push_back(file);
+  }
+  // The next answers of the open-file dialog, one per showing; none left: cancelled.
+  void AnswerOpenFile(const QString& file) {
+    std::lock_guard lock(mutex_);
+    openFiles_.push_back(file);
+  }
+  QStringList OpenDialogs() const {
+    std::lock_guard lock(mutex_);
+    return openDialogs_;
   }
   QStringList SaveDialogs() const {
     std::lock_guard lock(mutex_);
@@ -74,9 +91,9 @@ class ScriptedDesktop : public ui::Desktop {
 
  private:
   mutable std::mutex mutex_;
-  QStringList informed_, asked_, saveDialogs_;
+  QStringList informed_, asked_, saveDialogs_, openDialogs_;
   std::deque<bool> answers_;
-  std::deque<QString> saveFiles_;
+  std::deque<QString> saveFiles_, openFiles_;
   QString chosenFolder_;
   std::vector<QUrl> opened_;
 };

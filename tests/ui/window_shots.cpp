@@ -1,6 +1,7 @@
 // Takes the README's pictures of the real window on the off-screen platform: the main window after
 // a product was listed and downloaded from the loopback shop, the preview mode, the splash, the
-// window with its "<设置>" menu open, the two settings dialogs and the search box.
+// window with its "<设置>" menu open, the two settings dialogs, the search box, and a list of
+// products after its download, one of them gone.
 //   QT_QPA_PLATFORM=offscreen window_shots docs/screenshots
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QWebEngineView>
 #include <cstdio>
 
+#include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
@@ -182,6 +184,45 @@ int main(int argc, char** argv) {
     run.Control<QCheckBox>("previewBox")->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::PreviewState::Idle; });
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
+  }
+  {
+    // A list of four products pasted into the address box; the third is gone from the shop.
+    Shop shop;
+    const LoopbackProxy proxy(shop.Server());
+    GuiHarness run;
+    const std::vector<std::pair<std::string, std::u16string>> products = {
+        {"100012043978", u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机"},
+        {"100066896338", u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色"},
+        {"100049486743", u""},
+        {"100062741393", u"Apple iPhone 15 (A3092) 128GB 蓝色 支持移动联通电信5G 双卡双待手机"}};
+    QString pasted;
+    for (const auto& [sku, title] : products) {
+      const std::string address = "http://item.jd.com/" + sku + ".html";
+      pasted += QString::fromStdString(address) + QStringLiteral("\n");
+      if (title.empty()) {
+        shop.Server().Route(address, HttpReply(404, "Not Found", "<html>gone</html>"));
+        continue;
+      }
+      std::string page = "<html><div id=\"product-intro\"><h1>" + ToGbk(title) + "</h1><div class=\"spec-items\"><ul>";
+      for (const std::string& picture : kPictures) {
+        const std::string small = "http://img10.360buyimg.com/n5/" + sku + "/" + picture;
+        page += "<li><img src=\"" + small + "\"></li>";
+        shop.Server().Route("http://img10.360buyimg.com/n0/" + sku + "/" + picture,
+                            HttpReply(200, "OK", ShopPictureBytes(picture), "Content-Type: image/jpeg\r\n"));
+      }
+      shop.Server().Route(address, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+    }
+    run.Start();
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")
+        ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
+    run.Control<ui::SuggestionComboBox>("addressBox")->SetText(pasted.trimmed());
+    run.Control<QPushButton>("getAlbumsButton")->click();
+    WaitUntil([&] {
+      return run.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("下载完毕，共")) &&
+             run.Context().state.downloadState == DownloadState::Idle;
+    });
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    ok = Save(run.Window()->grab().toImage(), folder, "list.png") && ok;
   }
   {
     // The splash shows only while a configured service is asked; this one refuses at once.

@@ -1,0 +1,25 @@
+#pragma once
+// The retrieval of a list of products: read ahead, listed in list order, a failed product left as
+// a row with its reason; no modal box.
+#include <string>
+#include <vector>
+
+#include "analysis/retrieval.h"
+
+namespace velkado {
+
+class RunContext;
+
+// "共N个商品：成功X个，失败Y个"
+std::u16string ProductTallyText(std::int32_t listed, std::int32_t read, std::int32_t failed);
+
+// "[i/N] <title> … <n>张" for a product read, "[i/N] <address> … <reason>" for one that failed.
+std::u16string ProductLineText(std::size_t position, std::size_t count, const std::u16string& what,
+                               const std::u16string& outcome);
+
+// Lists the albums of every product of `products` (desktop addresses) in order, between the
+// retrieval's Begin/EndRetrievalUi; leaves the tally in state.products. The albums to download
+// are those listed from products that were read.
+RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::u16string>& products);
+
+}  // namespace velkado

@@ -1,0 +1,159 @@
+#include "download/picture_pool.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "core/run_context.h"
+#include "core/window_ops.h"
+
+namespace velkado {
+namespace {
+
+// A stop is a flag nobody signals the pool about: it is looked at this often while the pool waits.
+constexpr std::chrono::milliseconds kStopLook{50};
+
+}  // namespace
+
+PicturePool::PicturePool(RunContext& context) : context_(context) {}
+
+void PicturePool::Add(std::shared_ptr<PoolAlbum> album) {
+  {
+    std::lock_guard lock(mutex_);
+    const std::size_t count = album->pictures.pictureUrls.size();
+    total_ += count;
+    if (count == 0 || finished_) {
+      // Nothing to fetch, or the pool has stopped: done at once, with nothing saved.
+      album->ended = count;
+      endedCount_ += count;
+      done_.push_back(std::move(album));
+    } else {
+      for (std::size_t index = 0; index < count; ++index) waiting_.push_back({album, index});
+    }
+  }
+  changed_.notify_all();
+}
+
+void PicturePool::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
+}
+
+void PicturePool::EndPicture(const std::shared_ptr<PoolAlbum>& album, bool saved) {
+  ++endedCount_;
+  ++album->ended;
+  if (saved) ++album->saved;
+  if (album->ended == album->pictures.pictureUrls.size()) done_.push_back(album);
+}
+
+std::vector<std::shared_ptr<PoolAlbum>> PicturePool::TakeDone() {
+  std::vector<std::shared_ptr<PoolAlbum>> done;
+  done.swap(done_);
+  return done;
+}
+
+void PicturePool::Run() {
+  WindowOps& window = context_.Window();
+  const std::size_t workers = std::max<std::size_t>(1, context_.poolParams.threadCount);
+  std::vector<std::thread> slots(workers);
+  std::vector<std::size_t> freeSlots;
+  for (std::size_t slot = workers; slot > 0; --slot) freeSlots.push_back(slot - 1);
+  std::size_t running = 0;
+  bool began = false;
+  auto started = std::chrono::steady_clock::now();
+  std::size_t lastShown = 0;
+  std::size_t lastTotal = 0;
+
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // Workers that ended give their slot back.
+    while (!ended_.empty()) {
+      Ended end = std::move(ended_.back());
+      ended_.pop_back();
+      lock.unlock();
+      slots[end.slot].join();
+      lock.lock();
+      --running;
+      freeSlots.push_back(end.slot);
+      EndPicture(end.album, end.saved);
+    }
+    const bool stop = context_.downloadStopFlag.load();
+    const std::size_t waitingBefore = waiting_.size();
+    // Each free slot takes the next waiting picture. A picture whose worker cannot be started has
+    // ended unsaved, so nothing waits for it; the slot takes the one after it.
+    while (!stop && !freeSlots.empty() && !waiting_.empty()) {
+      Queued next = std::move(waiting_.front());
+      waiting_.pop_front();
+      if (!began) {
+        began = true;
+        started = std::chrono::steady_clock::now();
+        context_.downloadRunningFlag = true;
+      }
+      const std::size_t slot = freeSlots.back();
+      context_.liveWorkers.Enter();
+      const bool ok = context_.startPoolThread(slots[slot], [this, slot, next] {
+        const PictureOutcome outcome = DownloadPicture(*context_.http, next.album->pictures, next.index);
+        if (outcome.result == PictureResult::Failed) context_.failedPictures.Add(outcome.reason);
+        {
+          std::lock_guard endLock(mutex_);
+          ended_.push_back({slot, next.album, outcome.result == PictureResult::Saved});
+        }
+        changed_.notify_all();
+        context_.liveWorkers.Leave();
+      });
+      if (ok) {
+        freeSlots.pop_back();
+        ++running;
+      } else {
+        context_.liveWorkers.Leave();
+        EndPicture(next.album, false);
+      }
+    }
+    // The job lists its next album once few pictures wait.
+    if (waiting_.size() != waitingBefore) changed_.notify_all();
+    const bool last = running == 0 && (stop || (closed_ && waiting_.empty()));
+    if (endedCount_ != lastShown || total_ != lastTotal || (last && began)) {
+      lastShown = endedCount_;
+      lastTotal = total_;
+      const std::u16string text = DownloadedText(endedCount_, total_);
+      const bool any = total_ > 0;
+      lock.unlock();
+      if (any) window.SetProgressLine(text);
+      lock.lock();
+      changed_.notify_all();  // whoever waits for room or done albums
+    }
+    if (last) break;
+    if (!ended_.empty()) continue;
+    changed_.wait_for(lock, kStopLook);
+  }
+  // After a stop the pictures that never started end unsaved, so that their albums are finished
+  // all the same (corrected, without a history).
+  for (const Queued& left : waiting_) EndPicture(left.album, false);
+  waiting_.clear();
+  finished_ = true;
+  const std::size_t total = total_;
+  lock.unlock();
+  changed_.notify_all();
+
+  if (began) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
+    context_.downloadRunningFlag = false;
+  }
+}
+
+std::vector<std::shared_ptr<PoolAlbum>> PicturePool::WaitForRoom(std::size_t room) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return finished_ || waiting_.size() < room; });
+  return TakeDone();
+}
+
+std::vector<std::shared_ptr<PoolAlbum>> PicturePool::WaitEnd() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return finished_; });
+  return TakeDone();
+}
+
+}  // namespace velkado

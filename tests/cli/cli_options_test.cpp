@@ -1,0 +1,72 @@
+// The command line of velkado-cli: which arguments are addresses, which is the save folder.
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velkado {
+namespace {
+
+TEST(CliOptions, AddressesInputFilesAndTheSaveFolder) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<std::string> addresses, inputFiles;
+    std::string saveFolder;
+  };
+  const std::string a = "https://item.jd.com/1.html", b = "https://item.jd.com/2.html";
+  const std::string share = "【京东】好物 https://item.jd.com/3.html 复制打开";
+  const std::vector<Case> cases = {
+      {"one address", {a}, {a}, {}, ""},
+      {"one address and a folder", {a, "pics"}, {a}, {}, "pics"},
+      // A lone argument is the address whatever it holds: the retrieval says what is wrong with it.
+      {"a lone text without a product", {"pics"}, {"pics"}, {}, ""},
+      {"several addresses and a folder", {a, share, b, "/tmp/pics"}, {a, share, b}, {}, "/tmp/pics"},
+      {"the last one names a product", {a, b}, {a, b}, {}, ""},
+      {"-o names the folder", {"-o", "pics", a, b}, {a, b}, {}, "pics"},
+      {"--save-folder after the addresses", {a, b, "--save-folder", "pics"}, {a, b}, {}, "pics"},
+      {"--save-folder=", {a, "--save-folder=pics"}, {a}, {}, "pics"},
+      {"input files and standard input", {"-i", "list.txt", "--input-file", "-", "pics"}, {}, {"list.txt", "-"}, "pics"},
+      {"an input file and addresses", {a, "--input-file=l.txt", b}, {a, b}, {"l.txt"}, ""},
+      {"an address after --", {"--", "-o"}, {"-o"}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliOptions options = ParseCliOptions(c.args);
+    ASSERT_EQ(options.action, CliOptions::Action::Run) << options.error;
+    EXPECT_EQ(options.addresses, c.addresses);
+    EXPECT_EQ(options.inputFiles, c.inputFiles);
+    EXPECT_EQ(options.saveFolder, c.saveFolder);
+  }
+}
+
+TEST(CliOptions, WrongCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string a = "https://item.jd.com/1.html";
+  const std::vector<Case> cases = {
+      {{}, "missing ADDRESS"},
+      {{"pics"}, ""},  // not wrong: see above
+      {{"-o", "pics"}, "missing ADDRESS"},
+      {{"-i"}, "option -i needs a value"},
+      {{a, "--save-folder"}, "option --save-folder needs a value"},
+      {{"-o", "x", "-o", "y", a}, "the save folder is named twice"},
+      {{"x", "y", "z"}, "too many arguments"},
+      {{a, "words", "pics"}, "too many arguments"},
+      {{"-o", "pics", a, "words"}, "no product address in: words"},
+      {{"--bogus", a}, "unknown option: --bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
+    const CliOptions options = ParseCliOptions(c.args);
+    EXPECT_EQ(options.error, c.error);
+    EXPECT_EQ(options.action == CliOptions::Action::UsageError, !c.error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace velkado
