@@ -68,6 +68,9 @@ bool IsUtf8Text(const char* bytes, std::size_t length) {
     }
     if (b < 0x80) continue;
     if (b <= 0xBF) return false;
+    // C0 and C1 could only start a two-byte form of an ASCII character, which no encoder writes;
+    // in GBK they lead common characters (蓝 is C0 B6), so a short GBK page would pass for UTF-8.
+    if (b <= 0xC1) return false;
     if (b <= 0xDF) expected = 1;
     else if (b <= 0xEF) expected = 2;
     else if (b <= 0xF7) expected = 3;

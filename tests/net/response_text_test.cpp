@@ -153,6 +153,9 @@ TEST(IsUtf8Text, Cases) {
       {kGbk, false},                    // D6 D0: the lead expects one continuation, D0 is not one
       {"\xE4\xB8", false},              // a sequence cut at the end
       {"\x80", false},                  // a continuation byte without a lead
+      {"\xC0\xB6\xC9\xAB", false},      // GBK 蓝色: C0 leads no real UTF-8 sequence
+      {"\xC1\xBF", false},
+      {"\xC2\xA9 2026", true},         // the lowest real two-byte lead
       {"\xF8\x80\x80\x80\x80", true},   // the old five-byte form counts
       {"\xFC\x80\x80\x80\x80\x80", true},
   };
