@@ -1,7 +1,7 @@
 // Takes the README's pictures of the real window on the off-screen platform: the main window after
 // a product was listed and downloaded from the loopback shop, the preview mode, the splash, the
 // window with its "<设置>" menu open, the two settings dialogs, the search box, and a list of
-// products after its download, one of them gone.
+// products after its download, one of them gone, and the albums one product gives.
 //   QT_QPA_PLATFORM=offscreen window_shots docs/screenshots
 #include <gtest/gtest.h>
 
@@ -19,9 +19,12 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
+#include "support/file_bytes.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
 #include "ui/album_search_dialog.h"
@@ -38,6 +41,7 @@ namespace {
 
 using namespace velkado;
 using namespace velkado::test;
+namespace fs = std::filesystem;
 
 const std::vector<std::string> kPictures = {"picture1.jpg", "picture2.png", "picture4.jpg",
                                             "picture5.png", "picture7.jpg", "picture8.png"};
@@ -223,6 +227,35 @@ int main(int argc, char** argv) {
     });
     run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
     ok = Save(run.Window()->grab().toImage(), folder, "list.png") && ok;
+  }
+  {
+    // One address of the real 2024 page: its own gallery, the other colours' galleries and the
+    // description pictures, listed and downloaded; every colour's page is served as that page.
+    Shop shop;
+    const LoopbackProxy proxy(shop.Server());
+    const std::string page = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-2024-product.html");
+    const std::string description =
+        ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-2016-desc-showdesc.json");
+    shop.Server().SetFallback([&](const ReceivedRequest& request) {
+      if (request.target.find("/description/") != std::string::npos) return HttpReply(200, "OK", description);
+      if (request.target.ends_with(".html")) {
+        return HttpReply(200, "OK", page, "Content-Type: text/html; charset=utf-8\r\n");
+      }
+      const std::string picture = kPictures[std::hash<std::string>{}(request.target) % kPictures.size()];
+      return HttpReply(200, "OK", ShopPictureBytes(picture), "Content-Type: image/jpeg\r\n");
+    });
+    GuiHarness run;
+    run.Start();
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")
+        ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
+    run.Control<ui::SuggestionComboBox>("addressBox")->SetText(QStringLiteral("http://item.jd.com/10048683391525.html"));
+    run.Control<QPushButton>("getAlbumsButton")->click();
+    WaitUntil([&] {
+      return run.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("下载完毕")) &&
+             run.Context().state.downloadState == DownloadState::Idle;
+    });
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    ok = Save(run.Window()->grab().toImage(), folder, "picture-sets.png") && ok;
   }
   {
     // The splash shows only while a configured service is asked; this one refuses at once.
