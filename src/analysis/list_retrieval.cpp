@@ -54,7 +54,8 @@ std::u16string ProductLineText(std::size_t position, std::size_t count, const st
          u"] " + what + u" … " + outcome;
 }
 
-RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::u16string>& products) {
+RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::u16string>& products,
+                                    const std::function<void(const std::vector<std::int32_t>&)>& listed) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
   state.products = {static_cast<std::int32_t>(products.size()), 0, 0};
@@ -86,11 +87,16 @@ RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::
     const std::u16string title = read.title;
     const std::int32_t pictures = GalleryCount(read);
     const std::int32_t before = AlbumCount(state.albumList);
+    // Set once: a download started meanwhile reads the settled level.
+    if (state.siteFolder.empty()) state.siteFolder = u"京东";
     // The one place a read product becomes albums, in list order, so that names come out as they
     // would one product at a time.
     ListReadProduct(context, address, std::move(read));
-    for (std::int32_t album = before; album < AlbumCount(state.albumList); ++album) albums.push_back(album);
+    std::vector<std::int32_t> added;
+    for (std::int32_t album = before; album < AlbumCount(state.albumList); ++album) added.push_back(album);
+    albums.insert(albums.end(), added.begin(), added.end());
     window.SetStatusLine(ProductLineText(i + 1, products.size(), title, NumberText(pictures) + u"张"));
+    if (listed) listed(added);
   }
   reader.Stop();
 

@@ -1,6 +1,8 @@
 #pragma once
 // The retrieval of a list of products: read ahead, listed in list order, a failed product left as
 // a row with its reason; no modal box.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@ std::u16string ProductLineText(std::size_t position, std::size_t count, const st
 
 // Lists the albums of every product of `products` (desktop addresses) in order, between the
 // retrieval's Begin/EndRetrievalUi; leaves the tally in state.products. The albums to download
-// are those listed from products that were read.
-RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::u16string>& products);
+// are those listed from products that were read; `listed`, when given, is handed each read
+// product's albums as soon as they are listed, on the retrieval's thread.
+RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::u16string>& products,
+                                    const std::function<void(const std::vector<std::int32_t>&)>& listed = {});
 
 }  // namespace velkado

@@ -165,12 +165,12 @@ std::int32_t ReadProductPage(RunContext& context, const std::u16string& address)
       return 0;
   }
 
+  state.siteFolder = u"京东";
   return ListReadProduct(context, address, std::move(read));
 }
 
 std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read) {
   AppState& state = context.state;
-  state.siteFolder = u"京东";
   if (!state.ready) return 0;
 
   // The page's scheme, as protocol-relative addresses on it take; the typed one when it has none.

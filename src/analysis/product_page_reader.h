@@ -39,8 +39,8 @@ std::int32_t ReadProductPage(RunContext& context, const std::u16string& address)
 // Lists a product that `read` found at `address` (as typed) as the run's albums, each added in
 // order with its row: the product's own gallery (its page kept for the download), the gallery of
 // each other colour (read from that colour's page when it is downloaded) and the description, as
-// the options want them. Nothing is listed before start-up has ended. Returns how many albums it
-// listed.
+// the options want them. Nothing is listed before start-up has ended. The caller sets the site
+// folder (a list's download may already read it). Returns how many albums it listed.
 std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
 
 }  // namespace velkado

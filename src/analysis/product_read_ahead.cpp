@@ -13,9 +13,9 @@ constexpr std::size_t kMostAhead = 4;
 
 }  // namespace
 
-ProductReadAhead::ProductReadAhead(RunContext& context, std::vector<std::u16string> addresses)
-    : context_(context), addresses_(std::move(addresses)), reads_(addresses_.size()) {
-  for (std::size_t i = 0; i < kReaders && i < addresses_.size(); ++i) {
+ProductReadAhead::ProductReadAhead(RunContext& context, std::vector<std::u16string> addresses, bool more)
+    : context_(context), addresses_(std::move(addresses)), reads_(addresses_.size()), closed_(!more) {
+  for (std::size_t i = 0; i < kReaders && (more || i < addresses_.size()); ++i) {
     std::thread reader;
     // Without a thread the product is read by Take itself.
     if (StartSystemThread(reader, [this] { ReadLoop(); })) readers_.push_back(std::move(reader));
@@ -25,6 +25,24 @@ ProductReadAhead::ProductReadAhead(RunContext& context, std::vector<std::u16stri
 ProductReadAhead::~ProductReadAhead() {
   Stop();
   for (std::thread& reader : readers_) reader.join();
+}
+
+void ProductReadAhead::Add(std::u16string address) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    addresses_.push_back(std::move(address));
+    reads_.emplace_back();
+  }
+  changed_.notify_all();
+}
+
+void ProductReadAhead::Close() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  changed_.notify_all();
 }
 
 void ProductReadAhead::Stop() {
@@ -46,11 +64,15 @@ ProductRead ProductReadAhead::ReadOne(const std::u16string& address) {
 void ProductReadAhead::ReadLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return stopping_ || next_ >= addresses_.size() || next_ < taken_ + kMostAhead; });
+    changed_.wait(lock, [this] {
+      return stopping_ || (closed_ && next_ >= addresses_.size()) ||
+             (next_ < addresses_.size() && next_ < taken_ + kMostAhead);
+    });
     if (stopping_ || next_ >= addresses_.size()) return;
     const std::size_t index = next_++;
+    const std::u16string address = addresses_[index];  // the vector may grow meanwhile
     lock.unlock();
-    ProductRead read = ReadOne(addresses_[index]);
+    ProductRead read = ReadOne(address);
     lock.lock();
     reads_[index] = std::move(read);
     changed_.notify_all();
@@ -61,8 +83,9 @@ ProductRead ProductReadAhead::Take(std::size_t index) {
   std::unique_lock lock(mutex_);
   if (readers_.empty() && next_ == index) {
     ++next_;
+    const std::u16string address = addresses_[index];
     lock.unlock();
-    ProductRead read = ReadOne(addresses_[index]);
+    ProductRead read = ReadOne(address);
     lock.lock();
     reads_[index] = std::move(read);
   }

@@ -18,8 +18,8 @@ class RunContext;
 
 class ProductReadAhead {
  public:
-  // Starts reading `addresses` in order.
-  ProductReadAhead(RunContext& context, std::vector<std::u16string> addresses);
+  // Starts reading `addresses` in order; with `more`, further addresses may be added until Close.
+  ProductReadAhead(RunContext& context, std::vector<std::u16string> addresses, bool more = false);
   // Waits for the reads under way; starts none.
   ~ProductReadAhead();
   ProductReadAhead(const ProductReadAhead&) = delete;
@@ -29,6 +29,10 @@ class ProductReadAhead {
   // each once; a product not read
   // before Stop comes back as a failed read.
   ProductRead Take(std::size_t index);
+  // Reads `address` after every address before it (only when constructed with `more`).
+  void Add(std::u16string address);
+  // No address is added any more.
+  void Close();
   // No further read starts; the ones under way end as they will.
   void Stop();
 
@@ -37,13 +41,14 @@ class ProductReadAhead {
   ProductRead ReadOne(const std::u16string& address);
 
   RunContext& context_;
-  const std::vector<std::u16string> addresses_;
+  std::vector<std::u16string> addresses_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::optional<ProductRead>> reads_;
   std::size_t next_ = 0;   // the next product to read
   std::size_t taken_ = 0;  // products handed out so far
   bool stopping_ = false;
+  bool closed_ = true;  // no address is added any more
   std::vector<std::thread> readers_;
 };
 

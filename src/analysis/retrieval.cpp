@@ -6,6 +6,7 @@
 #include "analysis/product_page_reader.h"
 #include "analysis/typed_address.h"
 #include "analysis/web_address.h"
+#include "core/album_feed.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -24,15 +25,42 @@ void TidyFolderLevel(std::u16string& folder) {
   if (!folder.empty()) folder += u"/";
 }
 
+// A list's retrieval keeps no more albums than this ahead of a download that runs meanwhile: each
+// holds its kept page until the download lists its pictures.
+constexpr std::size_t kMostAlbumsAhead = 8;
+
 // The retrieval of two or more products: every product's albums, or its failure as a row, and the
-// tally in the status line; the albums read are downloaded at once unless a stop came.
-RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed) {
+// tally in the status line; the albums read are downloaded unless a stop came, either while they
+// are listed (with `startListDownload`) or once the list is retrieved.
+RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
+                             const ListDownloadStarter& startListDownload) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
-  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed));
+  std::shared_ptr<AlbumFeed> feed;
+  bool settled = false;  // the folder levels are final
+  bool feeding = false;  // a download takes the albums as they are listed
+  const auto stopAsked = [&state] { return state.retrievalState == RetrievalState::StopRequested; };
+  auto overlap = [&](const std::vector<std::int32_t>& albums) {
+    if (!startListDownload || albums.empty() || stopAsked()) return;
+    if (!settled) {
+      // The job builds its paths from these levels: they are final before it starts.
+      TidyFolderLevel(state.siteFolder);
+      TidyFolderLevel(state.subFolder);
+      settled = true;
+      feed = std::make_shared<AlbumFeed>();
+      feed->Add(albums);
+      feeding = startListDownload(feed);
+    } else if (feeding) {
+      feed->Add(albums);
+    }
+    if (feeding) feed->WaitForRoom(kMostAlbumsAhead, stopAsked);
+  };
+  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed), overlap);
 
-  TidyFolderLevel(state.siteFolder);
-  TidyFolderLevel(state.subFolder);
+  if (!settled) {
+    TidyFolderLevel(state.siteFolder);
+    TidyFolderLevel(state.subFolder);
+  }
   window.RefreshGrid();
   const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
   window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
@@ -44,16 +72,18 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed) {
   state.retrievalState = RetrievalState::Idle;
   if (count > 0 && !stopRequested) {
     window.SelectAllAlbums();
-    listed.downloadNow = true;
-  } else {
-    listed.albums.clear();
+    listed.downloadNow = !feeding;
   }
+  if (!listed.downloadNow) listed.albums.clear();
+  // Last: the job ends, with the tally, once the feed is closed.
+  if (feeding) feed->Close();
   return listed;
 }
 
 }  // namespace
 
-RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAddress) {
+RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAddress,
+                             const ListDownloadStarter& startListDownload) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
   state.siteIndex = SITE_JD;
@@ -74,7 +104,7 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   }
 
   window.BeginRetrievalUi();
-  if (ProductsNamedIn(typed) >= 2) return RetrieveList(context, typed);
+  if (ProductsNamedIn(typed) >= 2) return RetrieveList(context, typed, startListDownload);
   bool oneProduct = false;
   // Phone, share and short-link forms become the desktop address, which is what is read, listed
   // and recorded.

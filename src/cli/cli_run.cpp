@@ -76,6 +76,8 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   context.AttachWindow(window);
   LogicThreads threads;
   Session session(context, threads);
+  // A list's pictures download while its next pages are read.
+  session.OverlapListDownloads(true);
   // A folder named on the command line is a choice, kept in the history as the window keeps one.
   std::u16string named = FromUtf8(options.saveFolder);
   if (!named.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The product pages a retrieval read, kept by album until the download lists the album's
 // pictures. A page is handed over once: an album downloaded again reads its page anew, so that a
-// long list keeps no more pages than it has albums waiting. A waiting page is kept compressed: a
-// list of many products is read whole before its download starts.
+// long list keeps no more pages than it has albums waiting. A waiting page is kept compressed: in the
+// window a list of many products is read whole before its download starts.
 #include <cstddef>
 #include <cstdint>
 #include <map>

@@ -9,6 +9,7 @@
 #include "analysis/list_retrieval.h"
 #include "analysis/product_read_ahead.h"
 
+#include "core/album_feed.h"
 #include "core/album_list.h"
 #include "core/picture_queue.h"
 #include "core/run_context.h"
@@ -46,28 +47,21 @@ void FinishAlbum(PoolAlbum& album, std::uint16_t flags) {
   if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
 }
 
-// The albums of the job whose page was not kept by a retrieval (read at download time), in job
-// order, so that their pages are read ahead while earlier albums download.
-std::vector<std::u16string> PagesToRead(const AppState& state, const std::vector<std::int32_t>& chosen,
-                                        std::vector<bool>& readAhead) {
-  std::vector<std::u16string> addresses;
-  readAhead.assign(chosen.size(), false);
-  for (std::size_t i = 0; i < chosen.size(); ++i) {
-    const AlbumRecord& album = AlbumAt(state.albumList, chosen[i]);
-    // A description's pictures come from its document, not from a product page.
-    if (album.kind == AlbumKind::Description) continue;
-    if (!album.remark.empty() || album.pageUrl.empty() || state.keptPages.Holds(chosen[i])) continue;
-    readAhead[i] = true;
-    addresses.push_back(album.pageUrl);
-  }
-  return addresses;
+// Whether album `index` needs its page read at download time: a product album whose page no
+// retrieval kept (another colour's gallery, or an album downloaded again).
+bool NeedsPageRead(const AppState& state, std::int32_t index) {
+  const AlbumRecord& album = AlbumAt(state.albumList, index);
+  // A description's pictures come from its document, not from a product page.
+  if (album.kind == AlbumKind::Description) return false;
+  return album.remark.empty() && !album.pageUrl.empty() && !state.keptPages.Holds(index);
 }
 
 // Everything the job does once the root folder is there, between BeginDownloadUi and
-// EndDownloadUi: album after album is listed and queued to one worker pool, which fetches across
-// album boundaries; the next album is listed while the current one's last pictures still wait for
-// a worker. Returns how many pictures were queued over all albums.
-std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, const std::vector<std::int32_t>& chosen) {
+// EndDownloadUi: album after album, in the order the feed hands them over, is listed and queued to
+// one worker pool, which fetches across album boundaries; the next album is listed while the
+// current one's last pictures still wait for a worker, and the pages of albums without a kept page
+// are read ahead as soon as the albums are known. Returns how many pictures were queued.
+std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
   PictureQueue& pictures = context.pictures;
@@ -81,11 +75,9 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
   context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
   const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
 
-  state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
-  if (chosen.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
-
-  std::vector<bool> readAhead;
-  ProductReadAhead pages(context, site == SITE_JD ? PagesToRead(state, chosen, readAhead) : std::vector<std::u16string>{});
+  std::vector<std::int32_t> chosen;  // the albums handed over so far
+  std::vector<bool> readAhead;       // whose page is read by `pages`
+  ProductReadAhead pages(context, {}, site == SITE_JD);
   std::size_t nextPage = 0;
 
   PicturePool pool(context);
@@ -99,12 +91,26 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
   };
   // A stop that came before the job must not be lost; one from an earlier job is over.
   context.downloadStopFlag = state.downloadState == DownloadState::StopRequested;
+  const auto stopAsked = [&state] { return state.downloadState == DownloadState::StopRequested; };
 
   std::uint32_t queued = 0;
-  for (std::size_t i = 0; i < chosen.size() && state.downloadState != DownloadState::StopRequested; ++i) {
+  for (std::size_t i = 0; !stopAsked(); ++i) {
+    feed.Listed(i);
     // The pool needs the next album's pictures before its workers run dry, not sooner.
     if (poolRuns) finish(pool.WaitForRoom(context.poolParams.threadCount));
-    if (state.downloadState == DownloadState::StopRequested) break;
+    if (stopAsked()) break;
+    if (i == chosen.size()) {
+      const std::vector<std::int32_t> more = feed.TakeNew(stopAsked);
+      if (more.empty()) break;
+      for (const std::int32_t album : more) {
+        chosen.push_back(album);
+        readAhead.push_back(site == SITE_JD && NeedsPageRead(state, album));
+        if (readAhead.back()) pages.Add(AlbumAt(state.albumList, album).pageUrl);
+      }
+      // ?6: the albums handed to the job when an album is named; all of them unless a list is
+      // still being retrieved.
+      state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
+    }
     // A product that could not be read has no pictures.
     if (!AlbumAt(state.albumList, chosen[i]).remark.empty()) continue;
     ResetPictures(pictures);
@@ -116,7 +122,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     window.SetProgressLine(kAlbumBegins);
 
     if (site == SITE_JD) {
-      if (!readAhead.empty() && readAhead[i]) {
+      if (readAhead[i]) {
         ProductRead read = pages.Take(nextPage++);
         if (read.end != ProductReadEnd::Product) {
           window.SetStatusLine(read.reason);
@@ -150,6 +156,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, co
     pool.Add(std::move(album));
   }
   // A stop ends the reads ahead too; the pool ends its running pictures and starts no more.
+  feed.Leave();
   pages.Stop();
   if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
   pool.Close();
@@ -170,6 +177,17 @@ std::u16string AlbumStatusText(std::size_t position, std::size_t count) {
 void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
+  std::shared_ptr<AlbumFeed> feed = job.feed;
+  if (!feed) {
+    feed = std::make_shared<AlbumFeed>();
+    feed->Add(job.albums);
+    feed->Close();
+  }
+  // However the job ends, a retrieval still feeding it no longer waits for it.
+  struct Leaving {
+    AlbumFeed& feed;
+    ~Leaving() { feed.Leave(); }
+  } leaving{*feed};
   // A job called directly (not through the session) still runs in the downloading state.
   DownloadState idle = DownloadState::Idle;
   state.downloadState.compare_exchange_strong(idle, DownloadState::Running);
@@ -189,7 +207,11 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   }
 
   window.BeginDownloadUi();
-  const std::uint32_t queued = DownloadAlbums(context, savePath, job.albums);
+  state.albumList.checkedCount = 0;
+  if (!job.feed && job.albums.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
+  const std::uint32_t queued = DownloadAlbums(context, savePath, *feed);
+  // The tally below is the retrieval's, final once it has closed the feed.
+  feed->WaitClosed();
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;

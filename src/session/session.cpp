@@ -15,6 +15,10 @@ namespace velkado {
 CommandOutcome Session::StartRetrieval(const std::u16string& address) {
   AppState& state = context_.state;
   if (!state.ready || stopped_) return CommandOutcome::Refused;
+  if (feeding_) {
+    RequestStops();
+    return CommandOutcome::StopRequested;
+  }
   // The album list is not emptied under a running download job.
   if (state.downloadState != DownloadState::Idle) return CommandOutcome::Refused;
   RetrievalState expected = RetrievalState::Idle;
@@ -36,11 +40,27 @@ CommandOutcome Session::StartRetrieval(const std::u16string& address) {
 }
 
 void Session::RetrieveThenDownload(const std::u16string& address) {
-  RetrievalResult result = RunRetrieval(context_, address);
+  ListDownloadStarter startListDownload;
+  if (overlapLists_) {
+    startListDownload = [this](std::shared_ptr<AlbumFeed> feed) {
+      DownloadJob job{SaveFolder(), {}, std::move(feed)};
+      // Before the job runs, so that a stop of the job also finds the retrieval.
+      feeding_ = true;
+      if (StartJob(std::move(job)) == CommandOutcome::Started) return true;
+      feeding_ = false;
+      return false;
+    };
+  }
+  RetrievalResult result = RunRetrieval(context_, address, startListDownload);
+  feeding_ = false;
   if (result.downloadNow) StartDownload(SaveFolder(), std::move(result.albums));
 }
 
 CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vector<std::int32_t> albums) {
+  return StartJob(DownloadJob{saveFolder, std::move(albums), nullptr});
+}
+
+CommandOutcome Session::StartJob(DownloadJob job) {
   AppState& state = context_.state;
   // The button and a retrieval's automatic download may come at the same moment as each other or
   // as the end of a job: only one caller may find the state idle, and a stop request never turns
@@ -50,8 +70,11 @@ CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vec
     if (current == DownloadState::Idle) {
       if (stopped_) return CommandOutcome::Refused;
       if (state.downloadState.compare_exchange_weak(current, DownloadState::Running)) break;
+    } else if (job.feed) {
+      return CommandOutcome::Refused;  // a retrieval's download stops no job
     } else if (state.downloadState.compare_exchange_weak(current, DownloadState::StopRequested)) {
       context_.downloadStopFlag = true;
+      if (feeding_) RequestStops();
       return CommandOutcome::StopRequested;
     }
   }
@@ -60,7 +83,6 @@ CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vec
     state.downloadState = DownloadState::Idle;
     return CommandOutcome::Refused;
   }
-  DownloadJob job{saveFolder, std::move(albums)};
   if (!threads_.Start([this, job = std::move(job)] { RunDownloadJob(context_, job); })) {
     state.downloadState = DownloadState::Idle;
     context_.Window().ShowMessage(kJobThreadFailed);
@@ -71,6 +93,10 @@ CommandOutcome Session::StartDownload(const std::u16string& saveFolder, std::vec
 
 void Session::Stop() {
   stopped_ = true;
+  RequestStops();
+}
+
+void Session::RequestStops() {
   AppState& state = context_.state;
   RetrievalState running = RetrievalState::Running;
   state.retrievalState.compare_exchange_strong(running, RetrievalState::StopRequested);

@@ -5,9 +5,12 @@
 // last reported, so nothing ever asks a front end for an input.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "download/download_job.h"
 
 namespace velkado {
 
@@ -43,6 +46,11 @@ public:
   // to stop, and neither a retrieval nor a download starts any more (velkado-cli on SIGINT/SIGTERM).
   void Stop();
 
+  // With `on`, a list's download starts as soon as its first album is listed and takes the albums
+  // as they are listed, so that the list's page reads and its pictures overlap (velkado-cli);
+  // without it (the window), it starts once the list is retrieved. Set while no retrieval runs.
+  void OverlapListDownloads(bool on) { overlapLists_ = on; }
+
   // The save folder the front end shows, kept up to date by it; the automatic download after a
   // retrieval goes there.
   void SetSaveFolder(const std::u16string& folder);
@@ -50,10 +58,18 @@ public:
 
 private:
   void RetrieveThenDownload(const std::u16string& address);
+  // The download job's start, as "下载" or a retrieval asks for it.
+  CommandOutcome StartJob(DownloadJob job);
+  // Asks a running retrieval and a running download to stop.
+  void RequestStops();
 
   RunContext& context_;
   LogicThreads& threads_;
   std::atomic<bool> stopped_{false};
+  std::atomic<bool> overlapLists_{false};
+  // A download takes the albums of the running retrieval as they are listed: a stop of either is
+  // a stop of the whole list.
+  std::atomic<bool> feeding_{false};
   mutable std::mutex saveFolderMutex_;
   std::u16string saveFolder_;
 };

@@ -511,6 +511,19 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   constexpr std::size_t kJdFlags = 192 + SITE_JD * 484 + 480;
   EXPECT_EQ(after.substr(0, 11808), before.substr(0, 11808));  // the address history moves
   EXPECT_EQ(after.substr(kJdFlags, 2), std::string("\x02\x00", 2));
+
+  // In a list the colours' pages are read by the download, which runs while the list is read: the
+  // same albums as one product at a time, the next product's after them.
+  const Outcome list = RunCli(work, {address, "http://item.jd.com/5305784.html", (work / "list").string()},
+                              ThroughProxy(server));
+  ASSERT_EQ(list.status, 0) << list.out << list.err;
+  const fs::path listRoot = work / "list" / "京东";
+  EXPECT_EQ(ReadFile(listRoot / title / "主图_8.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(listRoot / ("【灰色】" + title) / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(listRoot / ("【白色】" + title) / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(listRoot / ("【详情】" + title) / "详情图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(listRoot / "c" / "主图_1.jpg"), jpeg);
+  EXPECT_NE(list.out.find("共2个商品：成功2个，失败0个"), std::string::npos) << list.out;
 }
 
 // Why nothing was listed goes to standard error; the count stays on standard output.

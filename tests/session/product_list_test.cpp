@@ -3,9 +3,11 @@
 // pool across albums, and yet the same folders, names and histories as one product at a time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +128,12 @@ std::map<std::string, std::string> OneAtATime() {
   return files;
 }
 
+// Where a window call came first in the calls recorded; the count of calls when it never came.
+std::size_t FirstCall(const test::RecordingWindow& window, const std::string& op) {
+  const std::vector<std::string> ops = window.OpNames();
+  return static_cast<std::size_t>(std::find(ops.begin(), ops.end(), op) - ops.begin());
+}
+
 TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) {
   struct Case {
     std::string name;
@@ -140,36 +148,152 @@ TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) 
       // The next albums are listed and fetched while the first one's pictures still load.
       {"the first album's pictures are slow", {}, {{"1001", 300ms}}, 3},
       {"one thread", {{"1002", 100ms}}, {{"1004", 100ms}}, 1},
+      // The download waits for albums still to be listed, then for the pictures of the last one.
+      {"a slow page between slow pictures", {{"1004", 300ms}}, {{"1002", 150ms}, {"1005", 150ms}}, 2},
+      {"every picture slow on one thread", {}, {{"1001", 60ms}, {"1002", 60ms}, {"1004", 60ms}, {"1005", 60ms}}, 1},
   };
+  // The window downloads a list once it is retrieved; velkado-cli while it is being retrieved.
+  for (const bool overlap : {false, true}) {
+    session.OverlapListDownloads(overlap);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (overlap ? " (overlapping)" : " (one after the other)"));
+      fs::remove_all(save.Path());
+      fs::create_directories(save.Path());
+      Serve(c.pageDelay, c.pictureDelay);
+      context.state.settings.Change([&](Settings& all) {
+        for (DownloadLimits& limits : all.downloadLimits) limits = {0, 0, c.threads, 30};
+      });
+      test::RecordingWindow caseWindow;
+      context.AttachWindow(caseWindow);
+      session.SetSaveFolder(save.Folder());
+      std::u16string list;
+      for (const ShopProduct& product : kShop) list += FromUtf8(PageAddress(product.sku)) + u"\r\n";
+
+      ASSERT_EQ(session.StartRetrieval(list), CommandOutcome::Started);
+      ASSERT_TRUE(caseWindow.WaitForCall("EndDownloadUi", 1, 60s));
+      ASSERT_TRUE(threads.WaitNone(30s));
+      ASSERT_TRUE(context.liveWorkers.WaitNone(30s));
+
+      EXPECT_EQ(SavedFiles(), OneAtATime());
+      const std::vector<std::u16string> status = caseWindow.TextsOf("SetStatusLine");
+      EXPECT_NE(std::find(status.begin(), status.end(), u"共5个商品：成功4个，失败1个"), status.end());
+      // The job's last word keeps the list's tally in sight.
+      EXPECT_EQ(status.back(), u"下载完毕，共5个商品：成功4个，失败1个");
+      EXPECT_EQ(caseWindow.CountOf("BeginDownloadUi"), 1u);
+      // The download starts before the retrieval ends only when it overlaps.
+      EXPECT_EQ(FirstCall(caseWindow, "BeginDownloadUi") < FirstCall(caseWindow, "EndRetrievalUi"), overlap);
+      EXPECT_EQ(caseWindow.CountOf("ShowMessage"), 0u);
+      EXPECT_EQ(caseWindow.CountOf("OfferLogin"), 0u);
+      EXPECT_EQ(context.state.keptPages.Count(), 0u);  // every page let go once its pictures were listed
+      EXPECT_EQ(context.state.siteFolder, u"京东/");
+      ASSERT_EQ(AlbumCount(context.state.albumList), 5);
+      const AlbumRecord& gone = AlbumAt(context.state.albumList, 2);
+      EXPECT_EQ(gone.pageUrl, u"http://item.jd.com/1003.html");
+      EXPECT_EQ(ListRowTexts(3, gone)[3], u"读取商品页面失败：服务器回答 HTTP 404 Not Found");
+      EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+      EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
+      context.AttachWindow(window);
+    }
+  }
+}
+
+// While the last page of the list is still being read, the first album's pictures are already on
+// their way: the last page answers only once the first picture was asked for.
+TEST_F(ProductListTest, AnOverlappingListFetchesPicturesWhileLaterPagesAreRead) {
+  session.OverlapListDownloads(true);
+  Serve({}, {});
+  std::atomic<bool> pictureAsked{false};
+  std::atomic<bool> pageWaited{false};
+  const std::string firstPicture = PictureBytes("1001", 1);
+  server.RouteHandler(PictureAddress("1001", 1, "n0"), [&, firstPicture](const test::ReceivedRequest&) {
+    pictureAsked = true;
+    return test::HttpReply(200, "OK", firstPicture, "Content-Type: image/jpeg\r\n");
+  });
+  const std::string page =
+      "<html><div id=\"product-intro\"><h1>手机</h1><div class=\"spec-items\"><ul><li><img src=\"" +
+      PictureAddress("1005", 1, "n5") + "\"></li><li><img src=\"" + PictureAddress("1005", 2, "n5") +
+      "\"></li></ul></div></html>";
+  server.RouteHandler(PageAddress("1005"), [&, page](const test::ReceivedRequest&) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!pictureAsked && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+    pageWaited = pictureAsked.load();
+    return test::HttpReply(200, "OK", page, "Content-Type: text/html; charset=utf-8\r\n");
+  });
+  session.SetSaveFolder(save.Folder());
+  std::u16string list;
+  for (const ShopProduct& product : kShop) list += FromUtf8(PageAddress(product.sku)) + u"\n";
+
+  ASSERT_EQ(session.StartRetrieval(list), CommandOutcome::Started);
+  ASSERT_TRUE(window.WaitForCall("EndDownloadUi", 1, 60s));
+  ASSERT_TRUE(threads.WaitNone(30s));
+  ASSERT_TRUE(context.liveWorkers.WaitNone(30s));
+  EXPECT_TRUE(pageWaited);
+  EXPECT_EQ(SavedFiles(), OneAtATime());
+}
+
+// In an overlapping list either stop ends the retrieval and the download together: pressed while
+// the first album's first picture loads, no product after the one being read is listed and no
+// picture after that one is fetched.
+TEST_F(ProductListTest, EitherStopEndsAnOverlappingListAsAWhole) {
+  struct Case {
+    std::string name;
+    std::function<CommandOutcome(Session&)> press;
+  };
+  const std::vector<Case> cases = {
+      {"终止下载", [](Session& s) { return s.StartDownload(u"", {}); }},
+      {"终止获取", [](Session& s) { return s.StartRetrieval(u""); }},
+  };
+  session.OverlapListDownloads(true);
+  context.state.settings.Change([](Settings& all) {
+    for (DownloadLimits& limits : all.downloadLimits) limits = {0, 0, 1, 30};
+  });
+  session.SetSaveFolder(save.Folder());
+  std::u16string list;
+  for (const ShopProduct& product : kShop) list += FromUtf8(PageAddress(product.sku)) + u" ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(save.Path());
     fs::create_directories(save.Path());
-    Serve(c.pageDelay, c.pictureDelay);
-    context.state.settings.Change([&](Settings& all) {
-      for (DownloadLimits& limits : all.downloadLimits) limits = {0, 0, c.threads, 30};
+    Serve({}, {});
+    std::atomic<int> pictures{0};
+    std::atomic<bool> pressed{false};
+    for (const ShopProduct& product : kShop) {
+      for (int k = 1; k <= product.pictures; ++k) {
+        const bool stopHere = product.sku == "1001" && k == 1;
+        const std::string bytes = PictureBytes(product.sku, k);
+        server.RouteHandler(PictureAddress(product.sku, k, "n0"), [&, stopHere, bytes](const test::ReceivedRequest&) {
+          ++pictures;
+          if (stopHere) {
+            EXPECT_EQ(c.press(session), CommandOutcome::StopRequested);
+            pressed = true;
+          }
+          return test::HttpReply(200, "OK", bytes, "Content-Type: image/jpeg\r\n");
+        });
+      }
+    }
+    // The second product's page is read while the first picture loads, and answers after the press.
+    const std::string page = "<html><div id=\"product-intro\"><h1>手机</h1><div class=\"spec-items\"><ul><li><img src=\"" +
+                             PictureAddress("1002", 1, "n5") + "\"></li></ul></div></html>";
+    server.RouteHandler(PageAddress("1002"), [&, page](const test::ReceivedRequest&) {
+      const auto until = std::chrono::steady_clock::now() + 20s;
+      while (!pressed && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+      return test::HttpReply(200, "OK", page, "Content-Type: text/html; charset=utf-8\r\n");
     });
     test::RecordingWindow caseWindow;
     context.AttachWindow(caseWindow);
-    session.SetSaveFolder(save.Folder());
-    std::u16string list;
-    for (const ShopProduct& product : kShop) list += FromUtf8(PageAddress(product.sku)) + u"\r\n";
 
     ASSERT_EQ(session.StartRetrieval(list), CommandOutcome::Started);
     ASSERT_TRUE(caseWindow.WaitForCall("EndDownloadUi", 1, 60s));
     ASSERT_TRUE(threads.WaitNone(30s));
     ASSERT_TRUE(context.liveWorkers.WaitNone(30s));
-
-    EXPECT_EQ(SavedFiles(), OneAtATime());
-    const std::vector<std::u16string> status = caseWindow.TextsOf("SetStatusLine");
-    EXPECT_NE(std::find(status.begin(), status.end(), u"共5个商品：成功4个，失败1个"), status.end());
-    EXPECT_EQ(caseWindow.CountOf("ShowMessage"), 0u);
-    EXPECT_EQ(caseWindow.CountOf("OfferLogin"), 0u);
-    EXPECT_EQ(context.state.keptPages.Count(), 0u);  // every page let go once its pictures were listed
-    ASSERT_EQ(AlbumCount(context.state.albumList), 5);
-    const AlbumRecord& gone = AlbumAt(context.state.albumList, 2);
-    EXPECT_EQ(gone.pageUrl, u"http://item.jd.com/1003.html");
-    EXPECT_EQ(ListRowTexts(3, gone)[3], u"读取商品页面失败：服务器回答 HTTP 404 Not Found");
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(AlbumCount(context.state.albumList), 2);  // the product being read when the stop came is still listed
+    EXPECT_FALSE(fs::exists(save.Path() / "京东" / "手机" / "主图_2.jpg"));
+    EXPECT_FALSE(fs::exists(save.Path() / "京东" / "手机" / "pic.kvt"));  // not whole: no history
+    EXPECT_FALSE(fs::exists(save.Path() / "京东" / "手机 (1)"));
+    EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
+    EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
     context.AttachWindow(window);
   }
 }
