@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,6 +72,10 @@ Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
                                        "XDG_DATA_HOME=" + (folder / "data").string(), "VELKADO_HOME=" + (folder / "prog").string(),
                                        "LANG=C.UTF-8"};
   envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+  // A sanitizer build of velkado-cli honours the same options (and suppressions) as the test.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) envStore.push_back(std::string(name) + "=" + value);
+  }
   std::vector<char*> argv, envp;
   for (std::string& a : argStore) argv.push_back(a.data());
   for (std::string& e : envStore) envp.push_back(e.data());
