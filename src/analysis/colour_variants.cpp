@@ -9,6 +9,7 @@
 #include "analysis/script_json.h"
 #include "analysis/web_address.h"
 #include "text/code_page.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -65,14 +66,6 @@ std::vector<ProductVariant> VariantsOf(const OrderedJson& list, std::string_view
     if (!variant.sku.empty()) variants.push_back(std::move(variant));
   }
   return variants;
-}
-
-bool IsDigits(std::u16string_view text) {
-  if (text.empty()) return false;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -140,7 +133,7 @@ std::u16string SkuOfProductAddress(const std::u16string& address) {
     const std::u16string prefix = scheme + u"://" + std::u16string(host) + u"/";
     if (!address.starts_with(prefix)) continue;
     const std::u16string sku = address.substr(prefix.size(), address.size() - prefix.size() - 5);
-    return IsDigits(sku) ? sku : std::u16string();
+    return IsAllDigits(sku) ? sku : std::u16string();
   }
   return {};
 }

@@ -8,20 +8,13 @@
 #include "analysis/script_json.h"
 #include "analysis/web_address.h"
 #include "text/code_page.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
 
 constexpr std::u16string_view kItemOnly = u"window._itemOnly";
-
-bool IsDigits(std::u16string_view text) {
-  if (text.empty()) return false;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
-}
 
 // Percent-encoding of everything but the unreserved characters, as a query value needs.
 std::u16string QueryValue(const std::string& utf8) {
@@ -64,7 +57,7 @@ std::u16string MainVideoId(std::u16string_view page, GallerySource source) {
     id = TrimBlanks(value);
   }
   // Ids are numbers; "0" or anything else says there is no video.
-  return IsDigits(id) && id != u"0" ? id : std::u16string();
+  return IsAllDigits(id) && id != u"0" ? id : std::u16string();
 }
 
 std::u16string PlayAddressRequest(const std::u16string& videoId, const std::u16string& scheme) {

@@ -4,6 +4,7 @@
 #include "analysis/script_assignment.h"
 #include "analysis/script_json.h"
 #include "analysis/web_address.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -14,14 +15,6 @@ constexpr std::u16string_view kPageSuffix = u".html";
 constexpr std::u16string_view kItemOnly = u"window._itemOnly";
 constexpr std::u16string_view kItemInfo = u"window._itemInfo";
 
-bool IsDigits(std::u16string_view text) {
-  if (text.empty()) return false;
-  for (const char16_t c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::u16string PhonePageAddress(const std::u16string& desktopAddress) {
@@ -31,7 +24,7 @@ std::u16string PhonePageAddress(const std::u16string& desktopAddress) {
   if (!desktopAddress.starts_with(prefix) || !desktopAddress.ends_with(kPageSuffix)) return {};
   const std::u16string_view sku = std::u16string_view(desktopAddress)
                                       .substr(prefix.size(), desktopAddress.size() - prefix.size() - kPageSuffix.size());
-  if (!IsDigits(sku)) return {};
+  if (!IsAllDigits(sku)) return {};
   return scheme + u"://" + std::u16string(kPhoneProductPage) + std::u16string(sku) + std::u16string(kPageSuffix);
 }
 

@@ -12,6 +12,7 @@
 #include "core/app_state.h"
 #include "core/menu_options.h"
 #include "core/site_detection.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 #include "ui/about_dialog.h"
 #include "ui/desktop.h"
@@ -28,14 +29,6 @@ namespace {
 std::size_t CurrentSlot(const AppState& state) {
   const int site = state.siteIndex;
   return static_cast<std::size_t>(site >= 0 && site < kSiteCount ? site : SITE_JD);
-}
-
-bool AllDigits(const std::u16string& text) {
-  if (text.empty()) return false;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -125,7 +118,7 @@ void MenuCommands::OnLoginCommand(int id) {
   if (id == kCmdLoginQzone) {
     // A QQ number typed into the address box opens that user's space, which asks for the login.
     const std::u16string typed = TrimBlanks(addressBox_.Text().toStdU16String());
-    if (AllDigits(typed) && albumKindList_.currentIndex() == kAlbumKindQzone)
+    if (IsAllDigits(typed) && albumKindList_.currentIndex() == kAlbumKindQzone)
       address += QString::fromStdU16String(typed);
   }
   openLoginPage_(QUrl(address));
