@@ -180,8 +180,12 @@ TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) 
       // The job's last word keeps the list's tally in sight.
       EXPECT_EQ(status.back(), u"下载完毕，共5个商品：成功4个，失败1个");
       EXPECT_EQ(caseWindow.CountOf("BeginDownloadUi"), 1u);
-      // The download starts before the retrieval ends only when it overlaps.
-      EXPECT_EQ(FirstCall(caseWindow, "BeginDownloadUi") < FirstCall(caseWindow, "EndRetrievalUi"), overlap);
+      // The window's download waits for the retrieval's end. When overlapping, whether the job's
+      // thread begins before the last fast page is read is timing; the overlap itself is shown by
+      // AnOverlappingListFetchesPicturesWhileLaterPagesAreRead, by ordering.
+      if (!overlap) {
+        EXPECT_GT(FirstCall(caseWindow, "BeginDownloadUi"), FirstCall(caseWindow, "EndRetrievalUi"));
+      }
       EXPECT_EQ(caseWindow.CountOf("ShowMessage"), 0u);
       EXPECT_EQ(caseWindow.CountOf("OfferLogin"), 0u);
       EXPECT_EQ(context.state.keptPages.Count(), 0u);  // every page let go once its pictures were listed
