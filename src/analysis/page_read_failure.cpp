@@ -39,7 +39,7 @@ std::u16string FetchFailureText(const HttpResponse& response) {
   if (host.empty()) host = u"服务器";
   switch (response.failure) {
     case FetchFailure::None:
-      return (u"服务器回答 HTTP " + StatusText(response));
+      return kServerAnswered + StatusText(response);
     case FetchFailure::BadAddress:
       return std::u16string(u"网址无法使用");
     case FetchFailure::NoHost:

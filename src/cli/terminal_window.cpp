@@ -86,6 +86,13 @@ void TerminalWindow::AddAlbumRow(std::int32_t row) {
 
 void TerminalWindow::RefreshGrid() {}
 
+void TerminalWindow::SetAlbumNote(std::int32_t index, const std::u16string& text) {
+  // Under the album's own line as it was listed, so a long list still tells which album it was.
+  const std::u16string name = AlbumAt(context_.state.albumList, index).name;
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, u"相册" + NumberText(index + 1) + u"：" + name + u" … " + text);
+}
+
 void TerminalWindow::SelectAllAlbums() {}
 
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}

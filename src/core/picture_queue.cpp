@@ -19,15 +19,18 @@ void ResetPictures(PictureQueue& pictures) {
   pictures.pictureUrls.clear();
   pictures.fileNames.clear();
   pictures.requestHeaders.clear();
+  pictures.alreadySaved.clear();
+  pictures.savedBefore.clear();
   pictures.nameIndex.clear();
   pictures.counterFloor.clear();
 }
 
 void AppendPicture(PictureQueue& pictures, const std::u16string& url, const std::u16string& fileName,
-                   const std::u16string& headers) {
+                   const std::u16string& headers, bool alreadySaved) {
   pictures.pictureUrls.push_back(url);
   pictures.fileNames.push_back(fileName);
   pictures.requestHeaders.push_back(headers);
+  pictures.alreadySaved.push_back(alreadySaved);
   pictures.nameIndex.emplace(FoldAz(fileName), static_cast<std::int32_t>(pictures.fileNames.size() - 1));
 }
 

@@ -14,6 +14,12 @@ struct PictureQueue {
   std::vector<std::u16string> fileNames;       // relative to albumFolder, or absolute ("/" first)
   std::vector<std::u16string> requestHeaders;  // extra headers per picture; for JD the Referer
   std::u16string albumFolder;                  // ends with "/"
+  // Entry i is true for a picture an unfinished earlier download left whole on disk under its
+  // name: it is not fetched again.
+  std::vector<bool> alreadySaved;
+  // Of the album being listed: what its folder's record of an unfinished download says is there,
+  // by address (read with the album's history).
+  std::unordered_map<std::u16string, std::u16string> savedBefore;
 
   // An album can queue 65,535 pictures, many of one name: looking names up must not scan the list.
   // The first entry of each file name with A-Z folded; kept by AppendPicture, ResetPictures and
@@ -32,7 +38,7 @@ std::u16string FallbackAddress(const std::u16string& entry);
 
 void ResetPictures(PictureQueue& pictures);
 void AppendPicture(PictureQueue& pictures, const std::u16string& url, const std::u16string& fileName,
-                   const std::u16string& headers);
+                   const std::u16string& headers, bool alreadySaved = false);
 std::int32_t PictureCount(const PictureQueue& pictures);
 // Index of the first file name equal to `name` with only A-Z folded, or -1.
 std::int32_t FindFileName(const PictureQueue& pictures, const std::u16string& name);

@@ -30,6 +30,9 @@ public:
   virtual void AddAlbumRow(std::int32_t index) = 0;
   // Fits the row heights to their contents and redraws the grid.
   virtual void RefreshGrid() = 0;
+  // Album `index` came short in a download: why it has no pictures, or how many of them failed and
+  // why. The grid shows it in the album's "备注" until the list is emptied.
+  virtual void SetAlbumNote(std::int32_t index, const std::u16string& text) = 0;
   // Shows every album row selected, before the automatic download takes them all; the "全选" box
   // is left as it is.
   virtual void SelectAllAlbums() = 0;

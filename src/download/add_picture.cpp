@@ -9,6 +9,7 @@
 #include "download/download_history.h"
 #include "download/download_lists.h"
 #include "download/picture_file.h"
+#include "download/unfinished_album.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
 
@@ -58,6 +59,7 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
     // Temporary files of a run that was killed: never pictures, never counted, gone now.
     RemoveLeftoverParts(pictures.albumFolder);
     state.historyUrl = ReadHistory(pictures.albumFolder);
+    pictures.savedBefore = ReadUnfinishedAlbum(pictures.albumFolder);
   }
 
   const std::u16string fileName = FinalFileName(name, pictures);
@@ -71,7 +73,11 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
     return;
   }
 
-  AppendPicture(pictures, address, fileName, headerText);
+  // A picture an unfinished download of this album saved whole keeps its file, under the name it
+  // has now (a format fix may have changed it), unless another picture of this list took that name.
+  const auto kept = pictures.savedBefore.find(FirstAddress(address));
+  const bool alreadySaved = kept != pictures.savedBefore.end() && FindFileName(pictures, kept->second) < 0;
+  AppendPicture(pictures, address, alreadySaved ? kept->second : fileName, headerText, alreadySaved);
   const std::int32_t count = PictureCount(pictures);
   context.Window().SetProgressLine(PicturesFoundText(count));
 

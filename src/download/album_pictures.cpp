@@ -10,24 +10,24 @@
 
 namespace velkado {
 
-void QueueAlbumPictures(RunContext& context, std::int32_t albumIndex) {
+std::u16string QueueAlbumPictures(RunContext& context, std::int32_t albumIndex) {
   const AlbumKind kind = AlbumAt(context.state.albumList, albumIndex).kind;
   switch (kind) {
     case AlbumKind::Description:
-      QueueDescriptionPictures(context, albumIndex);
-      return;
+      return QueueDescriptionPictures(context, albumIndex);
     case AlbumKind::ColourGallery:
-      QueueProductPictures(context, albumIndex);
-      return;
-    case AlbumKind::ProductGallery:
-      QueueProductPictures(context, albumIndex);
+      return QueueProductPictures(context, albumIndex);
+    case AlbumKind::ProductGallery: {
+      std::u16string problem = QueueProductPictures(context, albumIndex);
       // After a stop, or once the history said the rest is on disk, the video is too.
       if (context.state.downloadState == DownloadState::Running && PictureCount(context.pictures) > 0 &&
           WantedPictureSets(context.state).mainVideo) {
-        QueueMainVideo(context, albumIndex);
+        problem = QueueMainVideo(context, albumIndex);
       }
-      return;
+      return problem;
+    }
   }
+  return {};
 }
 
 }  // namespace velkado

@@ -23,34 +23,36 @@ constexpr char16_t kDescriptionPictureName[] = u"详情图_";
 
 }  // namespace
 
-void QueueDescriptionPictures(RunContext& context, std::int32_t albumIndex) {
+std::u16string QueueDescriptionPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
   WindowOps& window = context.Window();
   const AlbumRecord album = AlbumAt(context.state.albumList, albumIndex);
-  if (context.http == nullptr || album.descriptionUrl.empty()) return;
+  if (context.http == nullptr || album.descriptionUrl.empty()) return {};
+  const auto cameShort = [&window](std::u16string why) {
+    window.SetStatusLine(why);
+    return why;
+  };
 
   const InterfaceReply reply = FetchInterfaceText(*context.http, album.descriptionUrl, album.pageUrl);
   if (!reply.text) {
-    window.SetStatusLine(kDescriptionFailed + reply.failure);
-    return;
+    return cameShort(kDescriptionFailed + reply.failure);
   }
   const std::optional<std::u16string> content = DescriptionContent(*reply.text);
   if (!content) {
-    window.SetStatusLine(std::u16string(kDescriptionFailed) + kNotADescription);
-    return;
+    return cameShort(std::u16string(kDescriptionFailed) + kNotADescription);
   }
   const std::vector<std::u16string> pictures = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
   if (pictures.empty()) {
-    window.SetStatusLine(kNoDescriptionPictures);
-    return;
+    return cameShort(kNoDescriptionPictures);
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     AddPicture(context, pictures[i], kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer,
                albumIndex);
     const DownloadState now = state.downloadState.load();
-    if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) return;
+    if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) break;
   }
+  return {};
 }
 
 }  // namespace velkado

@@ -45,11 +45,18 @@ std::u16string PictureFailureText(const HttpResponse& response) {
 }
 
 std::u16string FailedPicturesText(const FailureTally& failures) {
-  std::u16string text = kJobDone + (u"，" + NumberText(failures.Total()) + u"张图片下载失败：");
+  return kJobDone + (u"，" + FailureCountsText(failures));
+}
+
+std::u16string FailureCountsText(const FailureTally& failures) {
+  std::u16string text = NumberText(failures.Total()) + u"张图片下载失败：";
   bool first = true;
   for (const auto& [reason, count] : failures.Counts()) {
     if (!first) text += u"，";
-    text += reason + NumberText(count) + u"张";
+    // "超时1张", but "服务器回答 HTTP 404 2张": a count must not run into a number before it.
+    const char16_t last = reason.empty() ? u' ' : reason.back();
+    const bool latin = (last >= u'0' && last <= u'9') || (last >= u'A' && last <= u'Z') || (last >= u'a' && last <= u'z');
+    text += reason + (latin ? u" " : u"") + NumberText(count) + u"张";
     first = false;
   }
   return text;

@@ -1,5 +1,6 @@
 #include "download/download_job.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -25,6 +26,7 @@
 #include "download/naming.h"
 #include "download/picture_pool.h"
 #include "download/picture_checks.h"
+#include "download/unfinished_album.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
@@ -32,19 +34,44 @@
 namespace velkado {
 namespace {
 
+// "备注" of an album: why its listing came short, then how many of its pictures failed and why.
+std::u16string AlbumNote(const std::u16string& listingProblem, const FailureTally& failures) {
+  std::u16string note = listingProblem;
+  if (failures.Total() > 0) note += (note.empty() ? u"" : u"；") + FailureCountsText(failures);
+  return note;
+}
+
 // An album whose pictures have all ended: its history says "everything from this picture on is
 // here" only when all of them are whole on disk, or the next download would skip the missing
-// ones; the corrections apply also after a stop, to the pictures saved so far.
-void FinishAlbum(PoolAlbum& album, std::uint16_t flags) {
+// ones. Otherwise the album folder records which pictures are whole, under the names the
+// corrections left them, so that the next download fetches only the others. The corrections apply
+// also after a stop, to the pictures saved so far.
+void FinishAlbum(PoolAlbum& album, std::uint16_t flags, WindowOps& window) {
   PictureBatch& batch = album.pictures;
-  if (album.AllSaved() && !batch.pictureUrls.empty()) WriteHistory(batch.albumFolder, FirstAddress(batch.pictureUrls[0]));
-  if ((flags & (FLAG_FIX_FORMAT | FLAG_FIX_ORDER)) == 0) return;
+  const bool whole = album.AllSaved();
+  if (whole && !batch.pictureUrls.empty()) {
+    WriteHistory(batch.albumFolder, FirstAddress(batch.pictureUrls[0]));
+    RemoveUnfinishedAlbum(batch.albumFolder);
+  }
   PictureQueue pictures;
   pictures.pictureUrls = std::move(batch.pictureUrls);
   pictures.fileNames = std::move(batch.fileNames);
   pictures.albumFolder = batch.albumFolder;
   if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
   if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
+  if (!whole) {
+    std::vector<std::pair<std::u16string, std::u16string>> saved;
+    for (std::size_t i = 0; i < pictures.fileNames.size(); ++i) {
+      if (album.savedAt[i]) saved.emplace_back(FirstAddress(pictures.pictureUrls[i]), pictures.fileNames[i]);
+    }
+    if (saved.empty()) {
+      RemoveUnfinishedAlbum(pictures.albumFolder);
+    } else {
+      WriteUnfinishedAlbum(pictures.albumFolder, saved);
+    }
+  }
+  const std::u16string note = AlbumNote(album.listingProblem, album.failures);
+  if (!note.empty() && album.albumIndex >= 0) window.SetAlbumNote(album.albumIndex, note);
 }
 
 // Whether album `index` needs its page read at download time: a product album whose page no
@@ -85,8 +112,11 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
   bool poolRuns = false;
   auto finish = [&](const std::vector<std::shared_ptr<PoolAlbum>>& done) {
     for (const std::shared_ptr<PoolAlbum>& album : done) {
-      context.savedPictures += static_cast<std::uint32_t>(album->saved);
-      FinishAlbum(*album, flags);
+      const std::vector<bool>& before = album->pictures.alreadySaved;
+      const auto kept = static_cast<std::uint32_t>(std::count(before.begin(), before.end(), true));
+      context.savedPictures += static_cast<std::uint32_t>(album->saved) - kept;
+      context.skippedPictures += kept;
+      FinishAlbum(*album, flags, window);
     }
   };
   // A stop that came before the job must not be lost; one from an earlier job is over.
@@ -120,20 +150,24 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
     state.downloadState.compare_exchange_strong(complete, DownloadState::Running);
     window.SetStatusLine(AlbumStatusText(i + 1, chosen.size()));
     window.SetProgressLine(kAlbumBegins);
+    std::u16string listingProblem;
 
     if (site == SITE_JD) {
       if (readAhead[i]) {
         ProductRead read = pages.Take(nextPage++);
         if (read.end != ProductReadEnd::Product) {
           window.SetStatusLine(read.reason);
+          window.SetAlbumNote(chosen[i], read.reason);
           continue;
         }
         state.keptPages.Keep(chosen[i], std::move(read.page));
       }
-      QueueAlbumPictures(context, chosen[i]);
+      listingProblem = QueueAlbumPictures(context, chosen[i]);
     } else if (site > SITE_JD) {
       window.ShowMessage(kBadListType);
     }
+    // An album that came to nothing says why in its row, not only in a passing status line.
+    if (PictureCount(pictures) == 0 && !listingProblem.empty()) window.SetAlbumNote(chosen[i], listingProblem);
     if (PictureCount(pictures) == 0 || state.downloadState == DownloadState::StopRequested) continue;
     queued += static_cast<std::uint32_t>(PictureCount(pictures));
 
@@ -152,7 +186,10 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
     }
     auto album = std::make_shared<PoolAlbum>();
     album->pictures = PictureBatch{pictures.pictureUrls, pictures.fileNames, pictures.requestHeaders,
-                                   pictures.albumFolder, context.poolParams, &context.downloadStopFlag};
+                                   pictures.alreadySaved, pictures.albumFolder, context.poolParams,
+                                   &context.downloadStopFlag};
+    album->albumIndex = chosen[i];
+    album->listingProblem = std::move(listingProblem);
     pool.Add(std::move(album));
   }
   // A stop ends the reads ahead too; the pool ends its running pictures and starts no more.

@@ -10,7 +10,6 @@
 
 #include "download/download_failure.h"
 #include "download/naming.h"
-#include "net/http_response.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"
 
@@ -51,18 +50,17 @@ void RemoveLeftoverParts(const std::u16string& folder) {
   ::closedir(dir);
 }
 
-PictureOutcome FinishPicture(bool fetched, const HttpResponse& response, const std::u16string& partPath,
+PictureOutcome FinishPicture(const PictureOutcome& verdict, const std::u16string& partPath,
                              const std::u16string& finalPath) {
   const std::string part = ToUtf8(partPath);
-  if (fetched) {
-    if (std::rename(part.c_str(), ToUtf8(finalPath).c_str()) == 0) return {PictureResult::Saved, {}};
+  if (verdict.result == PictureResult::Saved) {
+    if (std::rename(part.c_str(), ToUtf8(finalPath).c_str()) == 0) return verdict;
     const int error = errno;
     ::unlink(part.c_str());
     return {PictureResult::Failed, SaveFailureText(error)};
   }
-  ::unlink(part.c_str());  // mostly there is none: a failed write removes its own
-  if (response.failure == FetchFailure::Stopped) return {PictureResult::Stopped, {}};
-  return {PictureResult::Failed, PictureFailureText(response)};
+  ::unlink(part.c_str());  // an error page, or what a failed write left
+  return verdict;
 }
 
 }  // namespace velkado

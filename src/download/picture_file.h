@@ -9,8 +9,6 @@
 
 namespace velkado {
 
-struct HttpResponse;
-
 // ".NAME.part" beside `finalPath` (".主图_3.jpg.part"). A NAME too long for the 255-byte limit
 // of one name component is cut and carries the picture's `index`, so cut names stay apart.
 std::u16string PartPath(const std::u16string& finalPath, std::size_t index);
@@ -28,9 +26,10 @@ struct PictureOutcome {
   std::u16string reason;  // why it failed, for the user
 };
 
-// After the fetch into `partPath`: a fetched picture is renamed to `finalPath`; otherwise (or when
-// the renaming fails) the temporary file goes and no file under the final name is made.
-PictureOutcome FinishPicture(bool fetched, const HttpResponse& response, const std::u16string& partPath,
+// After the fetch into `partPath`: a picture whose verdict is Saved is renamed to `finalPath`;
+// otherwise (or when the renaming fails) the temporary file goes and no file under the final name
+// is made. Gives the verdict, or the failed renaming's reason.
+PictureOutcome FinishPicture(const PictureOutcome& verdict, const std::u16string& partPath,
                              const std::u16string& finalPath);
 
 }  // namespace velkado

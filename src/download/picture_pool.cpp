@@ -20,6 +20,7 @@ void PicturePool::Add(std::shared_ptr<PoolAlbum> album) {
   {
     std::lock_guard lock(mutex_);
     const std::size_t count = album->pictures.pictureUrls.size();
+    album->savedAt.assign(count, false);
     total_ += count;
     if (count == 0 || finished_) {
       // Nothing to fetch, or the pool has stopped: done at once, with nothing saved.
@@ -41,10 +42,13 @@ void PicturePool::Close() {
   changed_.notify_all();
 }
 
-void PicturePool::EndPicture(const std::shared_ptr<PoolAlbum>& album, bool saved) {
+void PicturePool::EndPicture(const std::shared_ptr<PoolAlbum>& album, std::size_t index, bool saved) {
   ++endedCount_;
   ++album->ended;
-  if (saved) ++album->saved;
+  if (saved) {
+    ++album->saved;
+    album->savedAt[index] = true;
+  }
   if (album->ended == album->pictures.pictureUrls.size()) done_.push_back(album);
 }
 
@@ -77,7 +81,7 @@ void PicturePool::Run() {
       lock.lock();
       --running;
       freeSlots.push_back(end.slot);
-      EndPicture(end.album, end.saved);
+      EndPicture(end.album, end.index, end.saved);
     }
     const bool stop = context_.downloadStopFlag.load();
     const std::size_t waitingBefore = waiting_.size();
@@ -86,6 +90,11 @@ void PicturePool::Run() {
     while (!stop && !freeSlots.empty() && !waiting_.empty()) {
       Queued next = std::move(waiting_.front());
       waiting_.pop_front();
+      const std::vector<bool>& alreadySaved = next.album->pictures.alreadySaved;
+      if (next.index < alreadySaved.size() && alreadySaved[next.index]) {
+        EndPicture(next.album, next.index, true);  // whole on disk from before: nothing to fetch
+        continue;
+      }
       if (!began) {
         began = true;
         started = std::chrono::steady_clock::now();
@@ -95,10 +104,13 @@ void PicturePool::Run() {
       context_.liveWorkers.Enter();
       const bool ok = context_.startPoolThread(slots[slot], [this, slot, next] {
         const PictureOutcome outcome = DownloadPicture(*context_.http, next.album->pictures, next.index);
-        if (outcome.result == PictureResult::Failed) context_.failedPictures.Add(outcome.reason);
+        if (outcome.result == PictureResult::Failed) {
+          context_.failedPictures.Add(outcome.reason);
+          next.album->failures.Add(outcome.reason);
+        }
         {
           std::lock_guard endLock(mutex_);
-          ended_.push_back({slot, next.album, outcome.result == PictureResult::Saved});
+          ended_.push_back({slot, next.album, next.index, outcome.result == PictureResult::Saved});
         }
         changed_.notify_all();
         context_.liveWorkers.Leave();
@@ -108,7 +120,7 @@ void PicturePool::Run() {
         ++running;
       } else {
         context_.liveWorkers.Leave();
-        EndPicture(next.album, false);
+        EndPicture(next.album, next.index, false);
       }
     }
     // The job lists its next album once few pictures wait.
@@ -130,7 +142,10 @@ void PicturePool::Run() {
   }
   // After a stop the pictures that never started end unsaved, so that their albums are finished
   // all the same (corrected, without a history).
-  for (const Queued& left : waiting_) EndPicture(left.album, false);
+  for (const Queued& left : waiting_) {
+    const std::vector<bool>& alreadySaved = left.album->pictures.alreadySaved;
+    EndPicture(left.album, left.index, left.index < alreadySaved.size() && alreadySaved[left.index]);
+  }
   waiting_.clear();
   finished_ = true;
   const std::size_t total = total_;

@@ -5,12 +5,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include "core/failure_tally.h"
 #include "download/worker_pool.h"
 
 namespace velkado {
@@ -20,8 +22,12 @@ class RunContext;
 // One album's share of the pool. The pictures are fixed once queued; the counts belong to the pool.
 struct PoolAlbum {
   PictureBatch pictures;
+  std::int32_t albumIndex = -1;  // in the album list; -1 for a batch of no listed album
+  std::u16string listingProblem;  // why the listing came short (no video address), or empty
   std::size_t ended = 0;  // pictures whose fetch has ended, saved or not
-  std::size_t saved = 0;  // pictures whole on disk under their names
+  std::size_t saved = 0;  // pictures whole on disk under their names, those kept from before included
+  std::vector<bool> savedAt;  // by picture: whole on disk under its name
+  FailureTally failures;      // the album's failed pictures, by reason
   bool AllSaved() const { return saved == pictures.pictureUrls.size(); }
 };
 
@@ -56,9 +62,10 @@ class PicturePool {
   struct Ended {
     std::size_t slot;
     std::shared_ptr<PoolAlbum> album;
+    std::size_t index;
     bool saved;
   };
-  void EndPicture(const std::shared_ptr<PoolAlbum>& album, bool saved);  // with the lock held
+  void EndPicture(const std::shared_ptr<PoolAlbum>& album, std::size_t index, bool saved);  // with the lock held
   std::vector<std::shared_ptr<PoolAlbum>> TakeDone();                    // with the lock held
 
   RunContext& context_;

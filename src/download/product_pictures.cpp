@@ -23,8 +23,8 @@ namespace velkado {
 namespace {
 
 // The album's page: the one its retrieval kept, handed over once, or else read anew (an album
-// downloaded a second time). None, with the reason shown, when it cannot be read now.
-std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex) {
+// downloaded a second time). None, with the reason shown and in `problem`, when it cannot be read now.
+std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex, std::u16string& problem) {
   if (std::optional<KeptPage> kept = context.state.keptPages.Take(albumIndex)) return kept;
   const std::u16string address = AlbumAt(context.state.albumList, albumIndex).pageUrl;
   if (context.http == nullptr || address.empty()) return std::nullopt;
@@ -33,6 +33,7 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
   context.pageReadSlots.release();
   if (read.end != ProductReadEnd::Product) {
     context.Window().SetStatusLine(read.reason);
+    problem = read.reason;
     return std::nullopt;
   }
   return std::move(read.page);
@@ -40,15 +41,16 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
 
 }  // namespace
 
-void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
+std::u16string QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
   const AppState& state = context.state;
-  const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex);
-  if (!page) return;
+  std::u16string problem;
+  const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex, problem);
+  if (!page) return problem;
   const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
     WritePageDump(state.programFolder, page->text);
     ShowAlbumProblem(context, kGalleryMissing);
-    return;
+    return kGalleryMissing;
   }
   const bool originals = (state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags & FLAG_NO_ORIGINALS) == 0;
   const std::u16string pageUrl = AlbumAt(state.albumList, albumIndex).pageUrl;
@@ -60,14 +62,15 @@ void QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
     const FullSizePicture fetch = FullSizePictureOf(picture.address, scheme, originals);
     AddPicture(context, EntryWithFallback(fetch.first, fetch.fallback), picture.description, referer, albumIndex);
     const DownloadState now = state.downloadState.load();
-    if (now == DownloadState::StopRequested) return;
+    if (now == DownloadState::StopRequested) return {};
     if (now == DownloadState::ListComplete) {
       // The history's picture and every one after it are there from an earlier download.
       context.skippedPictures += static_cast<std::uint32_t>(gallery->size() - i);
-      return;
+      return {};
     }
   }
   ShowJobInformation(context, RevealProgramText(MSG_GALLERY_END));
+  return {};
 }
 
 }  // namespace velkado

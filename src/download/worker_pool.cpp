@@ -15,6 +15,7 @@
 #include "core/window_ops.h"
 #include "download/job_messages.h"
 #include "download/picture_checks.h"
+#include "download/picture_reply.h"
 #include "download/video_file.h"
 #include "net/http_client.h"
 #include "net/http_request.h"
@@ -55,8 +56,8 @@ void RunPictureBatch(RunContext& context) {
   const PictureQueue& list = context.pictures;
   PicturePool pool(context);
   auto album = std::make_shared<PoolAlbum>();
-  album->pictures = PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.albumFolder,
-                                 context.poolParams, &context.downloadStopFlag};
+  album->pictures = PictureBatch{list.pictureUrls, list.fileNames, list.requestHeaders, list.alreadySaved,
+                                 list.albumFolder, context.poolParams, &context.downloadStopFlag};
   pool.Add(std::move(album));
   pool.Close();
   pool.Run();
@@ -101,7 +102,7 @@ PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch
       fetched = firstFetched;
     }
   }
-  return FinishPicture(fetched, response, request.savePath, finalPath);
+  return FinishPicture(PictureVerdict(fetched, response), request.savePath, finalPath);
 }
 
 }  // namespace velkado

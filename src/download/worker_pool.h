@@ -19,6 +19,7 @@ struct PictureBatch {
   std::vector<std::u16string> pictureUrls;
   std::vector<std::u16string> fileNames;
   std::vector<std::u16string> requestHeaders;
+  std::vector<bool> alreadySaved;  // whole on disk from an unfinished earlier download: not fetched
   std::u16string albumFolder;
   PoolParams params;
   const std::atomic<bool>* stopFlag = nullptr;  // ends a picture's fetch at once, unsaved
@@ -39,10 +40,11 @@ bool StartPictureBatch(RunContext& context, std::thread& batch);
 void RunPictureBatch(RunContext& context);
 
 // Fetches picture `index` into a temporary file beside its own, which takes the picture's name only
-// once it is whole. An entry with a fallback address after CR LF fetches the fallback instead when
-// the first address gives no whole picture (not read within the limits, not 2xx, or no picture's
-// bytes). A lone address is tried again only when its exchange left no body at all, which fails at
-// once for want of an address.
+// once it is whole and is a picture (a 2xx reply that no error page or data reply explains). An
+// entry with a fallback address after CR LF fetches the fallback instead when the first address
+// gives no whole picture (not read within the limits, not 2xx, or no picture's bytes); the last
+// attempt's reason is the picture's. A lone address is tried again only when its exchange left no
+// body at all, which fails at once for want of an address.
 PictureOutcome DownloadPicture(const HttpClient& http, const PictureBatch& batch, std::size_t index);
 
 }  // namespace velkado

@@ -12,6 +12,7 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 constexpr int kListWidths[kListColumns] = {50, 575, 50, 100, 0, 0};
+constexpr int kRemarkColumn = 3;  // "备注"
 
 }  // namespace
 
@@ -59,8 +60,10 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
   if (!previewMode_) {
     if (!PassesFilter(album.name, filterText_)) return;
     const int row = grid_.AppendRow();
-    const auto texts = ListRowTexts(row + 1, album);
+    auto texts = ListRowTexts(row + 1, album);
+    if (const auto note = notes_.find(index); note != notes_.end()) texts[kRemarkColumn] = note->second;
     for (int column = 0; column < kListColumns; ++column) grid_.SetCellText(row, column, Q(texts[column]));
+    ShowRemarkWhole(row);
     grid_.SetCellData(row, 0, index);
     if (QTableWidgetItem* count = grid_.item(row, 2)) count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return;
@@ -79,6 +82,21 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
   }
   grid_.SetCellText(cell.row, cell.column, Q(PreviewCellText(index, album.name)));
   grid_.SetCellData(cell.row, cell.column, index);
+}
+
+void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
+  notes_[index] = text;
+  if (previewMode_) return;
+  for (int row = 0; row < grid_.rowCount(); ++row) {
+    if (grid_.CellData(row, 0) != index) continue;
+    grid_.SetCellText(row, kRemarkColumn, Q(text));
+    ShowRemarkWhole(row);
+  }
+}
+
+void AlbumGrid::ShowRemarkWhole(int row) {
+  // The column is narrow; a reason is read whole by pointing at it.
+  if (QTableWidgetItem* remark = grid_.item(row, kRemarkColumn)) remark->setToolTip(remark->text());
 }
 
 void AlbumGrid::RefreshGrid() {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,13 @@ class AlbumGrid {
   void SetupGrid();
   // Identifies the current set-up; rows carry it from the moment they were asked for.
   std::uint64_t Generation() const { return generation_; }
-  // Drops every thumbnail (a new album list is coming).
-  void ClearThumbnails() { thumbImageList_.clear(); }
+  // Drops every thumbnail and note (a new album list is coming).
+  void ClearThumbnails() {
+    thumbImageList_.clear();
+    notes_.clear();
+  }
+  // Album `index` came short in a download: its list row's "备注" says why from now on.
+  void SetAlbumNote(std::int32_t index, const std::u16string& text);
 
   // What showing album `index` needs first: its cover address when a preview cell would have no
   // thumbnail yet; empty otherwise. Cuts a long name in the album record.
@@ -42,12 +48,15 @@ class AlbumGrid {
   std::vector<std::int32_t> ChosenAlbums() const;
 
  private:
+  void ShowRemarkWhole(int row);
+
   AlbumTable& grid_;
   AlbumList& albums_;
   bool previewMode_ = false;
   int previewColumns_;
   std::u16string filterText_;
   std::vector<QPixmap> thumbImageList_;
+  std::map<std::int32_t, std::u16string> notes_;  // by album index
   std::uint64_t generation_ = 0;
 };
 

@@ -88,6 +88,10 @@ void WindowBridge::ClearAlbumRows() {
 
 void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
 
+void WindowBridge::SetAlbumNote(std::int32_t index, const std::u16string& text) {
+  WithWindow([&](MainWindow& window) { window.Grid().SetAlbumNote(index, text); });
+}
+
 void WindowBridge::RefreshGrid() {
   WithWindow([](MainWindow& window) { window.Grid().RefreshGrid(); });
 }

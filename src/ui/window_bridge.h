@@ -49,6 +49,7 @@ class WindowBridge : public WindowOps {
   void ClearAlbumRows() override;
   void AddAlbumRow(std::int32_t index) override;
   void RefreshGrid() override;
+  void SetAlbumNote(std::int32_t index, const std::u16string& text) override;
   void SelectAllAlbums() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;

@@ -306,6 +306,10 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
     EXPECT_EQ(window.CountOf("EndDownloadUi"), endsBefore + 1);
     const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
     EXPECT_NE(std::find(status.begin(), status.end(), c.status), status.end());
+    // The album that came to nothing says why in its row too.
+    const std::vector<test::WindowCall> notes = window.CallsOf("SetAlbumNote");
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back(), (test::WindowCall{"SetAlbumNote", {c.status}, {1}}));
     const std::map<std::string, std::string> files = Files(saveTo.Path() / "京东");
     EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(files.at("测试商品/主图_2.jpg"), PictureBytes(Full("501", 2)));

@@ -125,6 +125,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Every name in `folder`, hidden ones included.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
 // One gallery picture: the fixture file and the name the shop serves it under (some lie).
 struct ShopPicture {
   std::string fixture, served;
@@ -531,6 +538,104 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   EXPECT_NE(list.out.find("共2个商品：成功2个，失败0个"), std::string::npos) << list.out;
 }
 
+// A picture is saved only when its reply is 2xx and a picture: an error page, a data reply or a
+// refusal is a failed picture with its reason, leaves no file and no history, and the next run
+// into the same folder fetches only the pictures that failed.
+TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnlyIt) {
+  const std::string jpeg = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture1.jpg");
+  const std::string png = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "shop" / "picture2.png");
+  const test::ScriptedReply notFound = HttpReply(404, "Not Found", "<html><body>404</body></html>", "Content-Type: text/html\r\n");
+  const test::ScriptedReply errorPage =
+      HttpReply(200, "OK", "\r\n<!DOCTYPE html><html><body>图片不存在</body></html>", "Content-Type: text/html\r\n");
+  const test::ScriptedReply jsonError = HttpReply(200, "OK", R"({"code":404,"msg":"not found"})", "Content-Type: application/json\r\n");
+  struct Case {
+    std::string name;
+    test::ScriptedReply original, fallback;  // the "/sku/" and the "/n0/" address
+    std::string saved;             // the file it leaves, empty for none
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"404 with an HTML body on both addresses", notFound, notFound, "", ""},
+      {"403 on the original, 200 on /n0/", HttpReply(403, "Forbidden", "<html>403</html>"),
+       HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"), "主图_2.jpg", jpeg},
+      {"200 with text/html and an HTML body", errorPage, errorPage, "", ""},
+      {"200 with a JSON error body", jsonError, jsonError, "", ""},
+      {"200 with image/jpeg and a real JPEG", HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"), notFound,
+       "主图_5.jpg", jpeg},
+      {"a PNG at a .jpg address", HttpReply(200, "OK", png, "Content-Type: image/jpeg\r\n"), notFound, "主图_6.png", png},
+  };
+  const auto picture = [](const std::string& size, std::size_t i) {
+    return "/" + size + "/jfs/t1/p" + std::to_string(i + 1) + ".jpg";
+  };
+  std::string page = "<html><div id=\"product-intro\"><h1>测试相机</h1><div class=\"spec-items\"><ul>";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    page += "<li><img src=\"" + server.Url(picture("n5", i)) + "\"></li>";
+    server.Route(picture("sku", i), cases[i].original);
+    server.Route(picture("n0", i), cases[i].fallback);
+  }
+  server.Route(kProductPath, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=utf-8\r\n"));
+  WriteSettings(FLAG_FIX_FORMAT, 0, u"", 1);  // one at a time: the reasons come in gallery order
+  const fs::path album = work / "save" / "京东" / "测试相机";
+  const auto pictureRequests = [&] {
+    std::vector<std::string> targets;
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target.find("/jfs/") != std::string::npos) targets.push_back(request.target);
+    }
+    return targets;
+  };
+  const std::string failures = "3张图片下载失败：服务器回答 HTTP 404 1张，不是图片2张";
+
+  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+
+  EXPECT_EQ(first.status, 3) << first.out << first.err;
+  std::set<std::string> expected = {".unfinished.kvt"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.saved.empty()) continue;
+    expected.insert(c.saved);
+    EXPECT_EQ(ReadFile(album / c.saved), c.bytes);
+  }
+  EXPECT_EQ(NamesIn(album), expected);  // no error page, no history, no temporary file
+  const std::vector<std::string> lines = Lines(first.out);
+  const auto has = [](const std::vector<std::string>& all, const std::string& line) {
+    return std::find(all.begin(), all.end(), line) != all.end();
+  };
+  EXPECT_TRUE(has(lines, "下载完毕，" + failures)) << first.out;
+  EXPECT_TRUE(has(lines, "相册1：测试相机 … " + failures)) << first.out;
+  // The fallback is asked only after an original that gave no picture.
+  EXPECT_EQ(pictureRequests(), (std::vector<std::string>{picture("sku", 0), picture("n0", 0), picture("sku", 1),
+                                                          picture("n0", 1), picture("sku", 2), picture("n0", 2),
+                                                          picture("sku", 3), picture("n0", 3), picture("sku", 4),
+                                                          picture("sku", 5)}));
+
+  // The shop has the three pictures again: the next run fetches them and nothing else.
+  for (const std::size_t i : {0u, 2u, 3u}) server.Route(picture("sku", i), HttpReply(200, "OK", jpeg));
+  server.ResetCounters();
+
+  const Outcome again = RunCli(work, {Address(), (work / "save").string()});
+
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(pictureRequests(), (std::vector<std::string>{picture("sku", 0), picture("sku", 2), picture("sku", 3)}));
+  EXPECT_EQ(NamesIn(album), (std::set<std::string>{"pic.kvt", "主图_1.jpg", "主图_2.jpg", "主图_3.jpg", "主图_4.jpg",
+                                                   "主图_5.jpg", "主图_6.png"}));
+  EXPECT_EQ(ReadFile(album / "主图_6.png"), png);
+  EXPECT_EQ(ReadFile(album / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(album / "pic.kvt"), Utf16Le(server.Url(picture("sku", 0))));
+  EXPECT_EQ(again.out.find("失败"), std::string::npos) << again.out;
+
+  // A job that saved nothing at all is no success.
+  server.Route(picture("sku", 0), notFound);
+  const std::string lonePage = "<html><div id=\"product-intro\"><h1>没有图片</h1><div class=\"spec-items\"><ul><li><img src=\"" +
+                               server.Url(picture("n5", 0)) + "\"></li></ul></div></html>";
+  server.Route("/item.jd.com/200.html", HttpReply(200, "OK", lonePage, "Content-Type: text/html; charset=utf-8\r\n"));
+
+  const Outcome none = RunCli(work, {server.Url("/item.jd.com/200.html"), (work / "none").string()});
+
+  EXPECT_EQ(none.status, 1) << none.out << none.err;
+  EXPECT_TRUE(has(Lines(none.out), "下载完毕，1张图片下载失败：服务器回答 HTTP 404 1张")) << none.out;
+  EXPECT_EQ(NamesIn(work / "none" / "京东" / "没有图片"), std::set<std::string>{});
+}
+
 // Why nothing was listed goes to standard error; the count stays on standard output.
 TEST_F(CliTest, AFailedReadSaysWhyOnStandardError) {
   server.Route("/item.jd.com/gone.html", HttpReply(404, "Not Found", "<html><body>not here</body></html>"));
@@ -708,13 +813,6 @@ TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
 namespace velkado {
 namespace {
 
-// Every name in `folder`, hidden ones included.
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 // 2 MB the server sends slowly: 40 pieces of 50 KB, 100 ms apart.
 test::ScriptedReply SlowLargePicture() {
   constexpr std::size_t kPiece = 50 * 1024;
@@ -730,9 +828,9 @@ test::ScriptedReply SlowLargePicture() {
 TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
   const std::vector<ShopPicture> gallery = {{"", "quick.jpg"}, {"", "slow.jpg"}, {"", "later.jpg"}};
   ServeProduct(gallery);
-  server.Route(PicturePath(gallery[0], "n0"), HttpReply(200, "OK", "quick picture"));
+  server.Route(PicturePath(gallery[0], "n0"), HttpReply(200, "OK", "\xFF\xD8\xFF quick picture"));
   server.Route(PicturePath(gallery[1], "n0"), SlowLargePicture());
-  server.Route(PicturePath(gallery[2], "n0"), HttpReply(200, "OK", "later picture"));
+  server.Route(PicturePath(gallery[2], "n0"), HttpReply(200, "OK", "\xFF\xD8\xFF later picture"));
   WriteSettings(0, 0, u"", 1);  // one picture at a time: the quick one, then the slow one
   struct Case {
     int signal, status;
@@ -752,8 +850,9 @@ TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
     EXPECT_EQ(outcome.status, c.status) << outcome.out << outcome.err;
     EXPECT_NE(outcome.out.find("下载完毕"), std::string::npos) << outcome.out;
     const fs::path album = save / "京东" / "测试相机";
-    EXPECT_EQ(NamesIn(album), (std::set<std::string>{"主图_1.jpg"}));  // no history after a stop
-    EXPECT_EQ(ReadFile(album / "主图_1.jpg"), "quick picture");
+    // No history after a stop; the record of what is whole, for the next run.
+    EXPECT_EQ(NamesIn(album), (std::set<std::string>{"主图_1.jpg", ".unfinished.kvt"}));
+    EXPECT_EQ(ReadFile(album / "主图_1.jpg"), "\xFF\xD8\xFF quick picture");
     EXPECT_EQ(PictureRequests(), 2u);
   }
 }
@@ -794,15 +893,15 @@ TEST_F(CliTest, AListStoppedByCtrlCIsFinishedByTheNextRun) {
 
   EXPECT_EQ(stopped.status, 130) << stopped.out << stopped.err;
   EXPECT_EQ(NamesIn(save / "京东" / "list4001"), (std::set<std::string>{"pic.kvt", "主图_1.jpg", "主图_2.jpg"}));
-  EXPECT_EQ(NamesIn(save / "京东" / "list4002"), (std::set<std::string>{"主图_1.jpg"}));
+  EXPECT_EQ(NamesIn(save / "京东" / "list4002"), (std::set<std::string>{"主图_1.jpg", ".unfinished.kvt"}));
 
   server.Route(picture("4002", 2), HttpReply(200, "OK", "\xFF\xD8\xFF 40022"));
   server.ResetCounters();
   const Outcome again = RunCli(work, args, ThroughProxy(server));
 
   EXPECT_EQ(again.status, 0) << again.out << again.err;
-  EXPECT_EQ(pictureRequests(), 3u);  // the second album again, whole; nothing of the first
-  EXPECT_NE(again.out.find("图片：新下载3张，已有2张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
+  EXPECT_EQ(pictureRequests(), 2u);  // what the second album lacks; nothing of the first
+  EXPECT_NE(again.out.find("图片：新下载2张，已有3张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
   for (const auto& [sku, count] : shop) {
     for (int k = 1; k <= count; ++k) {
       EXPECT_EQ(ReadFile(save / "京东" / ("list" + sku) / ("主图_" + std::to_string(k) + ".jpg")),
@@ -885,7 +984,14 @@ TEST_F(CliTest, AFullDiskFailsThePicturesThatDoNotFitAndTearsNoFile) {
       expected.insert(name);
       EXPECT_TRUE(ReadFile(album / name) == std::string(c.pictureBytes, static_cast<char>('a' + i))) << name;
     }
-    EXPECT_EQ(NamesIn(album), expected);  // nothing torn, no temporary file
+    std::set<std::string> names = NamesIn(album);
+    // The record of the whole pictures, when it fitted, is whole too: a line per saved picture.
+    if (names.erase(".unfinished.kvt") > 0) {
+      const std::vector<std::string> recorded = Lines(ReadFile(album / ".unfinished.kvt"));
+      EXPECT_EQ(recorded.size(), static_cast<std::size_t>(c.saved));
+      for (const std::string& line : recorded) EXPECT_TRUE(expected.count(line.substr(line.find('\t') + 1))) << line;
+    }
+    EXPECT_EQ(names, expected);  // nothing torn, no temporary file
     EXPECT_EQ(ReadFile(album / "pic.kvt"), "old");
     const int failed = c.pictures - c.saved;
     if (failed > 0) {

@@ -376,10 +376,12 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   std::set<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(album)) names.insert(entry.path().filename());
   // /n0/2.jpg is the third picture of the page (主图_3).
-  EXPECT_EQ(names, (std::set<std::string>{".keep", "notes.part", "pic.kvt", "主图_1.jpg", "主图_4.jpg"}));
+  EXPECT_EQ(names, (std::set<std::string>{".keep", "notes.part", "pic.kvt", ".unfinished.kvt", "主图_1.jpg", "主图_4.jpg"}));
   EXPECT_EQ(ReadFile(album / "主图_1.jpg"), kPng);
   EXPECT_EQ(ReadFile(album / "pic.kvt"), "old");
   EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"下载完毕，1张图片下载失败：网络错误1张");
+  EXPECT_EQ(window.CallsOf("SetAlbumNote"),
+            (std::vector<test::WindowCall>{{"SetAlbumNote", {u"1张图片下载失败：网络错误1张"}, {0}}}));
 
   // Once every picture is whole the history is written, and the closing line is the plain one.
   ServePictures(3);
@@ -387,10 +389,14 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   context.AttachWindow(next);
   context.state.downloadState = DownloadState::Running;
   KeepPages();
+  server.ResetCounters();
   RunDownloadJob(context, {saveFolder, chosen});
   EXPECT_EQ(ReadFile(album / "主图_3.jpg"), kJpeg);
+  EXPECT_EQ(server.RequestCount(), 1u);  // only the picture that failed
   EXPECT_EQ(ReadFile(album / "pic.kvt").size(), 2 * server.Url("/n0/1.jpg").size());
+  EXPECT_FALSE(fs::exists(album / ".unfinished.kvt"));
   EXPECT_EQ(next.OpNames().back(), "EndDownloadUi");  // no closing line about failures
+  EXPECT_EQ(next.CountOf("SetAlbumNote"), 0u);
 }
 
 }  // namespace

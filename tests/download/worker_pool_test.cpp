@@ -253,8 +253,8 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
   EXPECT_EQ(context.failedPictures.Total(), 0u);
 
   // The next batch clears the flag and runs in full.
-  server.Route("/q/0", HttpReply(200, "OK", "new 0"));
-  server.Route("/q/1", HttpReply(200, "OK", "new 1"));
+  server.Route("/q/0", HttpReply(200, "OK", "\xFF\xD8 new 0"));
+  server.Route("/q/1", HttpReply(200, "OK", "\xFF\xD8 new 1"));
   const std::size_t callsBefore = window.Calls().size();
   ResetPictures(context.pictures);
   context.pictures.albumFolder = FromUtf8(second.string() + "/");
@@ -264,8 +264,8 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
   EXPECT_FALSE(context.downloadStopFlag);
   batch.join();
 
-  EXPECT_EQ(ReadFile(second / "0.jpg"), "new 0");
-  EXPECT_EQ(ReadFile(second / "1.jpg"), "new 1");
+  EXPECT_EQ(ReadFile(second / "0.jpg"), "\xFF\xD8 new 0");
+  EXPECT_EQ(ReadFile(second / "1.jpg"), "\xFF\xD8 new 1");
   EXPECT_EQ(NamesIn(second), (std::set<std::string>{"0.jpg", "1.jpg"}));
   const auto calls = window.Calls();
   std::vector<std::u16string> secondProgress;
@@ -278,8 +278,11 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
 // Only whole pictures take their names: what failed leaves nothing, and says why.
 TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
   const std::string big(5000, 'x');
-  server.Route("/ok", HttpReply(200, "OK", "whole"));
+  const std::string whole = "\xFF\xD8\xFF whole";
+  server.Route("/ok", HttpReply(200, "OK", whole));
   server.Route("/too-big", HttpReply(200, "OK", big, "", false));  // read, then refused by the limit
+  server.Route("/gone", HttpReply(404, "Not Found", "<html>gone</html>"));
+  server.Route("/page", HttpReply(200, "OK", "  <html>图片不存在</html>", "Content-Type: text/html\r\n"));
   server.Route("/cut", ScriptedReply{{{ReplyHead(200, "OK", "", 4000) + std::string(1000, 'y'), 0}}});
   struct Case {
     std::string target;
@@ -293,6 +296,8 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
       {"/cut", u"2.jpg", u"网络错误"},
       {"/ok", noFolder, u"写入文件失败2"},  // ENOENT: its folder is not there
       {"/closed", u"4.jpg", u"服务器拒绝连接"},
+      {"/gone", u"5.jpg", u"服务器回答 HTTP 404"},
+      {"/page", u"6.jpg", u"不是图片"},
   };
   ResetPictures(context.pictures);
   context.pictures.albumFolder = FromUtf8(dir.string() + "/");
@@ -305,7 +310,7 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
   RunPictureBatch(context);
 
   EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"0.jpg"}));
-  EXPECT_EQ(ReadFile(dir / "0.jpg"), "whole");
+  EXPECT_EQ(ReadFile(dir / "0.jpg"), whole);
   std::map<std::u16string, std::uint32_t> counts;
   for (const auto& [reason, count] : context.failedPictures.Counts()) counts[reason] = count;
   std::map<std::u16string, std::uint32_t> expected;
@@ -313,7 +318,7 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
     if (!c.reason.empty()) ++expected[c.reason];
   }
   EXPECT_EQ(counts, expected);
-  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载5/5......");
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载7/7......");
 }
 
 // The first address of an entry with a fallback must give a whole picture; anything else (refused,
@@ -332,7 +337,7 @@ TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePi
   server.Route("/jpeg", HttpReply(200, "OK", jpeg));
   server.Route("/webp", HttpReply(200, "OK", webp));
   for (int i = 0; i < 8; ++i)
-    server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "fb" + std::to_string(i)));
+    server.Route("/fallback/" + std::to_string(i), HttpReply(200, "OK", "\xFF\xD8 fallback " + std::to_string(i)));
 
   struct Case {
     std::string first;
@@ -343,11 +348,11 @@ TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePi
   const fs::path absolute = dir / "elsewhere" / "abs.jpg";
   fs::create_directories(absolute.parent_path());
   const std::vector<Case> cases = {
-      {"/refused", u"0.jpg", "fb0", true},
-      {"/read-too-big", u"1.jpg", "fb1", true},
-      {"/empty", u"2.jpg", "fb2", true},
-      {"/not-found", u"3.jpg", "fb3", true},
-      {"/error-page", u"4.jpg", "fb4", true},
+      {"/refused", u"0.jpg", "\xFF\xD8 fallback 0", true},
+      {"/read-too-big", u"1.jpg", "\xFF\xD8 fallback 1", true},
+      {"/empty", u"2.jpg", "\xFF\xD8 fallback 2", true},
+      {"/not-found", u"3.jpg", "\xFF\xD8 fallback 3", true},
+      {"/error-page", u"4.jpg", "\xFF\xD8 fallback 4", true},
       {"/jpeg", u"5.jpg", jpeg, false},
       {"/webp", u"6.jpg", webp, false},
       {"/jpeg", FromUtf8(absolute.string()), jpeg, false},  // an absolute name is saved where it says

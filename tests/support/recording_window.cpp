@@ -93,6 +93,10 @@ void RecordingWindow::AddAlbumRow(std::int32_t index) { Record({"AddAlbumRow", {
 
 void RecordingWindow::RefreshGrid() { Record({"RefreshGrid", {}, {}}); }
 
+void RecordingWindow::SetAlbumNote(std::int32_t index, const std::u16string& text) {
+  Record({"SetAlbumNote", {text}, {index}});
+}
+
 void RecordingWindow::SelectAllAlbums() { Record({"SelectAllAlbums", {}, {}}); }
 
 void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {

@@ -34,6 +34,7 @@
 #include "ui/main_window.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
+#include "ui/window_bridge.h"
 
 namespace velkado::test {
 namespace {
@@ -192,6 +193,33 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_TRUE(Control<SuggestionComboBox>("addressBox")->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
+}
+
+// A picture the shop no longer has is said where the album is: in its row's "备注", after the
+// job's closing line; it leaves no file and the album no history.
+TEST_F(MainWindowTest, AFailedPictureIsSaidInItsAlbumsRemark) {
+  shop.ServeProduct(u"测试相机", kThreePictures);
+  shop.Server().Route("/n0/jfs/picture2.png", HttpReply(404, "Not Found", "<html>404</html>", "Content-Type: text/html\r\n"));
+  StartWithProduct();
+
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  const QString failed = QStringLiteral("1张图片下载失败：服务器回答 HTTP 404 1张");
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕，") + failed; }))
+      << Text("statusLine").toStdString();
+
+  auto* grid = Control<AlbumTable>("albumTable");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->ItemText(0, 3), failed);
+  EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_1.jpg"));
+  EXPECT_FALSE(fs::exists(Album("测试相机") / "主图_2.jpg"));
+  EXPECT_FALSE(fs::exists(Album("测试相机") / "pic.kvt"));
+  // The remark stays when the grid is drawn anew, and goes with the next list.
+  for (int flip = 0; flip < 2; ++flip) {
+    Control<QCheckBox>("previewBox")->click();
+    ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
+  }
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->ItemText(0, 3), failed);
 }
 
 // One address of a product in several colours with a description: the grid lists every album,
