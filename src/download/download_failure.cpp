@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include "core/failure_tally.h"
-#include "download/job_messages.h"
 #include "net/http_response.h"
 #include "text/text_helpers.h"
 
@@ -42,10 +41,6 @@ std::u16string PictureFailureText(const HttpResponse& response) {
       break;
   }
   return u"网络错误";
-}
-
-std::u16string FailedPicturesText(const FailureTally& failures) {
-  return kJobDone + (u"，" + FailureCountsText(failures));
 }
 
 std::u16string FailureCountsText(const FailureTally& failures) {

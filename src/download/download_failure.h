@@ -17,7 +17,5 @@ std::u16string PictureFailureText(const HttpResponse& response);
 
 // "3张图片下载失败：磁盘空间不足2张，等待服务器超时1张"
 std::u16string FailureCountsText(const FailureTally& failures);
-// The job's closing line about them: "下载完毕，" and the above.
-std::u16string FailedPicturesText(const FailureTally& failures);
 
 }  // namespace velkado

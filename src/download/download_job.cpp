@@ -252,12 +252,15 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
-  // After a list the tally of its products stays in sight.
+  // After a list the tally of its products stays in sight, and so do pictures that failed, in one
+  // line: "下载完毕，共3个商品：成功2个，失败1个，2张图片下载失败：服务器回答 HTTP 404 2张".
   const ProductTally& products = state.products;
-  if (products.listed > 1) {
-    window.SetStatusLine(std::u16string(kJobDone) + u"，" + ProductTallyText(products.listed, products.read, products.failed));
+  std::u16string closing;
+  if (products.listed > 1) closing = ProductTallyText(products.listed, products.read, products.failed);
+  if (context.failedPictures.Total() > 0) {
+    closing += (closing.empty() ? u"" : u"，") + FailureCountsText(context.failedPictures);
   }
-  if (context.failedPictures.Total() > 0) window.SetStatusLine(FailedPicturesText(context.failedPictures));
+  if (!closing.empty()) window.SetStatusLine(kJobDone + (u"，" + closing));
 
   if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);

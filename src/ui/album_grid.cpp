@@ -91,6 +91,7 @@ void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
     if (grid_.CellData(row, 0) != index) continue;
     grid_.SetCellText(row, kRemarkColumn, Q(text));
     ShowRemarkWhole(row);
+    grid_.resizeRowToContents(row);  // the reason wraps, as a failed product's does
   }
 }
 

@@ -190,7 +190,8 @@ int main(int argc, char** argv) {
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
   }
   {
-    // A list of four products pasted into the address box; the third is gone from the shop.
+    // A list of four products pasted into the address box; the third is gone from the shop, and
+    // one picture of the second.
     Shop shop;
     const LoopbackProxy proxy(shop.Server());
     GuiHarness run;
@@ -213,6 +214,11 @@ int main(int argc, char** argv) {
         page += "<li><img src=\"" + small + "\"></li>";
         shop.Server().Route("http://img10.360buyimg.com/n0/" + sku + "/" + picture,
                             HttpReply(200, "OK", ShopPictureBytes(picture), "Content-Type: image/jpeg\r\n"));
+      }
+      // One picture of the second product is gone too: its album says so in its remark.
+      if (sku == "100066896338") {
+        shop.Server().Route("http://img10.360buyimg.com/n0/" + sku + "/" + kPictures[3],
+                            HttpReply(404, "Not Found", "<html>404</html>", "Content-Type: text/html\r\n"));
       }
       shop.Server().Route(address, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
     }
