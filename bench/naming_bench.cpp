@@ -4,21 +4,18 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/picture_queue.h"
 #include "download/naming.h"
 #include "text/text_helpers.h"
 
 int main() {
   using namespace velkado;
   using Clock = std::chrono::steady_clock;
-  PictureQueue pictures;
-  pictures.albumFolder = u"/tmp/velkado_naming_bench/";
+  TakenNames names;
+  names.albumFolder = u"/tmp/velkado_naming_bench/";
   const auto started = Clock::now();
-  for (int i = 1; i <= 65535; ++i)
-    AppendPicture(pictures, u"http://img/" + NumberText(i), FinalFileName(u"主图_" + NumberText(i), pictures), u"");
+  for (int i = 1; i <= 65535; ++i) TakeName(names, FinalFileName(u"主图_" + NumberText(i), names));
   const auto distinct = Clock::now();
-  for (int i = 1; i <= 2000; ++i)
-    AppendPicture(pictures, u"http://img/same" + NumberText(i), FinalFileName(u"同名", pictures), u"");
+  for (int i = 1; i <= 2000; ++i) TakeName(names, FinalFileName(u"同名", names));
   const auto same = Clock::now();
   std::printf("65,535 distinct names: %.3f s; then 2,000 of one name: %.3f s\n",
               std::chrono::duration<double>(distinct - started).count(),

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <sstream>
 
-#include "core/picture_queue.h"
 #include "download/naming.h"
 #include "fuzz_fields.h"
 
@@ -58,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!folder.empty()) CheckComponent(folder, "album folder");
 
   const std::u16string name = BuildPictureName(facts, rules);
-  PictureQueue pictures;
-  pictures.albumFolder = u"/save/" + (folder.empty() ? u"" : folder + u"/");
-  const std::u16string first = FinalFileName(name, pictures);
+  TakenNames names;
+  names.albumFolder = u"/save/" + (folder.empty() ? u"" : folder + u"/");
+  const std::u16string first = FinalFileName(name, names);
   CheckComponent(first, "picture name");
-  AppendPicture(pictures, u"http://a/1.jpg", first, u"");
-  CheckComponent(FinalFileName(name, pictures), "picture name with a counter");
+  TakeName(names, first);
+  CheckComponent(FinalFileName(name, names), "picture name with a counter");
   return 0;
 }

@@ -86,6 +86,8 @@ void TerminalWindow::AddAlbumRow(std::int32_t row) {
 
 void TerminalWindow::RefreshGrid() {}
 
+void TerminalWindow::ShowDownloadingAlbum(const std::u16string&) {}
+
 void TerminalWindow::SetAlbumNote(std::int32_t index, const std::u16string& text) {
   // Under the album's own line as it was listed, so a long list still tells which album it was.
   const std::u16string name = AlbumAt(context_.state.albumList, index).name;

@@ -29,6 +29,7 @@ class TerminalWindow : public WindowOps {
   void AddAlbumRow(std::int32_t index) override;
   void RefreshGrid() override;
   void SetAlbumNote(std::int32_t index, const std::u16string& text) override;
+  void ShowDownloadingAlbum(const std::u16string& folder) override;
   void SelectAllAlbums() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;

@@ -25,8 +25,6 @@ std::int32_t AlbumCount(const AlbumList& list);
 bool AlbumNameExists(const AlbumList& list, const std::u16string& name);
 
 struct AlbumList {
-  std::int32_t checkedCount = 0;  // albums chosen for the running job (escape ?6)
-
 private:
   friend std::int32_t AddAlbum(AlbumList&, const AlbumRecord&);
   friend void ClearAlbums(AlbumList&);

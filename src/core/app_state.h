@@ -15,12 +15,7 @@ namespace velkado {
 
 enum class RetrievalState : std::uint8_t { Idle, Running, StopRequested };
 
-enum class DownloadState : std::uint8_t {
-  Idle,
-  Running,
-  ListComplete,  // running, and the current album's picture list is complete
-  StopRequested,
-};
+enum class DownloadState : std::uint8_t { Idle, Running, StopRequested };
 
 // How the products of the last retrieval went; a retrieval of a list counts each product once,
 // however many albums it gave.
@@ -44,7 +39,6 @@ struct AppState {
   std::u16string subFolder;     // a second such level; empty for JD
   KeptPages keptPages;          // the pages of listed albums whose pictures are not listed yet
   std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
-  std::u16string historyUrl;    // history of the album being listed
   // Only the gallery of the product typed, whatever the options say: for one run, never saved.
   std::atomic<bool> onlyMainPictures{false};
   ProductTally products;        // written by the retrieval, read once it has ended

@@ -12,21 +12,11 @@
 
 #include "core/app_state.h"
 #include "core/failure_tally.h"
-#include "core/picture_queue.h"
 
 namespace velkado {
 
 class HttpClient;
 class WindowOps;
-
-// The worker pool's values, copied from the current download limits when a job starts and fixed
-// for the whole job.
-struct PoolParams {
-  std::uint32_t threadCount = 5;  // most workers at once, 1 to 15
-  std::uint32_t timeoutSec = 30;  // each read of a picture's reply may wait this long
-  std::uint32_t minSizeKB = 0;    // 0: no lower limit
-  std::uint32_t maxSizeKB = 0;    // 0: no upper limit
-};
 
 // Starts `body` on a new thread held in `thread`; false, with `thread` left empty, when the
 // system gives no thread.
@@ -64,14 +54,10 @@ public:
   WindowOps& Window() const;
 
   AppState state;
-  PictureQueue pictures;
-  std::atomic<bool> downloadStopFlag{false};     // the workers stop at once; cleared when a batch starts
-  std::atomic<bool> downloadRunningFlag{false};  // while the worker pool runs a batch
+  std::atomic<bool> downloadStopFlag{false};  // the picture fetches stop at once; set again by each job
   HttpClient* const http;  // the run's client; shared by every thread
 
-  // The worker pool. `poolParams` is written by the download job while no batch runs.
-  PoolParams poolParams;
-  ThreadStarter startPoolThread = StartSystemThread;  // the batch thread and every worker
+  ThreadStarter startPoolThread = StartSystemThread;  // the worker pool's thread and every worker
   LiveWorkers liveWorkers;
   FailureTally failedPictures;  // of the current (or last) download job, by reason
   // Of the current (or last) download job: pictures saved, and pictures its histories said were

@@ -6,5 +6,7 @@ namespace velkado {
 inline constexpr int kSiteCount = 24;
 // The only site this program reads; every slot lookup after start-up uses it.
 inline constexpr int SITE_JD = 16;
+// The folder level between the save folder and the album folders; the naming escape ?8.
+inline constexpr char16_t kJdSiteFolder[] = u"京东/";
 
 }  // namespace velkado

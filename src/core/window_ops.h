@@ -33,6 +33,9 @@ public:
   // Album `index` came short in a download: why it has no pictures, or how many of them failed and
   // why. The grid shows it in the album's "备注" until the list is emptied.
   virtual void SetAlbumNote(std::int32_t index, const std::u16string& text) = 0;
+  // The download now fetches the pictures of the album in `folder`: the window's "打开" opens it
+  // until the download ends.
+  virtual void ShowDownloadingAlbum(const std::u16string& folder) = 0;
   // Shows every album row selected, before the automatic download takes them all; the "全选" box
   // is left as it is.
   virtual void SelectAllAlbums() = 0;

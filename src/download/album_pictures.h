@@ -1,15 +1,40 @@
 #pragma once
+// An album of a download job and what its listing found: the values that travel from the job's
+// listing to the worker pool and back to the job's corrections.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/album_record.h"
 
 namespace velkado {
 
-class RunContext;
+// An album handed to the job: a copy of its record, and its place in the album list, which the
+// window's rows and the kept pages are known by.
+struct JobAlbum {
+  std::int32_t index = -1;
+  AlbumRecord record;
+};
 
-// Queues the pictures of album `albumIndex` from where its kind says they are: a product's or a
-// colour's gallery from its page (with the product's main video after its gallery, when wanted),
-// a description's from its document. Returns why the album came short (no page, no gallery, no
-// document, no video address), or empty; the status line has said it too.
-std::u16string QueueAlbumPictures(RunContext& context, std::int32_t albumIndex);
+// One picture as the listing named it.
+struct NamedPicture {
+  std::u16string address;      // what is fetched: an address, or one with a fallback (EntryWithFallback)
+  std::u16string headers;      // extra request headers, "Referer: <page>" for JD
+  std::u16string fileName;     // inside the album folder, or a full path ("/" first)
+  std::u16string description;  // the name the page gives it
+  bool alreadySaved = false;   // whole on disk from an unfinished earlier download: not fetched again
+};
+
+// An album's pictures as its listing found them.
+struct AlbumPictures {
+  std::u16string folder;  // the album folder, ends with "/"
+  std::vector<NamedPicture> pictures;
+  // The listing stopped at the picture the folder's history names: it and the ones after it are
+  // there from an earlier download (`skipped` of them).
+  bool historyReached = false;
+  std::size_t skipped = 0;
+  std::u16string problem;  // why the listing came short (page, gallery, document, video), or empty
+};
 
 }  // namespace velkado

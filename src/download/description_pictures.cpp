@@ -5,10 +5,10 @@
 
 #include "analysis/description_document.h"
 #include "analysis/web_address.h"
-#include "core/album_list.h"
+#include "download/album_pictures.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
-#include "download/add_picture.h"
+#include "download/picture_collector.h"
 #include "download/interface_fetch.h"
 #include "text/text_helpers.h"
 
@@ -23,10 +23,10 @@ constexpr char16_t kDescriptionPictureName[] = u"详情图_";
 
 }  // namespace
 
-std::u16string QueueDescriptionPictures(RunContext& context, std::int32_t albumIndex) {
+std::u16string CollectDescriptionPictures(RunContext& context, const JobAlbum& job, PictureCollector& pictures) {
   const AppState& state = context.state;
   WindowOps& window = context.Window();
-  const AlbumRecord album = AlbumAt(context.state.albumList, albumIndex);
+  const AlbumRecord& album = job.record;
   if (context.http == nullptr || album.descriptionUrl.empty()) return {};
   const auto cameShort = [&window](std::u16string why) {
     window.SetStatusLine(why);
@@ -41,16 +41,17 @@ std::u16string QueueDescriptionPictures(RunContext& context, std::int32_t albumI
   if (!content) {
     return cameShort(std::u16string(kDescriptionFailed) + kNotADescription);
   }
-  const std::vector<std::u16string> pictures = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
-  if (pictures.empty()) {
+  const std::vector<std::u16string> found = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
+  if (found.empty()) {
     return cameShort(kNoDescriptionPictures);
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
-  for (std::size_t i = 0; i < pictures.size(); ++i) {
-    AddPicture(context, pictures[i], kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer,
-               albumIndex);
-    const DownloadState now = state.downloadState.load();
-    if (now == DownloadState::StopRequested || now == DownloadState::ListComplete) break;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (!pictures.Add(found[i], kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer)) {
+      pictures.HistoryReached(found.size() - i);
+      break;
+    }
+    if (state.downloadState == DownloadState::StopRequested) break;
   }
   return {};
 }

@@ -1,14 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 namespace velkado {
 
+class PictureCollector;
 class RunContext;
+struct JobAlbum;
 
-// Queues the pictures of the description document of album `albumIndex` as "详情图_1", "详情图_2" …
-// A document that cannot be read, or holds no picture, queues none and says why on the status
-// line; the same words are returned (empty when pictures were queued).
-std::u16string QueueDescriptionPictures(RunContext& context, std::int32_t albumIndex);
+// Hands the pictures of the album's description document to `pictures` as "详情图_1", "详情图_2" …
+// A document that cannot be read, or holds no picture, gives none and says why on the status
+// line; the same words are returned (empty when pictures were collected).
+std::u16string CollectDescriptionPictures(RunContext& context, const JobAlbum& album, PictureCollector& pictures);
 
 }  // namespace velkado

@@ -1,6 +1,5 @@
 #include "download/download_job.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -9,14 +8,13 @@
 
 #include "analysis/list_retrieval.h"
 #include "analysis/product_read_ahead.h"
-
 #include "core/album_feed.h"
 #include "core/album_list.h"
-#include "core/picture_queue.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/site_index.h"
 #include "core/window_ops.h"
+#include "download/album_listing.h"
 #include "download/album_pictures.h"
 #include "download/download_failure.h"
 #include "download/download_history.h"
@@ -24,10 +22,10 @@
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "download/naming.h"
-#include "download/picture_pool.h"
+#include "download/picture_address.h"
 #include "download/picture_checks.h"
+#include "download/picture_pool.h"
 #include "download/unfinished_album.h"
-#include "download/worker_pool.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
 
@@ -47,73 +45,73 @@ std::u16string AlbumNote(const std::u16string& listingProblem, const FailureTall
 // corrections left them, so that the next download fetches only the others. The corrections apply
 // also after a stop, to the pictures saved so far.
 void FinishAlbum(PoolAlbum& album, std::uint16_t flags, WindowOps& window) {
-  PictureBatch& batch = album.pictures;
+  const AlbumPictures& listed = album.pictures;
   const bool whole = album.AllSaved();
-  if (whole && !batch.pictureUrls.empty()) {
-    WriteHistory(batch.albumFolder, FirstAddress(batch.pictureUrls[0]));
-    RemoveUnfinishedAlbum(batch.albumFolder);
+  if (whole && !listed.pictures.empty()) {
+    WriteHistory(listed.folder, FirstAddress(listed.pictures[0].address));
+    RemoveUnfinishedAlbum(listed.folder);
   }
-  PictureQueue pictures;
-  pictures.pictureUrls = std::move(batch.pictureUrls);
-  pictures.fileNames = std::move(batch.fileNames);
-  pictures.albumFolder = batch.albumFolder;
-  if (flags & FLAG_FIX_FORMAT) FixPictureFormats(pictures);
-  if (flags & FLAG_FIX_ORDER) FixPictureOrder(pictures);
+  std::vector<std::u16string> names;
+  for (const NamedPicture& picture : listed.pictures) names.push_back(picture.fileName);
+  if (flags & FLAG_FIX_FORMAT) FixPictureFormats(listed.folder, names);
+  if (flags & FLAG_FIX_ORDER) FixPictureOrder(listed.folder, names);
   if (!whole) {
     std::vector<std::pair<std::u16string, std::u16string>> saved;
-    for (std::size_t i = 0; i < pictures.fileNames.size(); ++i) {
-      if (album.savedAt[i]) saved.emplace_back(FirstAddress(pictures.pictureUrls[i]), pictures.fileNames[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (album.savedAt[i]) saved.emplace_back(FirstAddress(listed.pictures[i].address), names[i]);
     }
     if (saved.empty()) {
-      RemoveUnfinishedAlbum(pictures.albumFolder);
+      RemoveUnfinishedAlbum(listed.folder);
     } else {
-      WriteUnfinishedAlbum(pictures.albumFolder, saved);
+      WriteUnfinishedAlbum(listed.folder, saved);
     }
   }
-  const std::u16string note = AlbumNote(album.listingProblem, album.failures);
-  if (!note.empty() && album.albumIndex >= 0) window.SetAlbumNote(album.albumIndex, note);
+  const std::u16string note = AlbumNote(listed.problem, album.failures);
+  if (!note.empty()) window.SetAlbumNote(album.albumIndex, note);
 }
 
-// Whether album `index` needs its page read at download time: a product album whose page no
-// retrieval kept (another colour's gallery, or an album downloaded again).
-bool NeedsPageRead(const AppState& state, std::int32_t index) {
-  const AlbumRecord& album = AlbumAt(state.albumList, index);
+// Whether `album` needs its page read at download time: a product album whose page no retrieval
+// kept (another colour's gallery, or an album downloaded again).
+bool NeedsPageRead(const AppState& state, const JobAlbum& album) {
   // A description's pictures come from its document, not from a product page.
-  if (album.kind == AlbumKind::Description) return false;
-  return album.remark.empty() && !album.pageUrl.empty() && !state.keptPages.Holds(index);
+  if (album.record.kind == AlbumKind::Description) return false;
+  return album.record.remark.empty() && !album.record.pageUrl.empty() && !state.keptPages.Holds(album.index);
 }
+
+struct JobEnd {
+  std::uint32_t queued = 0;   // pictures queued, in either mode
+  std::u16string lastFolder;  // the folder of the last album worked on (the root when it got none)
+};
 
 // Everything the job does once the root folder is there, between BeginDownloadUi and
 // EndDownloadUi: album after album, in the order the feed hands them over, is listed and queued to
 // one worker pool, which fetches across album boundaries; the next album is listed while the
 // current one's last pictures still wait for a worker, and the pages of albums without a kept page
-// are read ahead as soon as the albums are known. Returns how many pictures were queued.
-std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed) {
+// are read ahead as soon as the albums are known.
+JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
-  PictureQueue& pictures = context.pictures;
-  const int site = state.siteIndex;
+  JobEnd end{0, root};
 
-  pictures.albumFolder = root;
   context.failedPictures.Clear();
   context.savedPictures = 0;
   context.skippedPictures = 0;
-  const DownloadLimits param = state.settings.DownloadLimitsOf(site);
-  context.poolParams = {param.threadCount, param.timeoutSec, param.minSizeKB, param.maxSizeKB};
-  const std::uint16_t flags = state.settings.NamingRulesOf(site).saveFlags;
+  const DownloadLimits limits = state.settings.DownloadLimitsOf(SITE_JD);
+  const PoolParams params{limits.threadCount, limits.timeoutSec, limits.minSizeKB, limits.maxSizeKB};
+  const std::uint16_t flags = state.settings.NamingRulesOf(SITE_JD).saveFlags;
 
-  std::vector<std::int32_t> chosen;  // the albums handed over so far
-  std::vector<bool> readAhead;       // whose page is read by `pages`
-  ProductReadAhead pages(context, {}, site == SITE_JD);
+  std::vector<JobAlbum> chosen;  // the albums handed over so far
+  std::vector<bool> readAhead;   // whose page is read by `pages`
+  ProductReadAhead pages(context, {}, true);
   std::size_t nextPage = 0;
 
-  PicturePool pool(context);
+  PicturePool pool(context, params);
   std::thread poolThread;
   bool poolRuns = false;
   auto finish = [&](const std::vector<std::shared_ptr<PoolAlbum>>& done) {
     for (const std::shared_ptr<PoolAlbum>& album : done) {
-      const std::vector<bool>& before = album->pictures.alreadySaved;
-      const auto kept = static_cast<std::uint32_t>(std::count(before.begin(), before.end(), true));
+      std::uint32_t kept = 0;
+      for (const NamedPicture& picture : album->pictures.pictures) kept += picture.alreadySaved ? 1 : 0;
       context.savedPictures += static_cast<std::uint32_t>(album->saved) - kept;
       context.skippedPictures += kept;
       FinishAlbum(*album, flags, window);
@@ -123,57 +121,50 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
   context.downloadStopFlag = state.downloadState == DownloadState::StopRequested;
   const auto stopAsked = [&state] { return state.downloadState == DownloadState::StopRequested; };
 
-  std::uint32_t queued = 0;
   for (std::size_t i = 0; !stopAsked(); ++i) {
     feed.Listed(i);
     // The pool needs the next album's pictures before its workers run dry, not sooner.
-    if (poolRuns) finish(pool.WaitForRoom(context.poolParams.threadCount));
+    if (poolRuns) finish(pool.WaitForRoom(params.threadCount));
     if (stopAsked()) break;
     if (i == chosen.size()) {
       const std::vector<std::int32_t> more = feed.TakeNew(stopAsked);
       if (more.empty()) break;
-      for (const std::int32_t album : more) {
-        chosen.push_back(album);
-        readAhead.push_back(site == SITE_JD && NeedsPageRead(state, album));
-        if (readAhead.back()) pages.Add(AlbumAt(state.albumList, album).pageUrl);
+      for (const std::int32_t index : more) {
+        chosen.push_back({index, AlbumAt(state.albumList, index)});
+        readAhead.push_back(NeedsPageRead(state, chosen.back()));
+        if (readAhead.back()) pages.Add(chosen.back().record.pageUrl);
       }
-      // ?6: the albums handed to the job when an album is named; all of them unless a list is
-      // still being retrieved.
-      state.albumList.checkedCount = static_cast<std::int32_t>(chosen.size());
     }
+    const JobAlbum& album = chosen[i];
     // A product that could not be read has no pictures.
-    if (!AlbumAt(state.albumList, chosen[i]).remark.empty()) continue;
-    ResetPictures(pictures);
-    pictures.albumFolder = root;
-    // Back from "list complete" to running; a stop asked for meanwhile stays.
-    DownloadState complete = DownloadState::ListComplete;
-    state.downloadState.compare_exchange_strong(complete, DownloadState::Running);
+    if (!album.record.remark.empty()) continue;
     window.SetStatusLine(AlbumStatusText(i + 1, chosen.size()));
     window.SetProgressLine(kAlbumBegins);
-    std::u16string listingProblem;
+    end.lastFolder = root;
 
-    if (site == SITE_JD) {
-      if (readAhead[i]) {
-        ProductRead read = pages.Take(nextPage++);
-        if (read.end != ProductReadEnd::Product) {
-          window.SetStatusLine(read.reason);
-          window.SetAlbumNote(chosen[i], read.reason);
-          continue;
-        }
-        state.keptPages.Keep(chosen[i], std::move(read.page));
+    if (readAhead[i]) {
+      ProductRead read = pages.Take(nextPage++);
+      if (read.end != ProductReadEnd::Product) {
+        window.SetStatusLine(read.reason);
+        window.SetAlbumNote(album.index, read.reason);
+        continue;
       }
-      listingProblem = QueueAlbumPictures(context, chosen[i]);
-    } else if (site > SITE_JD) {
-      window.ShowMessage(kBadListType);
+      state.keptPages.Keep(album.index, std::move(read.page));
     }
+    // ?6: the albums handed to the job when an album is named; all of them unless a list is still
+    // being retrieved.
+    const JobCounts counts{static_cast<std::int32_t>(chosen.size()), AlbumCount(state.albumList)};
+    AlbumPictures listed = ListAlbumPictures(context, album, root, counts);
+    end.lastFolder = listed.folder;
+    context.skippedPictures += static_cast<std::uint32_t>(listed.skipped);
     // An album that came to nothing says why in its row, not only in a passing status line.
-    if (PictureCount(pictures) == 0 && !listingProblem.empty()) window.SetAlbumNote(chosen[i], listingProblem);
-    if (PictureCount(pictures) == 0 || state.downloadState == DownloadState::StopRequested) continue;
-    queued += static_cast<std::uint32_t>(PictureCount(pictures));
+    if (listed.pictures.empty() && !listed.problem.empty()) window.SetAlbumNote(album.index, listed.problem);
+    if (listed.pictures.empty() || stopAsked()) continue;
+    end.queued += static_cast<std::uint32_t>(listed.pictures.size());
 
     if (flags & FLAG_THUNDER_ONLY) {
       // A long Chinese album name must still fit the file system's 255-byte name limit.
-      WriteThunderList(pictures, pictures.albumFolder + FitNameBytes(AlbumAt(state.albumList, chosen[i]).name, u".lst") + u".lst");
+      WriteThunderList(listed, listed.folder + FitNameBytes(album.record.name, u".lst") + u".lst");
       continue;
     }
     window.SetProgressLine(kBatchBegins);
@@ -184,24 +175,23 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
       }
       poolRuns = true;
     }
-    auto album = std::make_shared<PoolAlbum>();
-    album->pictures = PictureBatch{pictures.pictureUrls, pictures.fileNames, pictures.requestHeaders,
-                                   pictures.alreadySaved, pictures.albumFolder, context.poolParams,
-                                   &context.downloadStopFlag};
-    album->albumIndex = chosen[i];
-    album->listingProblem = std::move(listingProblem);
-    pool.Add(std::move(album));
+    // "打开" opens the album whose pictures are being fetched.
+    window.ShowDownloadingAlbum(listed.folder);
+    auto queued = std::make_shared<PoolAlbum>();
+    queued->albumIndex = album.index;
+    queued->pictures = std::move(listed);
+    pool.Add(std::move(queued));
   }
   // A stop ends the reads ahead too; the pool ends its running pictures and starts no more.
   feed.Leave();
   pages.Stop();
-  if (state.downloadState == DownloadState::StopRequested) context.downloadStopFlag = true;
+  if (stopAsked()) context.downloadStopFlag = true;
   pool.Close();
   if (poolRuns) {
     finish(pool.WaitEnd());
     poolThread.join();
   }
-  return queued;
+  return end;
 }
 
 }  // namespace
@@ -236,7 +226,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
     return;
   }
   if (savePath.back() != u'/') savePath += u'/';
-  savePath += state.siteFolder + state.subFolder;
+  savePath += kJdSiteFolder;
   if (!MakeDirTree(savePath, window)) {
     window.ShowMessage(kBadSavePath);
     state.downloadState = DownloadState::Idle;
@@ -244,9 +234,8 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   }
 
   window.BeginDownloadUi();
-  state.albumList.checkedCount = 0;
   if (!job.feed && job.albums.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
-  const std::uint32_t queued = DownloadAlbums(context, savePath, *feed);
+  const JobEnd end = DownloadAlbums(context, savePath, *feed);
   // The tally below is the retrieval's, final once it has closed the feed.
   feed->WaitClosed();
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
@@ -262,8 +251,8 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   }
   if (!closing.empty()) window.SetStatusLine(kJobDone + (u"，" + closing));
 
-  if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
-    window.OpenFolder(context.pictures.albumFolder);
+  if (end.queued > 0 && (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_OPEN_FOLDER)) {
+    window.OpenFolder(end.lastFolder);
   }
 }
 

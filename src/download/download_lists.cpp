@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-#include "core/picture_queue.h"
+#include "download/album_pictures.h"
+#include "download/picture_address.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -26,10 +27,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteThunderList(const PictureQueue& pictures, const std::u16string& path) {
+bool WriteThunderList(const AlbumPictures& album, const std::u16string& path) {
   std::string bytes;
   // Thunder fetches one address per picture: the one the download would try first.
-  for (const std::u16string& url : pictures.pictureUrls) bytes += ToGbk(FirstAddress(url)) + "\r\n";
+  for (const NamedPicture& picture : album.pictures) bytes += ToGbk(FirstAddress(picture.address)) + "\r\n";
   return WriteNewFile(path, bytes);
 }
 

@@ -4,11 +4,11 @@
 
 namespace velkado {
 
-struct PictureQueue;
+struct AlbumPictures;
 
-// The Thunder list of the picture list: GBK, one line per address, CR LF after each. False when
+// The Thunder list of an album's pictures: GBK, one line per address, CR LF after each. False when
 // the file cannot be created.
-bool WriteThunderList(const PictureQueue& pictures, const std::u16string& path);
+bool WriteThunderList(const AlbumPictures& album, const std::u16string& path);
 
 // One line of an album's picture-names file (UTF-16LE, CR LF after each description). The first
 // line creates the file anew with the byte-order mark FF FE; later lines are appended to the file

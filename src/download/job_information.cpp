@@ -7,8 +7,8 @@
 
 namespace velkado {
 
-void ShowJobInformation(RunContext& context, std::u16string_view text) {
-  if (context.state.albumList.checkedCount > 1 || context.state.products.listed > 1) {
+void ShowJobInformation(RunContext& context, std::int32_t albumsInJob, std::u16string_view text) {
+  if (albumsInJob > 1 || context.state.products.listed > 1) {
     context.Window().SetStatusLine(std::u16string(text));
   } else {
     context.Window().ShowMessage(std::u16string(text));

@@ -6,7 +6,6 @@ namespace velkado {
 
 inline constexpr char16_t kNoSavePath[] = u"请先设置保存路径";
 inline constexpr char16_t kBadSavePath[] = u"请检测设置的保存路径是否有误";
-inline constexpr char16_t kBadListType[] = u"Error ListType Code.";
 inline constexpr char16_t kBatchThreadFailed[] = u"Create thread:DownPicFunc failed.";
 
 // Shown when the job finds no album selected; revealed with the program's key.

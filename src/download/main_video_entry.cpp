@@ -4,8 +4,8 @@
 
 #include "analysis/main_video.h"
 #include "analysis/web_address.h"
-#include "core/album_list.h"
-#include "core/picture_queue.h"
+#include "download/album_pictures.h"
+#include "download/picture_collector.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "download/interface_fetch.h"
@@ -18,11 +18,10 @@ constexpr char16_t kReplyWithoutAddress[] = u"回答中没有视频地址";
 
 }  // namespace
 
-std::u16string QueueMainVideo(RunContext& context, std::int32_t albumIndex) {
-  const AlbumRecord album = AlbumAt(context.state.albumList, albumIndex);
-  PictureQueue& pictures = context.pictures;
+std::u16string CollectMainVideo(RunContext& context, const JobAlbum& job, PictureCollector& pictures) {
+  const AlbumRecord& album = job.record;
   if (context.http == nullptr || album.mainVideoId.empty()) return {};
-  if (FindFileName(pictures, kMainVideoFileName) >= 0) return {};  // a picture took the name
+  if (pictures.HasName(kMainVideoFileName)) return {};  // a picture took the name
   const auto cameShort = [&context](std::u16string why) {
     context.Window().SetStatusLine(why);
     return why;
@@ -39,7 +38,7 @@ std::u16string QueueMainVideo(RunContext& context, std::int32_t albumIndex) {
     return cameShort(std::u16string(kNoPlayAddress) + kReplyWithoutAddress);
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
-  AppendPicture(pictures, address, kMainVideoFileName, referer);
+  pictures.AddNamed(address, kMainVideoFileName, referer);
   return {};
 }
 

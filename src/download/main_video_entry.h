@@ -1,14 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 namespace velkado {
 
+class PictureCollector;
 class RunContext;
+struct JobAlbum;
 
-// Asks JD where the main video of album `albumIndex` plays from and queues it as "主图视频.mp4"
+// Asks JD where the album's main video plays from and hands it to `pictures` as "主图视频.mp4"
 // after the album's pictures (whose folder it shares). Without an address it says why on the
 // status line and returns it; the album's pictures are not affected.
-std::u16string QueueMainVideo(RunContext& context, std::int32_t albumIndex);
+std::u16string CollectMainVideo(RunContext& context, const JobAlbum& album, PictureCollector& pictures);
 
 }  // namespace velkado

@@ -89,8 +89,17 @@ std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rul
   return FitNameBytes(folder, u"");
 }
 
-std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures) {
-  const std::size_t folderLength = pictures.albumFolder.size();
+void TakeName(TakenNames& names, const std::u16string& fileName) {
+  names.firstOf.emplace(FoldAz(fileName), names.count);
+  ++names.count;
+}
+
+bool IsNameTaken(const TakenNames& names, const std::u16string& fileName) {
+  return names.firstOf.contains(FoldAz(fileName));
+}
+
+std::u16string FinalFileName(const std::u16string& name, TakenNames& names) {
+  const std::size_t folderLength = names.albumFolder.size();
   std::u16string stem = CutUnits(name, folderLength < kMaxFolderAndName ? kMaxFolderAndName - folderLength : 0,
                                  LoneHighSurrogate::kKeep);
 
@@ -104,15 +113,15 @@ std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures)
   // A full path is the program's own; a name inside the album folder must fit one component.
   const bool fitBytes = !IsAbsoluteName(stem);
   std::u16string candidate = fitBytes ? FitNameBytes(stem, ext) + ext : stem + ext;
-  if (pictures.pictureUrls.empty() || FindFileName(pictures, candidate) < 0) return candidate;
+  if (!IsNameTaken(names, candidate)) return candidate;
   // The first free counter. Every one below the floor was found taken before, and names are only
   // added (the floors go when names change); the free one found may not be queued after all.
   // Names that differ only in A-Z take the same counters.
-  unsigned& floor = pictures.counterFloor[FoldAz(stem + u'\0' + ext)];
+  unsigned& floor = names.counterFloor[FoldAz(stem + u'\0' + ext)];
   for (unsigned n = std::max(floor, 1u);; ++n) {
     const std::u16string counter = u"(" + NumberText(n) + u")";
     candidate = fitBytes ? FitNameBytes(stem, counter + ext) + counter + ext : stem + counter + ext;
-    if (FindFileName(pictures, candidate) < 0) {
+    if (!IsNameTaken(names, candidate)) {
       floor = n;
       return candidate;
     }

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "core/album_record.h"
-#include "core/picture_queue.h"
 #include "core/settings.h"
 
 namespace velkado {
@@ -32,6 +32,18 @@ struct PictureFacts {
   DescriptionOrigin origin = DescriptionOrigin::Page;
 };
 
+// The file names an album has given so far, so that none is given twice (A-Z folded). An album
+// can name 65,535 pictures, many of one name: looking a name up must not scan them.
+struct TakenNames {
+  std::u16string albumFolder;  // ends with "/"
+  std::unordered_map<std::u16string, std::size_t> firstOf;  // folded name -> its first picture
+  // Per name FinalFileName counted for (A-Z folded), a counter below which every "(n)" is taken.
+  std::unordered_map<std::u16string, unsigned> counterFloor;
+  std::size_t count = 0;  // names given
+};
+void TakeName(TakenNames& names, const std::u16string& fileName);
+bool IsNameTaken(const TakenNames& names, const std::u16string& fileName);
+
 // A name that begins with "/" is a full path, not a name inside albumFolder.
 bool IsAbsoluteName(const std::u16string& name);
 
@@ -47,12 +59,13 @@ std::u16string BuildPictureName(const PictureFacts& facts, const NamingRules& ru
 // empty when the album gets no folder of its own.
 std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rules);
 
-// The file name `name` is saved under in the album whose queued pictures are `pictures`: cut to
-// the length limit against albumFolder, with its picture extension (".jpg" when it has none) and
-// a "(n)" counter when the album already queued the same name (A-Z folded). A name inside the
-// album folder is also kept within kMaxNameBytes bytes, extension and counter intact. Notes in
-// `pictures` which counters are taken, so many pictures of one name cost no more than others.
-std::u16string FinalFileName(const std::u16string& name, PictureQueue& pictures);
+// The file name `name` is saved under in the album that gave `names` so far: cut to the length
+// limit against albumFolder, with its picture extension (".jpg" when it has none) and a "(n)"
+// counter when the album already gave the same name (A-Z folded). A name inside the album folder
+// is also kept within kMaxNameBytes bytes, extension and counter intact. Notes in `names` which
+// counters are taken, so many pictures of one name cost no more than others; the name itself is
+// taken by TakeName.
+std::u16string FinalFileName(const std::u16string& name, TakenNames& names);
 
 // `stem` cut at a character boundary so that stem + tail takes at most kMaxNameBytes bytes in UTF-8.
 std::u16string FitNameBytes(const std::u16string& stem, const std::u16string& tail);

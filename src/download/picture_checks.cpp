@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/picture_queue.h"
-#include "download/worker_pool.h"
+#include "download/picture_file.h"
 #include "platform/file_read.h"
 #include "text/code_page.h"
 
@@ -82,9 +81,9 @@ bool DetectPictureType(std::u16string& path) {
   return RenameNoReplace(oldPath, newPath);
 }
 
-void FixPictureFormats(PictureQueue& pictures) {
-  for (std::u16string& entry : pictures.fileNames) {
-    std::u16string path = PicturePath(pictures.albumFolder, entry);
+void FixPictureFormats(const std::u16string& folder, std::vector<std::u16string>& fileNames) {
+  for (std::u16string& entry : fileNames) {
+    std::u16string path = PicturePath(folder, entry);
     DetectPictureType(path);
     if (!entry.empty() && entry[0] == u'/') {
       entry = path;  // an absolute name stays absolute
@@ -93,13 +92,12 @@ void FixPictureFormats(PictureQueue& pictures) {
       entry = slash == std::u16string::npos ? path : path.substr(slash + 1);
     }
   }
-  IndexFileNames(pictures);
 }
 
-void FixPictureOrder(const PictureQueue& pictures) {
+void FixPictureOrder(const std::u16string& folder, const std::vector<std::u16string>& fileNames) {
   std::time_t t = std::time(nullptr);
-  for (const std::u16string& entry : pictures.fileNames) {
-    SetFileTimes(PicturePath(pictures.albumFolder, entry), t);
+  for (const std::u16string& entry : fileNames) {
+    SetFileTimes(PicturePath(folder, entry), t);
     t -= 60;
   }
 }

@@ -3,10 +3,9 @@
 // list order so that sorting by time gives the album's order.
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace velkado {
-
-struct PictureQueue;
 
 // The extension the first bytes of a file show (".jpg", ".png", ".gif", ".bmp", ".tga", ".ico",
 // ".cur", ".tiff", and ".mp4" for the main video), or empty. Bytes beyond the end of `head` count as 0.
@@ -21,11 +20,11 @@ bool IsPictureContent(const std::string& head);
 // or a file of the new name is already there (it is never replaced).
 bool DetectPictureType(std::u16string& path);
 
-// DetectPictureType on every picture of the list; each entry then holds the name as it now is.
-void FixPictureFormats(PictureQueue& pictures);
+// DetectPictureType on every picture of an album in `folder`; each name then is the name as it now is.
+void FixPictureFormats(const std::u16string& folder, std::vector<std::u16string>& fileNames);
 
 // Access and modification times: the first picture now, each later one a minute older.
-void FixPictureOrder(const PictureQueue& pictures);
+void FixPictureOrder(const std::u16string& folder, const std::vector<std::u16string>& fileNames);
 
 // Both times of an existing file to `seconds` since 1970 (nothing when it is not above 0). A file
 // that cannot be opened for reading and writing is left alone.

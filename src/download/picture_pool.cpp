@@ -5,6 +5,8 @@
 
 #include "core/run_context.h"
 #include "core/window_ops.h"
+#include "download/job_messages.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
@@ -14,12 +16,17 @@ constexpr std::chrono::milliseconds kStopLook{50};
 
 }  // namespace
 
-PicturePool::PicturePool(RunContext& context) : context_(context) {}
+std::u16string DownloadedText(std::size_t done, std::size_t total) {
+  return kDownloadedBegin + NumberText(static_cast<long long>(done)) + u"/" +
+         NumberText(static_cast<long long>(total)) + kDownloadedEnd;
+}
+
+PicturePool::PicturePool(RunContext& context, const PoolParams& params) : context_(context), params_(params) {}
 
 void PicturePool::Add(std::shared_ptr<PoolAlbum> album) {
   {
     std::lock_guard lock(mutex_);
-    const std::size_t count = album->pictures.pictureUrls.size();
+    const std::size_t count = album->Count();
     album->savedAt.assign(count, false);
     total_ += count;
     if (count == 0 || finished_) {
@@ -49,7 +56,7 @@ void PicturePool::EndPicture(const std::shared_ptr<PoolAlbum>& album, std::size_
     ++album->saved;
     album->savedAt[index] = true;
   }
-  if (album->ended == album->pictures.pictureUrls.size()) done_.push_back(album);
+  if (album->ended == album->Count()) done_.push_back(album);
 }
 
 std::vector<std::shared_ptr<PoolAlbum>> PicturePool::TakeDone() {
@@ -60,7 +67,7 @@ std::vector<std::shared_ptr<PoolAlbum>> PicturePool::TakeDone() {
 
 void PicturePool::Run() {
   WindowOps& window = context_.Window();
-  const std::size_t workers = std::max<std::size_t>(1, context_.poolParams.threadCount);
+  const std::size_t workers = std::max<std::size_t>(1, params_.threadCount);
   std::vector<std::thread> slots(workers);
   std::vector<std::size_t> freeSlots;
   for (std::size_t slot = workers; slot > 0; --slot) freeSlots.push_back(slot - 1);
@@ -90,20 +97,20 @@ void PicturePool::Run() {
     while (!stop && !freeSlots.empty() && !waiting_.empty()) {
       Queued next = std::move(waiting_.front());
       waiting_.pop_front();
-      const std::vector<bool>& alreadySaved = next.album->pictures.alreadySaved;
-      if (next.index < alreadySaved.size() && alreadySaved[next.index]) {
+      if (next.album->pictures.pictures[next.index].alreadySaved) {
         EndPicture(next.album, next.index, true);  // whole on disk from before: nothing to fetch
         continue;
       }
       if (!began) {
         began = true;
         started = std::chrono::steady_clock::now();
-        context_.downloadRunningFlag = true;
       }
       const std::size_t slot = freeSlots.back();
       context_.liveWorkers.Enter();
       const bool ok = context_.startPoolThread(slots[slot], [this, slot, next] {
-        const PictureOutcome outcome = DownloadPicture(*context_.http, next.album->pictures, next.index);
+        const AlbumPictures& album = next.album->pictures;
+        const PictureOutcome outcome = DownloadPicture(*context_.http, album.folder, album.pictures[next.index], next.index,
+                                                       params_, &context_.downloadStopFlag);
         if (outcome.result == PictureResult::Failed) {
           context_.failedPictures.Add(outcome.reason);
           next.album->failures.Add(outcome.reason);
@@ -142,10 +149,7 @@ void PicturePool::Run() {
   }
   // After a stop the pictures that never started end unsaved, so that their albums are finished
   // all the same (corrected, without a history).
-  for (const Queued& left : waiting_) {
-    const std::vector<bool>& alreadySaved = left.album->pictures.alreadySaved;
-    EndPicture(left.album, left.index, left.index < alreadySaved.size() && alreadySaved[left.index]);
-  }
+  for (const Queued& left : waiting_) EndPicture(left.album, left.index, left.album->pictures.pictures[left.index].alreadySaved);
   waiting_.clear();
   finished_ = true;
   const std::size_t total = total_;
@@ -155,7 +159,6 @@ void PicturePool::Run() {
   if (began) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
     window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
-    context_.downloadRunningFlag = false;
   }
 }
 

@@ -13,27 +13,32 @@
 #include <vector>
 
 #include "core/failure_tally.h"
-#include "download/worker_pool.h"
+#include "download/album_pictures.h"
+#include "download/picture_fetch.h"
 
 namespace velkado {
 
 class RunContext;
 
-// One album's share of the pool. The pictures are fixed once queued; the counts belong to the pool.
+// One album's share of the pool. Its pictures are fixed once queued; the counts belong to the pool.
 struct PoolAlbum {
-  PictureBatch pictures;
-  std::int32_t albumIndex = -1;  // in the album list; -1 for a batch of no listed album
-  std::u16string listingProblem;  // why the listing came short (no video address), or empty
+  std::int32_t albumIndex = -1;  // in the album list, for the album's reports
+  AlbumPictures pictures;
   std::size_t ended = 0;  // pictures whose fetch has ended, saved or not
   std::size_t saved = 0;  // pictures whole on disk under their names, those kept from before included
   std::vector<bool> savedAt;  // by picture: whole on disk under its name
   FailureTally failures;      // the album's failed pictures, by reason
-  bool AllSaved() const { return saved == pictures.pictureUrls.size(); }
+  std::size_t Count() const { return pictures.pictures.size(); }
+  bool AllSaved() const { return saved == Count(); }
 };
+
+// "已下载%d/%d......"
+std::u16string DownloadedText(std::size_t done, std::size_t total);
 
 class PicturePool {
  public:
-  explicit PicturePool(RunContext& context);
+  // Fetches with the job's `params`, on the run's client; the run's stop flag ends it.
+  PicturePool(RunContext& context, const PoolParams& params);
   PicturePool(const PicturePool&) = delete;
   PicturePool& operator=(const PicturePool&) = delete;
 
@@ -69,6 +74,7 @@ class PicturePool {
   std::vector<std::shared_ptr<PoolAlbum>> TakeDone();                    // with the lock held
 
   RunContext& context_;
+  const PoolParams params_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Queued> waiting_;  // pictures not started yet, in order

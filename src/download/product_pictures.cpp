@@ -8,12 +8,13 @@
 #include "analysis/product_page_reader.h"
 #include "analysis/product_picture_listing.h"
 #include "analysis/web_address.h"
-#include "core/album_list.h"
-#include "core/picture_queue.h"
+#include "core/site_index.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/window_ops.h"
-#include "download/add_picture.h"
+#include "download/album_pictures.h"
+#include "download/picture_address.h"
+#include "download/picture_collector.h"
 #include "download/job_information.h"
 #include "download/page_dump.h"
 #include "text/program_key.h"
@@ -24,9 +25,9 @@ namespace {
 
 // The album's page: the one its retrieval kept, handed over once, or else read anew (an album
 // downloaded a second time). None, with the reason shown and in `problem`, when it cannot be read now.
-std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex, std::u16string& problem) {
-  if (std::optional<KeptPage> kept = context.state.keptPages.Take(albumIndex)) return kept;
-  const std::u16string address = AlbumAt(context.state.albumList, albumIndex).pageUrl;
+std::optional<KeptPage> PageOfAlbum(RunContext& context, const JobAlbum& album, std::u16string& problem) {
+  if (std::optional<KeptPage> kept = context.state.keptPages.Take(album.index)) return kept;
+  const std::u16string& address = album.record.pageUrl;
   if (context.http == nullptr || address.empty()) return std::nullopt;
   context.pageReadSlots.acquire();
   ProductRead read = ReadProduct(*context.http, address);
@@ -41,10 +42,11 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, std::int32_t albumIndex
 
 }  // namespace
 
-std::u16string QueueProductPictures(RunContext& context, std::int32_t albumIndex) {
+std::u16string CollectProductPictures(RunContext& context, const JobAlbum& album, std::int32_t albumsInJob,
+                                      PictureCollector& pictures) {
   const AppState& state = context.state;
   std::u16string problem;
-  const std::optional<KeptPage> page = PageOfAlbum(context, albumIndex, problem);
+  const std::optional<KeptPage> page = PageOfAlbum(context, album, problem);
   if (!page) return problem;
   const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
@@ -52,24 +54,22 @@ std::u16string QueueProductPictures(RunContext& context, std::int32_t albumIndex
     ShowAlbumProblem(context, kGalleryMissing);
     return kGalleryMissing;
   }
-  const bool originals = (state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags & FLAG_NO_ORIGINALS) == 0;
-  const std::u16string pageUrl = AlbumAt(state.albumList, albumIndex).pageUrl;
+  const bool originals = (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_NO_ORIGINALS) == 0;
+  const std::u16string& pageUrl = album.record.pageUrl;
   // JD's picture servers answer a request that names the product page it comes from.
   const std::u16string referer = pageUrl.empty() ? std::u16string() : u"Referer: " + pageUrl;
   const std::u16string scheme = WebSchemeOf(page->url);
   for (std::size_t i = 0; i < gallery->size(); ++i) {
     const ListedPicture& picture = (*gallery)[i];
     const FullSizePicture fetch = FullSizePictureOf(picture.address, scheme, originals);
-    AddPicture(context, EntryWithFallback(fetch.first, fetch.fallback), picture.description, referer, albumIndex);
-    const DownloadState now = state.downloadState.load();
-    if (now == DownloadState::StopRequested) return {};
-    if (now == DownloadState::ListComplete) {
+    if (!pictures.Add(EntryWithFallback(fetch.first, fetch.fallback), picture.description, referer)) {
       // The history's picture and every one after it are there from an earlier download.
-      context.skippedPictures += static_cast<std::uint32_t>(gallery->size() - i);
+      pictures.HistoryReached(gallery->size() - i);
       return {};
     }
+    if (state.downloadState == DownloadState::StopRequested) return {};
   }
-  ShowJobInformation(context, RevealProgramText(MSG_GALLERY_END));
+  ShowJobInformation(context, albumsInJob, RevealProgramText(MSG_GALLERY_END));
   return {};
 }
 

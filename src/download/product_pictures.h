@@ -4,12 +4,15 @@
 
 namespace velkado {
 
+class PictureCollector;
 class RunContext;
+struct JobAlbum;
 
-// Queues every gallery picture of the kept product page for album `albumIndex` through
-// AddPicture, until the album's list is complete or a stop is asked for. A page without a gallery
-// is dumped to "log.err" and reported; no picture is queued then. Returns why no picture was
-// queued (the page could not be read, or has no gallery), or empty.
-std::u16string QueueProductPictures(RunContext& context, std::int32_t albumIndex);
+// Hands every gallery picture of the album's product page to `pictures`, until the history's
+// picture is met or a stop is asked for. The page is the one the retrieval kept, else it is read
+// now. A page without a gallery is dumped to "log.err" and reported; no picture is collected then.
+// Returns why none was (the page could not be read, or has no gallery), or empty.
+std::u16string CollectProductPictures(RunContext& context, const JobAlbum& album, std::int32_t albumsInJob,
+                                      PictureCollector& pictures);
 
 }  // namespace velkado

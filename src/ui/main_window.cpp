@@ -288,8 +288,8 @@ void MainWindow::OnChooseFolder() {
 }
 
 void MainWindow::OnOpenFolder() {
-  if (context_.downloadRunningFlag) {
-    OpenFolder(Q(context_.pictures.albumFolder));
+  if (!downloadingFolder_.isEmpty()) {
+    OpenFolder(downloadingFolder_);
   } else if (!saveFolderBox_->Text().isEmpty()) {
     OpenFolder(saveFolderBox_->Text());
   }
@@ -435,6 +435,7 @@ void MainWindow::BeginDownloadUi() {
 }
 
 void MainWindow::EndDownloadUi() {
+  downloadingFolder_.clear();
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_}) {

@@ -76,6 +76,8 @@ class MainWindow : public QDialog {
   void EndRetrievalUi();
   void BeginDownloadUi();
   void EndDownloadUi();
+  // The download fetches the pictures of the album in `folder`: "打开" opens it until the end.
+  void ShowDownloadingAlbum(const QString& folder) { downloadingFolder_ = folder; }
   void ClearAlbumRows();
   void SelectAllAlbums();
   void SetAlbumListCaption(const QString& text);
@@ -156,6 +158,7 @@ class MainWindow : public QDialog {
   std::unique_ptr<AlbumListLinks> links_;
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
   QPointer<LoginDialog> loginDialog_;
+  QString downloadingFolder_;  // while a download fetches pictures: their album's folder
 };
 
 }  // namespace velkado::ui

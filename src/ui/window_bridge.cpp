@@ -88,6 +88,10 @@ void WindowBridge::ClearAlbumRows() {
 
 void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
 
+void WindowBridge::ShowDownloadingAlbum(const std::u16string& folder) {
+  WithWindow([&](MainWindow& window) { window.ShowDownloadingAlbum(Q(folder)); });
+}
+
 void WindowBridge::SetAlbumNote(std::int32_t index, const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.Grid().SetAlbumNote(index, text); });
 }

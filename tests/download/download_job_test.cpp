@@ -157,11 +157,9 @@ TEST_F(DownloadJobTest, ASavePathUnderAFileShowsTheFolderThenTheMessageAndALater
   RunDownloadJob(context, {saveFolder, chosen});
 
   EXPECT_TRUE(fs::is_directory(Root()));
-  EXPECT_EQ(context.pictures.albumFolder, FromUtf8(Root().string() + "/"));
   EXPECT_EQ(next.OpNames(), (std::vector<std::string>{"BeginDownloadUi", "ShowMessage", "EndDownloadUi"}));
   EXPECT_EQ(next.TextsOf("ShowMessage"), std::vector<std::u16string>{u"请先在相册列表中选择要下载的相册"});
   EXPECT_EQ(RevealProgramText(MSG_NO_ALBUM_CHOSEN), u"请先在相册列表中选择要下载的相册");
-  EXPECT_EQ(context.state.albumList.checkedCount, 0);
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
@@ -191,38 +189,6 @@ TEST_F(DownloadJobTest, MakeDirTreeCreatesEveryLevel) {
     } else {
       EXPECT_EQ(messages.TextsOf("ShowMessage"), std::vector<std::u16string>{FromUtf8(d + "/file/x")});
     }
-  }
-}
-
-TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
-  struct Case {
-    int site;
-    bool listTypeMessage;
-  };
-  for (const Case& c : {Case{17, true}, Case{5, false}}) {
-    SCOPED_TRACE(c.site);
-    RecordingWindow other;
-    context.AttachWindow(other);
-    ListAlbums({u"甲", u"乙"}, 2);
-    chosen = {0, 1};
-    saveFolder = FromUtf8((dir / "pics").string());
-    context.state.siteIndex = c.site;
-    context.state.downloadState = DownloadState::Running;
-    SetFlags(FLAG_OPEN_FOLDER);
-
-    RunDownloadJob(context, {saveFolder, chosen});
-
-    std::vector<WindowCall> expected = {
-        {"BeginDownloadUi", {}, {}}};
-    for (int album = 1; album <= 2; ++album) {
-      expected.push_back({"SetStatusLine", {AlbumStatusText(static_cast<std::size_t>(album), 2)}, {}});
-      expected.push_back({"SetProgressLine", {u"......"}, {}});
-      if (c.listTypeMessage) expected.push_back({"ShowMessage", {u"Error ListType Code."}, {}});
-    }
-    expected.push_back({"EndDownloadUi", {}, {}});
-    EXPECT_EQ(other.Calls(), expected);
-    EXPECT_EQ(context.state.albumList.checkedCount, 2);
-    EXPECT_EQ(server.RequestCount(), 0u);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/picture_queue.h"
+#include "download/album_pictures.h"
 #include "core/temp_folder.h"
 #include "text/code_page.h"
 
@@ -21,10 +21,10 @@ std::u16string PathIn(const TempFolder& folder, const char16_t* name) { return f
 // Thunder fetches one address per picture: the one the download tries first, never its fallback.
 TEST(ThunderList, OneGbkLinePerPictureWithTheAddressFetchedFirst) {
   TempFolder folder;
-  PictureQueue pictures;
-  AppendPicture(pictures, u"http://a/中.jpg", u"1.jpg", u"");
-  AppendPicture(pictures, u"http://a/2.jpg\r\nhttp://b/2.jpg", u"2.jpg", u"");
-  AppendPicture(pictures, u"http://a/\u0E01.jpg", u"3.jpg", u"");  // Thai: no GBK form
+  AlbumPictures pictures;
+  pictures.pictures.push_back({u"http://a/中.jpg", u"", u"1.jpg", {}, false});
+  pictures.pictures.push_back({u"http://a/2.jpg\r\nhttp://b/2.jpg", u"", u"2.jpg", {}, false});
+  pictures.pictures.push_back({u"http://a/\u0E01.jpg", u"", u"3.jpg", {}, false});  // Thai: no GBK form
   WriteBytes(folder.Path() / "abc.lst", "an old, longer list that must go away\r\n");
 
   ASSERT_TRUE(WriteThunderList(pictures, PathIn(folder, u"abc.lst")));
@@ -36,14 +36,14 @@ TEST(ThunderList, OneGbkLinePerPictureWithTheAddressFetchedFirst) {
 
 TEST(ThunderList, AnEmptyListGivesAnEmptyFile) {
   TempFolder folder;
-  ASSERT_TRUE(WriteThunderList(PictureQueue{}, PathIn(folder, u"e.lst")));
+  ASSERT_TRUE(WriteThunderList(AlbumPictures{}, PathIn(folder, u"e.lst")));
   EXPECT_EQ(ReadBytes(folder.Path() / "e.lst"), "");
 }
 
 TEST(ThunderList, AFileThatCannotBeCreatedIsReportedFalse) {
   TempFolder folder;
-  PictureQueue pictures;
-  AppendPicture(pictures, u"http://a/1.jpg", u"1.jpg", u"");
+  AlbumPictures pictures;
+  pictures.pictures.push_back({u"http://a/1.jpg", u"", u"1.jpg", {}, false});
   EXPECT_FALSE(WriteThunderList(pictures, PathIn(folder, u"missing/abc.lst")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
 }

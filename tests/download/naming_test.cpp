@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_queue.h"
+
 #include "text/code_page.h"
 
 namespace velkado {
@@ -59,10 +59,10 @@ PictureFacts Facts(const std::u16string& description, const std::u16string& addr
 // The final name of one picture in an album that has already queued `queued`.
 std::u16string NameIn(const PictureFacts& facts, const Rules& rules, const std::vector<std::u16string>& queued,
                       const std::u16string& albumFolder = u"/save/京东/abc/") {
-  PictureQueue pictures;
-  pictures.albumFolder = albumFolder;
-  for (const std::u16string& name : queued) AppendPicture(pictures, u"http://q/x.jpg", name, u"");
-  return FinalFileName(BuildPictureName(facts, rules.NamingRulesOf()), pictures);
+  TakenNames names;
+  names.albumFolder = albumFolder;
+  for (const std::u16string& name : queued) TakeName(names, name);
+  return FinalFileName(BuildPictureName(facts, rules.NamingRulesOf()), names);
 }
 
 std::u16string Repeat(const std::u16string& piece, std::size_t times) {
@@ -170,31 +170,41 @@ TEST(PictureNaming, ANameThatCleansToNothingOrIsTooLongBecomesTheLocalTime) {
 }
 
 // Thousands of pictures of one name (a page whose descriptions all read the same): every one gets
-// the next free counter, a counter offered but not queued is offered again, and names changed in
-// place (the format fix) are looked up as they are now.
+// the next free counter, and a counter offered but not taken is offered again.
 TEST(PictureNaming, ManyPicturesOfOneNameCountUpWithoutRescanning) {
-  PictureQueue pictures;
-  pictures.albumFolder = u"/save/京东/abc/";
+  TakenNames names;
+  names.albumFolder = u"/save/京东/abc/";
   constexpr int kPictures = 5000;
-  for (int i = 0; i < kPictures; ++i)
-    AppendPicture(pictures, u"http://q/x.jpg", FinalFileName(u"同名.png", pictures), u"");
-  EXPECT_EQ(pictures.fileNames[0], u"同名.png");
-  EXPECT_EQ(pictures.fileNames[1], u"同名(1).png");
-  EXPECT_EQ(pictures.fileNames.back(), u"同名(4999).png");
-  std::vector<std::u16string> sorted = pictures.fileNames;
+  std::vector<std::u16string> given;
+  for (int i = 0; i < kPictures; ++i) {
+    given.push_back(FinalFileName(u"同名.png", names));
+    TakeName(names, given.back());
+  }
+  EXPECT_EQ(given[0], u"同名.png");
+  EXPECT_EQ(given[1], u"同名(1).png");
+  EXPECT_EQ(given.back(), u"同名(4999).png");
+  std::vector<std::u16string> sorted = given;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
 
-  // Not queued (the history said stop): the same counter again.
-  EXPECT_EQ(FinalFileName(u"同名.png", pictures), u"同名(5000).png");
-  EXPECT_EQ(FinalFileName(u"同名.PNG", pictures), u"同名(5000).PNG");
+  // Not taken (the history said stop): the same counter again.
+  EXPECT_EQ(FinalFileName(u"同名.png", names), u"同名(5000).png");
+  EXPECT_EQ(FinalFileName(u"同名.PNG", names), u"同名(5000).PNG");
+}
 
-  // "同名(1).png" was renamed to a JPEG: its old name is free, its new one taken.
-  pictures.fileNames[1] = u"同名(1).jpg";
-  IndexFileNames(pictures);
-  EXPECT_EQ(FinalFileName(u"同名.png", pictures), u"同名(1).png");
-  EXPECT_EQ(FindFileName(pictures, u"同名(1).JPG"), 1);
-  EXPECT_EQ(FinalFileName(u"同名(1).jpg", pictures), u"同名(1)(1).jpg");
+// Names are taken with only A-Z folded, and a name is taken only whole.
+TEST(PictureNaming, ATakenNameFoldsOnlyAsciiLettersAndNeedsEqualLengths) {
+  TakenNames names;
+  for (const char16_t* name : {u"a.jpg", u"b.png ", u"ä.jpg", u"Photo[1].Gif"}) TakeName(names, name);
+  const struct {
+    const char16_t* name;
+    bool taken;
+  } cases[] = {
+      {u"A.JPG", true}, {u"a.jpg", true},        {u"b.png", false},  {u"B.PNG ", true}, {u"Ä.jpg", false},
+      {u"ä.JPG", true}, {u"photo[1].gif", true}, {u"a.jpg ", false}, {u"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNameTaken(names, c.name), c.taken) << std::u16string(c.name).size();
+  EXPECT_FALSE(IsNameTaken(TakenNames{}, u"a.jpg"));
 }
 
 TEST(PictureNaming, OnlyTheProgramsOwnFullPathSkipsTheRules) {

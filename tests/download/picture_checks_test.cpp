@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_queue.h"
 #include "text/code_page.h"
 
 #include "support/file_bytes.h"
@@ -30,14 +29,15 @@ class PictureChecksTest : public ::testing::Test {
   PictureChecksTest() {
     char pattern[] = "/tmp/velkado_checks_XXXXXX";
     dir = mkdtemp(pattern);
-    pictures.albumFolder = FromUtf8(dir.string() + "/");
+    folder = FromUtf8(dir.string() + "/");
   }
   ~PictureChecksTest() override { fs::remove_all(dir); }
 
-  void Add(const std::string& name) { AppendPicture(pictures, u"http://x/" + FromUtf8(name), FromUtf8(name), u""); }
+  void Add(const std::string& name) { names.push_back(FromUtf8(name)); }
 
   fs::path dir;
-  PictureQueue pictures;
+  std::u16string folder;
+  std::vector<std::u16string> names;
 };
 
 TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
@@ -74,11 +74,11 @@ TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
     Add(c.name);
   }
 
-  FixPictureFormats(pictures);
+  FixPictureFormats(folder, names);
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(ToUtf8(pictures.fileNames[i]), cases[i].expected);
+    EXPECT_EQ(ToUtf8(names[i]), cases[i].expected);
     EXPECT_EQ(ReadFile(dir / cases[i].expected), cases[i].bytes);
     if (cases[i].expected != cases[i].name) {
       EXPECT_FALSE(fs::exists(dir / cases[i].name));
@@ -86,9 +86,6 @@ TEST_F(PictureChecksTest, FormatsFollowTheFirstBytes) {
   }
   EXPECT_TRUE(IsPictureContent("\0\0\0\x1C" "ftypavif\0\0\0\0"s));
   EXPECT_FALSE(IsPictureContent("\0\0\0\x20" "ftypisom\0\0\x02\0"s));  // a video is no picture
-  // Later names are checked against the corrected ones.
-  EXPECT_EQ(FindFileName(pictures, u"5.png"), 0);
-  EXPECT_EQ(FindFileName(pictures, u"5.jpg"), -1);
 }
 
 TEST_F(PictureChecksTest, AMissingFileKeepsItsEntryAndAnExistingNameIsNeverReplaced) {
@@ -97,12 +94,12 @@ TEST_F(PictureChecksTest, AMissingFileKeepsItsEntryAndAnExistingNameIsNeverRepla
   WriteFile(dir / "1.png", "\x89PNG the older picture");
   Add("1.jpg");
 
-  FixPictureFormats(pictures);
+  FixPictureFormats(folder, names);
 
-  EXPECT_EQ(pictures.fileNames[0], u"gone.jpg");
+  EXPECT_EQ(names[0], u"gone.jpg");
   EXPECT_FALSE(fs::exists(dir / "gone.jpg"));
   // The renaming fails: the file keeps its name, the entry shows the new one.
-  EXPECT_EQ(pictures.fileNames[1], u"1.png");
+  EXPECT_EQ(names[1], u"1.png");
   EXPECT_EQ(ReadFile(dir / "1.jpg"), "\x89PNG new");
   EXPECT_EQ(ReadFile(dir / "1.png"), "\x89PNG the older picture");
 
@@ -120,7 +117,7 @@ TEST_F(PictureChecksTest, OrderStampsEachPictureAMinuteOlderThanTheOneBefore) {
     Add(name);
   }
   const std::time_t before = std::time(nullptr);
-  FixPictureOrder(pictures);
+  FixPictureOrder(folder, names);
   const std::time_t after = std::time(nullptr);
 
   struct stat first {};
@@ -143,8 +140,8 @@ TEST_F(PictureChecksTest, OrderFollowsTheCorrectedNames) {
   WriteFile(dir / "6.jpg", "GIF87a");
   Add("5.jpg");
   Add("6.jpg");
-  FixPictureFormats(pictures);
-  FixPictureOrder(pictures);
+  FixPictureFormats(folder, names);
+  FixPictureOrder(folder, names);
 
   struct stat png {
   }, gif{};

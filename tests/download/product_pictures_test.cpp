@@ -12,7 +12,10 @@
 
 #include "analysis/gallery_messages.h"
 #include "core/album_list.h"
-#include "core/picture_queue.h"
+#include "core/site_index.h"
+#include "download/album_pictures.h"
+#include "download/picture_address.h"
+#include "download/picture_collector.h"
 #include "core/settings.h"
 #include "core/run_context.h"
 #include "core/temp_folder.h"
@@ -41,10 +44,8 @@ class ListingTest : public ::testing::Test {
  protected:
   ListingTest() {
     context.AttachWindow(window);
-    context.state.siteIndex = SITE_JD;
     context.state.programFolder = program.Folder();
     context.state.downloadState = DownloadState::Running;
-    context.pictures.albumFolder = save.Folder();
     AlbumRecord record;
     record.name = u"测试商品";
     AddAlbum(context.state.albumList, record);
@@ -59,16 +60,39 @@ class ListingTest : public ::testing::Test {
   void KeepPage(std::u16string text) { context.state.keptPages.Keep(0, {std::move(text), keptUrl, GallerySource::DesktopStrip}); }
   void SkipDownloaded() { SetFlags(FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS); }
 
+  // The album's gallery as the job lists it into the save folder.
+  void List() {
+    const JobAlbum album{0, AlbumAt(context.state.albumList, 0)};
+    PictureCollector pictures(save.Folder(), album.record, context.state.settings.NamingRulesOf(SITE_JD), {1, 1},
+                              window);
+    problem = CollectProductPictures(context, album, 1, pictures);
+    listed = pictures.Take();
+  }
+
   std::vector<std::u16string> Descriptions() const {
     // With the default rules a picture's file name is its description + ".jpg".
     std::vector<std::u16string> names;
-    for (const std::u16string& file : context.pictures.fileNames) names.push_back(file.substr(0, file.size() - 4));
+    for (const NamedPicture& picture : listed.pictures) {
+      names.push_back(picture.fileName.substr(0, picture.fileName.size() - 4));
+    }
     return names;
+  }
+  std::vector<std::u16string> Urls() const {
+    std::vector<std::u16string> urls;
+    for (const NamedPicture& picture : listed.pictures) urls.push_back(picture.address);
+    return urls;
+  }
+  std::vector<std::u16string> Headers() const {
+    std::vector<std::u16string> headers;
+    for (const NamedPicture& picture : listed.pictures) headers.push_back(picture.headers);
+    return headers;
   }
 
   TempFolder program;
   TempFolder save;
   std::u16string keptUrl;
+  AlbumPictures listed;
+  std::u16string problem;
   RunContext context;
   test::RecordingWindow window;
 };
@@ -77,21 +101,21 @@ TEST(GalleryMessages, TheEndMessageRevealsToItsWording) { EXPECT_EQ(RevealProgra
 
 TEST_F(ListingTest, OnlyAddressesWithTheSchemeBecomeFullSizePictures) {
   KeepPage(FixturePage("gallery_two_pieces.html"));
-  QueueProductPictures(context, 0);
+  List();
 
-  EXPECT_EQ(context.pictures.pictureUrls,
+  EXPECT_EQ(Urls(),
             std::vector<std::u16string>{u"http://img10.360buyimg.com/n0/jfs/t1/aa/11.jpg"});
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_1"});
-  EXPECT_EQ(context.pictures.requestHeaders, std::vector<std::u16string>{u""});
+  EXPECT_EQ(Headers(), std::vector<std::u16string>{u""});
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
   EXPECT_FALSE(std::filesystem::exists(program.Path() / "log.err"));
 }
 
 TEST_F(ListingTest, SkippedPiecesKeepTheirNumbers) {
   KeepPage(FixturePage("gallery_four_pieces.html"));
-  QueueProductPictures(context, 0);
+  List();
 
-  EXPECT_EQ(context.pictures.pictureUrls, (std::vector<std::u16string>{
+  EXPECT_EQ(Urls(), (std::vector<std::u16string>{
                                               u"http://img10.360buyimg.com/n0/jfs/t1/1.jpg",
                                               u"http://img11.360buyimg.com/n0/jfs/t1/2.png",
                                               u"http://img12.360buyimg.com/n0/jfs/n0/3.jpg",
@@ -105,10 +129,11 @@ TEST_F(ListingTest, AHistoryMatchEndsTheListingWithoutAMessage) {
   std::filesystem::create_directory(save.Path() / "测试商品");
   WriteHistory(save.Folder() + FromUtf8("测试商品") + u"/", u"http://img12.360buyimg.com/n0/jfs/n0/3.jpg");
   KeepPage(FixturePage("gallery_four_pieces.html"));
-  QueueProductPictures(context, 0);
+  List();
 
   EXPECT_EQ(Descriptions(), (std::vector<std::u16string>{u"主图_2", u"主图_3"}));
-  EXPECT_EQ(context.state.downloadState, DownloadState::ListComplete);
+  EXPECT_TRUE(listed.historyReached);
+  EXPECT_EQ(listed.skipped, 1u);  // the history's picture, the last of three
   EXPECT_EQ(window.CountOf("ShowMessage"), 0U);
 }
 
@@ -117,7 +142,7 @@ TEST_F(ListingTest, AStopDuringTheListingHandsOverNothingMore) {
     if (call.op == "SetProgressLine") context.state.downloadState = DownloadState::StopRequested;
   });
   KeepPage(FixturePage("gallery_four_pieces.html"));
-  QueueProductPictures(context, 0);
+  List();
 
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_2"});
   EXPECT_EQ(context.state.downloadState, DownloadState::StopRequested);
@@ -135,12 +160,13 @@ TEST_F(ListingTest, AMissingGalleryIsDumpedToLogErr) {
     std::filesystem::remove(program.Path() / "log.err");
     KeepPage(page);
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
-    QueueProductPictures(context, 0);
+    List();
 
     EXPECT_EQ(ReadBytes(program.Path() / "log.err"), "\xFF\xFE" + Utf16LeBytes(page));
     ASSERT_EQ(window.CountOf("ShowMessage"), messagesBefore + 1);
     EXPECT_EQ(window.TextsOf("ShowMessage").back(), kMissing);
-    EXPECT_TRUE(context.pictures.pictureUrls.empty());
+    EXPECT_EQ(problem, kMissing);
+    EXPECT_TRUE(Urls().empty());
   }
   // A missing gallery never gets as far as making the album folder.
   EXPECT_FALSE(std::filesystem::exists(save.Path() / "测试商品"));
@@ -149,7 +175,7 @@ TEST_F(ListingTest, AMissingGalleryIsDumpedToLogErr) {
 TEST_F(ListingTest, AnOldDumpIsReplaced) {
   test::WriteBytes(program.Path() / "log.err", std::string(5000, 'x'));
   KeepPage(u"页");
-  QueueProductPictures(context, 0);
+  List();
   EXPECT_EQ(ReadBytes(program.Path() / "log.err"), std::string("\xFF\xFE\x75\x98", 4));
 }
 
@@ -163,8 +189,8 @@ class ListingStrip : public ListingTest, public ::testing::WithParamInterface<St
 
 TEST_P(ListingStrip, ListsTheStripAndEndsWithTheEndMessage) {
   KeepPage(GetParam().page);
-  QueueProductPictures(context, 0);
-  EXPECT_EQ(context.pictures.pictureUrls, GetParam().urls);
+  List();
+  EXPECT_EQ(Urls(), GetParam().urls);
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
   EXPECT_FALSE(std::filesystem::exists(program.Path() / "log.err"));
 }
@@ -191,11 +217,11 @@ TEST_F(ListingTest, PiecesBeyondNumber65535AreIgnored) {
   page += u"<img src=\"http://a/last.jpg\"><img src=\"http://a/beyond.jpg\"></ul>";
   KeepPage(page);
   const auto start = std::chrono::steady_clock::now();
-  QueueProductPictures(context, 0);
+  List();
   // A strip of one quote kind once took half a minute here: the other kind was searched per piece.
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
 
-  EXPECT_EQ(context.pictures.pictureUrls, std::vector<std::u16string>{u"http://a/last.jpg"});
+  EXPECT_EQ(Urls(), std::vector<std::u16string>{u"http://a/last.jpg"});
   EXPECT_EQ(Descriptions(), std::vector<std::u16string>{u"主图_65535"});
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
 }
@@ -217,8 +243,8 @@ TEST_P(LaterStrip, ListsFullSizePictures) {
   keptUrl = GetParam().pageUrl;
   KeepPage(u"<html><div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">" +
                                GetParam().strip + u"</ul></div><img src='//img30.360buyimg.com/detail.jpg'></html>");
-  QueueProductPictures(context, 0);
-  EXPECT_EQ(context.pictures.pictureUrls, GetParam().urls);
+  List();
+  EXPECT_EQ(Urls(), GetParam().urls);
   EXPECT_EQ(Descriptions(), GetParam().names);
   EXPECT_EQ(window.TextsOf("ShowMessage"), std::vector<std::u16string>{kGalleryEnd});
 }
@@ -282,12 +308,12 @@ TEST_F(ListingTest, OriginalsComeFirstWithTheN0FormAsFallback) {
   KeepPage(u"<div class=\"spec-items\"><ul>"
                                u"<li><img src='//img11.360buyimg.com/n5/s54x54_jfs/t1/a.jpg.avif'></li>"
                                u"<li><img src='//img10.360buyimg.com/n5/g14/M07/b.jpg'></li></ul></div>");
-  QueueProductPictures(context, 0);
-  EXPECT_EQ(context.pictures.pictureUrls,
+  List();
+  EXPECT_EQ(Urls(),
             (std::vector<std::u16string>{
                 u"https://img11.360buyimg.com/sku/jfs/t1/a.jpg\r\nhttps://img11.360buyimg.com/n0/jfs/t1/a.jpg",
                 u"https://img10.360buyimg.com/n0/g14/M07/b.jpg"}));
-  EXPECT_EQ(context.pictures.requestHeaders,
+  EXPECT_EQ(Headers(),
             std::vector<std::u16string>(2, u"Referer: https://item.jd.com/3888216.html"));
   EXPECT_EQ(Descriptions(), (std::vector<std::u16string>{u"主图_1", u"主图_2"}));
 }
@@ -300,15 +326,12 @@ TEST_F(ListingTest, AHistoryOfEitherAddressStopsAtThatPicture) {
   for (const std::u16string history :
        {u"http://img1.360buyimg.com/n0/jfs/t1/2.jpg", u"http://img1.360buyimg.com/sku/jfs/t1/2.jpg"}) {
     SCOPED_TRACE(ToUtf8(history));
-    ResetPictures(context.pictures);
-    context.pictures.albumFolder = save.Folder();
-    context.state.downloadState = DownloadState::Running;
     SetFlags(FLAG_SKIP_DOWNLOADED);
     WriteHistory(save.Folder() + FromUtf8("测试商品") + u"/", history);
     KeepPage(page);
-    QueueProductPictures(context, 0);
-    ASSERT_EQ(context.pictures.pictureUrls.size(), 1u);
-    EXPECT_EQ(FirstAddress(context.pictures.pictureUrls[0]), u"http://img1.360buyimg.com/sku/jfs/t1/1.jpg");
+    List();
+    ASSERT_EQ(Urls().size(), 1u);
+    EXPECT_EQ(FirstAddress(Urls()[0]), u"http://img1.360buyimg.com/sku/jfs/t1/1.jpg");
   }
 }
 

@@ -62,7 +62,7 @@ TEST_F(CommandTest, DownloadFromIdleStartsOneJob) {
 }
 
 TEST_F(CommandTest, DownloadWhileAJobRunsRequestsAStopInstead) {
-  for (DownloadState running : {DownloadState::Running, DownloadState::ListComplete, DownloadState::StopRequested}) {
+  for (DownloadState running : {DownloadState::Running, DownloadState::StopRequested}) {
     SCOPED_TRACE(static_cast<int>(running));
     context.state.downloadState = running;
     context.downloadStopFlag = false;
@@ -204,7 +204,6 @@ TEST_F(SessionRoadTest, OneProductIsListedAndDownloadedIntoTheReportedSaveFolder
   EXPECT_EQ(test::ReadFile(album / "主图_2.jpg"), "\xFF\xD8\xFF picture 2");
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
-  EXPECT_EQ(context.state.albumList.checkedCount, 1);
   // Reports only: the retrieval's, then the job's, in that order.
   const std::vector<std::string> ops = window.OpNames();
   const auto at = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };

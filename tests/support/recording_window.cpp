@@ -93,6 +93,10 @@ void RecordingWindow::AddAlbumRow(std::int32_t index) { Record({"AddAlbumRow", {
 
 void RecordingWindow::RefreshGrid() { Record({"RefreshGrid", {}, {}}); }
 
+void RecordingWindow::ShowDownloadingAlbum(const std::u16string& folder) {
+  Record({"ShowDownloadingAlbum", {folder}, {}});
+}
+
 void RecordingWindow::SetAlbumNote(std::int32_t index, const std::u16string& text) {
   Record({"SetAlbumNote", {text}, {index}});
 }

@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
+#include "core/site_index.h"
 #include "service/stub_service.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -335,7 +337,7 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   // Downloading: the address, folder and get-albums controls are locked; the rest stays usable.
   shop.ServeProduct(u"慢相机", kThreePictures, /*pictureDelayMs=*/1500);
   Control<QPushButton>("getAlbumsButton")->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
+  ASSERT_TRUE(WaitUntil([&] { return shop.PictureRequests() > 0; }));
   EXPECT_EQ(Text("downloadButton"), QStringLiteral("终止下载"));
   for (const char* name : {"siteList", "getAlbumsButton", "chooseFolderButton", "addressBox", "saveFolderBox"}) {
     EXPECT_FALSE(Enabled(name)) << name;
@@ -410,6 +412,61 @@ TEST_F(MainWindowTest, TheFolderButtonsChooseAndOpen) {
   Control<QPushButton>("openFolderButton")->click();  // an empty box opens nothing
   ASSERT_EQ(harness.Desktop().Opened().size(), 1u);
   EXPECT_EQ(harness.Desktop().Opened()[0], QUrl::fromLocalFile(chosen));
+}
+
+// "打开" pressed again and again while a job of several albums runs: each press opens the folder of
+// the album whose pictures are being fetched, which the window was told, and the save folder once
+// the job is over. (Run under the thread sanitizer: the window reads nothing the job writes.)
+TEST_F(MainWindowTest, OpenDuringADownloadOpensTheAlbumBeingFetched) {
+  const LoopbackProxy proxy(shop.Server());
+  LoopbackServer& server = shop.Server();
+  const std::vector<std::pair<std::string, std::u16string>> products = {
+      {"5001", u"甲相机"}, {"5002", u"乙相机"}, {"5003", u"丙相机"}};
+  QString pasted;
+  for (const auto& [sku, title] : products) {
+    const std::string address = "http://item.jd.com/" + sku + ".html";
+    pasted += QString::fromStdString(address) + QLatin1Char(' ');
+    std::string page = "<html><div id=\"product-intro\"><h1>" + ToGbk(title) + "</h1><div class=\"spec-items\"><ul>";
+    for (const std::string& picture : kThreePictures) {
+      page += "<li><img src=\"http://img10.360buyimg.com/n5/" + sku + picture + "\"></li>";
+      ScriptedReply reply = HttpReply(200, "OK", ShopPictureBytes(picture), "Content-Type: image/jpeg\r\n");
+      reply.delayBeforeMs = 150;
+      server.Route("http://img10.360buyimg.com/n0/" + sku + picture, reply);
+    }
+    server.Route(address, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+  }
+  // One picture at a time, so that the job spends a while in each album.
+  harness.Start();
+  harness.Context().state.settings.Change([](Settings& all) { all.downloadLimits[SITE_JD].threadCount = 1; });
+  const QString save = QString::fromStdString((harness.Home() / "save").string() + "/");
+  Control<SuggestionComboBox>("saveFolderBox")->SetText(save);
+  Control<SuggestionComboBox>("addressBox")->SetText(pasted.trimmed());
+
+  const auto fetched = [&server] {
+    std::size_t count = 0;
+    for (const ReceivedRequest& request : server.Requests()) count += request.target.find("/n0/") != std::string::npos;
+    return count;
+  };
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.retrievalState == RetrievalState::Idle; }));
+  ASSERT_TRUE(WaitUntil([&] {
+    Control<QPushButton>("openFolderButton")->click();
+    WaitUntil([] { return false; }, 20ms);
+    return harness.Context().state.downloadState == DownloadState::Idle && fetched() == 9u;
+  }));
+  Control<QPushButton>("openFolderButton")->click();
+
+  std::set<QUrl> allowed = {QUrl::fromLocalFile(save)};
+  for (const auto& [sku, title] : products) {
+    allowed.insert(QUrl::fromLocalFile(save + QStringLiteral("京东/") + Q(title) + QLatin1Char('/')));
+  }
+  std::set<QUrl> albumsSeen;
+  for (const QUrl& opened : harness.Desktop().Opened()) {
+    EXPECT_TRUE(allowed.count(opened)) << opened.toString().toStdString();
+    if (opened != QUrl::fromLocalFile(save)) albumsSeen.insert(opened);
+  }
+  EXPECT_GE(albumsSeen.size(), 2u);  // the presses followed the job from album to album
+  EXPECT_EQ(harness.Desktop().Opened().back(), QUrl::fromLocalFile(save));  // over: the save folder again
 }
 
 TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList) {
@@ -561,7 +618,7 @@ TEST_F(MainWindowTest, ClosingDuringADownloadLeavesTheThreadsNothingToTouch) {
   shop.ServeProduct(u"关窗相机", kThreePictures, /*pictureDelayMs=*/700);
   StartWithProduct();
   Control<QPushButton>("getAlbumsButton")->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Context().downloadRunningFlag.load(); }));
+  ASSERT_TRUE(WaitUntil([&] { return shop.PictureRequests() > 0; }));
 
   harness.App().CloseWindow();  // the window object is destroyed at once
   EXPECT_EQ(harness.App().Window(), nullptr);

@@ -1,6 +1,6 @@
 // The worker pool against the loopback server: how many pictures are fetched at once, in which
 // order they start, what a stop leaves behind, the fallback address and workers that never start.
-#include "download/worker_pool.h"
+#include "download/picture_pool.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/run_context.h"
+#include "download/picture_address.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/file_bytes.h"
@@ -100,14 +101,14 @@ struct InFlight {
   void Leave() { --now; }
 };
 
-class WorkerPoolTest : public ::testing::Test {
+class PicturePoolTest : public ::testing::Test {
  protected:
-  WorkerPoolTest() {
+  PicturePoolTest() {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_pool_XXXXXX";
     dir = mkdtemp(pattern);
   }
-  ~WorkerPoolTest() override {
+  ~PicturePoolTest() override {
     // Workers left running by a stop must be gone before the context is.
     EXPECT_TRUE(context.liveWorkers.WaitNone(30s));
     fs::remove_all(dir);
@@ -115,12 +116,25 @@ class WorkerPoolTest : public ::testing::Test {
 
   // Pictures /p/0 ... /p/(count-1) into `folder`, named 0.jpg ...
   void QueuePictures(int count, const fs::path& folder) {
-    ResetPictures(context.pictures);
-    context.pictures.albumFolder = FromUtf8(folder.string() + "/");
+    album = {};
+    album.folder = FromUtf8(folder.string() + "/");
     for (int i = 0; i < count; ++i) {
-      AppendPicture(context.pictures, FromUtf8(server.Url("/p/" + std::to_string(i))),
-                    FromUtf8(std::to_string(i) + ".jpg"), u"");
+      Append(FromUtf8(server.Url("/p/" + std::to_string(i))), FromUtf8(std::to_string(i) + ".jpg"), u"");
     }
+  }
+  void Append(const std::u16string& address, const std::u16string& fileName, const std::u16string& headers) {
+    album.pictures.push_back({address, headers, fileName, {}, false});
+  }
+
+  // The album through a pool of its own, on this thread, to the end.
+  void RunPool() {
+    PicturePool pool(context, params);
+    auto queued = std::make_shared<PoolAlbum>();
+    queued->pictures = album;
+    pool.Add(queued);
+    pool.Close();
+    pool.Run();
+    done = pool.WaitEnd();
   }
 
   // Answers /p/i with Body(i) after `holdMs`, counting the requests in flight.
@@ -146,16 +160,19 @@ class WorkerPoolTest : public ::testing::Test {
   HttpClient client{cookies};
   RunContext context{&client};
   RecordingWindow window;
+  AlbumPictures album;
+  PoolParams params;
+  std::vector<std::shared_ptr<PoolAlbum>> done;
   fs::path dir;
   InFlight inFlight;
 };
 
-TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd) {
+TEST_F(PicturePoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd) {
   ServePictures(10, 150);
   QueuePictures(10, dir);
-  context.poolParams.threadCount = 3;
+  params.threadCount = 3;
 
-  RunPictureBatch(context);
+  RunPool();
 
   EXPECT_EQ(inFlight.peak, 3);
   EXPECT_EQ(server.RequestCount(), 10u);
@@ -171,42 +188,40 @@ TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].numbers[1], 10);
   EXPECT_EQ(window.OpNames().back(), "BatchEnded");
-  EXPECT_FALSE(context.downloadRunningFlag);
 }
 
-TEST_F(WorkerPoolTest, OneThreadFetchesInListOrder) {
+TEST_F(PicturePoolTest, OneThreadFetchesInListOrder) {
   ServePictures(5, 0);
   QueuePictures(5, dir);
-  context.poolParams.threadCount = 1;
+  params.threadCount = 1;
 
-  RunPictureBatch(context);
+  RunPool();
 
   EXPECT_EQ(PictureTargets(), (std::vector<std::string>{"/p/0", "/p/1", "/p/2", "/p/3", "/p/4"}));
   ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 5);
 }
 
-TEST_F(WorkerPoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
+TEST_F(PicturePoolTest, FourPicturesOnFifteenThreadsStartExactlyFourWorkers) {
   ServePictures(4, 100);
   QueuePictures(4, dir);
-  context.poolParams.threadCount = 15;
+  params.threadCount = 15;
   std::atomic<int> started{0};
   context.startPoolThread = [&started](std::thread& thread, std::function<void()> body) {
     ++started;
     return StartSystemThread(thread, std::move(body));
   };
 
-  RunPictureBatch(context);
+  RunPool();
 
   EXPECT_EQ(started, 4);
   EXPECT_EQ(inFlight.peak, 4);
   EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载4/4......");
 }
 
-TEST_F(WorkerPoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
+TEST_F(PicturePoolTest, AnEmptyListEndsAtOnceWithoutTellingTheWindow) {
   QueuePictures(0, dir);
-  RunPictureBatch(context);
+  RunPool();
   EXPECT_TRUE(window.Calls().empty());
-  EXPECT_FALSE(context.downloadRunningFlag);
 }
 
 // Every name in `folder`, hidden ones included.
@@ -225,16 +240,15 @@ ScriptedReply SlowLargePicture(char fill) {
   return reply;
 }
 
-TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) {
+TEST_F(PicturePoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) {
   for (int i = 0; i < 10; ++i) server.Route("/p/" + std::to_string(i), SlowLargePicture(static_cast<char>('a' + i)));
   const fs::path first = dir / "first", second = dir / "second";
   fs::create_directories(first);
   fs::create_directories(second);
   QueuePictures(10, first);
-  context.poolParams.threadCount = 3;
+  params.threadCount = 3;
 
-  std::thread batch;
-  ASSERT_TRUE(StartPictureBatch(context, batch));
+  std::thread batch([this] { RunPool(); });
   // In the middle of the first three pictures.
   for (int i = 0; i < 500 && server.RequestCount() < 3; ++i) std::this_thread::sleep_for(10ms);
   std::this_thread::sleep_for(500ms);
@@ -247,7 +261,6 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
   EXPECT_EQ(context.liveWorkers.Count(), 0);
   EXPECT_EQ(server.RequestCount(), 3u);
   EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
-  EXPECT_FALSE(context.downloadRunningFlag);
   // No final file and no temporary one; a stopped picture is no failure.
   EXPECT_TRUE(NamesIn(first).empty());
   EXPECT_EQ(context.failedPictures.Total(), 0u);
@@ -256,12 +269,12 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
   server.Route("/q/0", HttpReply(200, "OK", "\xFF\xD8 new 0"));
   server.Route("/q/1", HttpReply(200, "OK", "\xFF\xD8 new 1"));
   const std::size_t callsBefore = window.Calls().size();
-  ResetPictures(context.pictures);
-  context.pictures.albumFolder = FromUtf8(second.string() + "/");
-  AppendPicture(context.pictures, FromUtf8(server.Url("/q/0")), u"0.jpg", u"");
-  AppendPicture(context.pictures, FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
-  ASSERT_TRUE(StartPictureBatch(context, batch));
-  EXPECT_FALSE(context.downloadStopFlag);
+  album = {};
+  album.folder = FromUtf8(second.string() + "/");
+  Append(FromUtf8(server.Url("/q/0")), u"0.jpg", u"");
+  Append(FromUtf8(server.Url("/q/1")), u"1.jpg", u"");
+  context.downloadStopFlag = false;  // as the next job does
+  batch = std::thread([this] { RunPool(); });
   batch.join();
 
   EXPECT_EQ(ReadFile(second / "0.jpg"), "\xFF\xD8 new 0");
@@ -276,7 +289,7 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
 }
 
 // Only whole pictures take their names: what failed leaves nothing, and says why.
-TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
+TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
   const std::string big(5000, 'x');
   const std::string whole = "\xFF\xD8\xFF whole";
   server.Route("/ok", HttpReply(200, "OK", whole));
@@ -299,15 +312,15 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
       {"/gone", u"5.jpg", u"服务器回答 HTTP 404"},
       {"/page", u"6.jpg", u"不是图片"},
   };
-  ResetPictures(context.pictures);
-  context.pictures.albumFolder = FromUtf8(dir.string() + "/");
+  album = {};
+  album.folder = FromUtf8(dir.string() + "/");
   for (const Case& c : cases) {
     const std::string url = c.target == "/closed" ? test::ClosedPortUrl("/x") : server.Url(c.target);
-    AppendPicture(context.pictures, FromUtf8(url), c.fileName, u"");
+    Append(FromUtf8(url), c.fileName, u"");
   }
-  context.poolParams = {5, 30, 0, 4};
+  params = {5, 30, 0, 4};
 
-  RunPictureBatch(context);
+  RunPool();
 
   EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"0.jpg"}));
   EXPECT_EQ(ReadFile(dir / "0.jpg"), whole);
@@ -323,7 +336,7 @@ TEST_F(WorkerPoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
 
 // The first address of an entry with a fallback must give a whole picture; anything else (refused,
 // cut off by a limit, not 2xx, not a picture's bytes) is replaced by the fallback, in the same file.
-TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePicture) {
+TEST_F(PicturePoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePicture) {
   // Limit 4 KB: an announced 5000 bytes is refused before the body; 5000 bytes without a length
   // are read and then refused.
   const std::string big(5000, 'x');
@@ -357,17 +370,16 @@ TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePi
       {"/webp", u"6.jpg", webp, false},
       {"/jpeg", FromUtf8(absolute.string()), jpeg, false},  // an absolute name is saved where it says
   };
-  ResetPictures(context.pictures);
-  context.pictures.albumFolder = FromUtf8(dir.string() + "/");
+  album = {};
+  album.folder = FromUtf8(dir.string() + "/");
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    AppendPicture(context.pictures,
-                  EntryWithFallback(FromUtf8(server.Url(cases[i].first)),
+    Append(EntryWithFallback(FromUtf8(server.Url(cases[i].first)),
                                     FromUtf8(server.Url("/fallback/" + std::to_string(i)))),
                   cases[i].fileName, u"Referer: http://item.jd.com/");
   }
-  context.poolParams = {4, 30, 0, 4};
+  params = {4, 30, 0, 4};
 
-  RunPictureBatch(context);
+  RunPool();
 
   std::set<std::string> targets;
   for (const ReceivedRequest& request : server.Requests()) {
@@ -384,7 +396,7 @@ TEST_F(WorkerPoolTest, TheFallbackTakesThePlaceOfAFirstAddressThatGivesNoWholePi
   ExpectCountsUpTo(window.TextsOf("SetProgressLine"), static_cast<int>(cases.size()));
 }
 
-TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
+TEST_F(PicturePoolTest, WorkersThatCannotStartCountAsFinished) {
   struct Case {
     std::string name;
     std::set<int> failingStarts;  // 1 for the first start asked for
@@ -401,7 +413,7 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     const fs::path folder = dir / c.name;
     fs::create_directories(folder);
     QueuePictures(5, folder);
-    context.poolParams.threadCount = 2;
+    params.threadCount = 2;
     std::atomic<int> starts{0};
     context.startPoolThread = [&](std::thread& thread, std::function<void()> body) {
       return c.failingStarts.count(++starts) ? false : StartSystemThread(thread, std::move(body));
@@ -409,7 +421,7 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     RecordingWindow batchWindow;
     context.AttachWindow(batchWindow);
 
-    RunPictureBatch(context);
+    RunPool();
 
     const std::vector<std::string> targets = PictureTargets();
     EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
@@ -417,15 +429,6 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     EXPECT_EQ(batchWindow.CountOf("BatchEnded"), 1u);
     context.AttachWindow(window);
   }
-}
-
-TEST_F(WorkerPoolTest, ABatchThreadThatCannotStartIsReported) {
-  context.startPoolThread = [](std::thread&, std::function<void()>) { return false; };
-  context.downloadStopFlag = true;
-  std::thread batch;
-  EXPECT_FALSE(StartPictureBatch(context, batch));
-  EXPECT_FALSE(batch.joinable());
-  EXPECT_FALSE(context.downloadStopFlag);
 }
 
 }  // namespace
