@@ -98,11 +98,14 @@ void TerminalWindow::SelectAllAlbums() {}
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}
 
 void TerminalWindow::SetStatusLine(const std::u16string& text) {
-  // Why the page could not be read is an error, and goes where errors go.
-  const std::u16string& failure = context_.state.readFailure;
-  const bool isFailure = !failure.empty() && text == failure;
   std::lock_guard lock(mutex_);
-  PrintLine(isFailure ? err_ : out_, text);
+  PrintLine(out_, text);
+}
+
+void TerminalWindow::ShowReadFailure(const std::u16string& reason) {
+  // Why the page could not be read is an error, and goes where errors go.
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, reason);
 }
 
 void TerminalWindow::SetProgressLine(const std::u16string& text) {

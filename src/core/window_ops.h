@@ -39,6 +39,9 @@ public:
 
   virtual void SetAlbumListCaption(const std::u16string& text) = 0;
   virtual void SetStatusLine(const std::u16string& text) = 0;
+  // Why the product's page could not be read: the window shows it in the status line; a terminal
+  // writes it where errors go.
+  virtual void ShowReadFailure(const std::u16string& reason) = 0;
   virtual void SetProgressLine(const std::u16string& text) = 0;
   virtual void AddAddressSuggestion(const std::u16string& text) = 0;
   // Modal box with one OK button, captioned "Velkado"; returns when the user closes it.

@@ -5,6 +5,7 @@
 #include "core/album_list.h"
 #include "core/picture_queue.h"
 #include "core/run_context.h"
+#include "core/site_index.h"
 #include "core/window_ops.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
@@ -38,7 +39,7 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
                 const std::u16string& headerText, std::int32_t albumIndex, DescriptionOrigin origin) {
   AppState& state = context.state;
   PictureQueue& pictures = context.pictures;
-  const NamingRules rules = state.settings.NamingRulesOf(state.siteIndex.load());
+  const NamingRules rules = state.settings.NamingRulesOf(SITE_JD);
 
   PictureFacts facts;
   facts.album = AlbumAt(state.albumList, albumIndex);
@@ -47,7 +48,7 @@ void AddPicture(RunContext& context, const std::u16string& address, const std::u
   facts.pictureNumber = PictureCount(pictures) + 1;
   facts.checkedCount = state.albumList.checkedCount;
   facts.albumCount = AlbumCount(state.albumList);
-  facts.siteFolder = state.siteFolder;
+  facts.siteFolder = kJdSiteFolder;
   facts.origin = origin;
   const std::u16string name = BuildPictureName(facts, rules);
 

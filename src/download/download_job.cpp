@@ -92,7 +92,7 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
   WindowOps& window = context.Window();
   AppState& state = context.state;
   PictureQueue& pictures = context.pictures;
-  const int site = state.siteIndex;
+  const int site = SITE_JD;
 
   pictures.albumFolder = root;
   context.failedPictures.Clear();
@@ -163,8 +163,6 @@ std::uint32_t DownloadAlbums(RunContext& context, const std::u16string& root, Al
         state.keptPages.Keep(chosen[i], std::move(read.page));
       }
       listingProblem = QueueAlbumPictures(context, chosen[i]);
-    } else if (site > SITE_JD) {
-      window.ShowMessage(kBadListType);
     }
     // An album that came to nothing says why in its row, not only in a passing status line.
     if (PictureCount(pictures) == 0 && !listingProblem.empty()) window.SetAlbumNote(chosen[i], listingProblem);
@@ -229,14 +227,14 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   DownloadState idle = DownloadState::Idle;
   state.downloadState.compare_exchange_strong(idle, DownloadState::Running);
 
-  std::u16string savePath = TrimWhiteSpace(job.saveFolder);
+  std::u16string savePath = TrimBlanks(job.saveFolder);
   if (savePath.empty()) {
     window.ShowMessage(kNoSavePath);
     state.downloadState = DownloadState::Idle;
     return;
   }
   if (savePath.back() != u'/') savePath += u'/';
-  savePath += state.siteFolder + state.subFolder;
+  savePath += kJdSiteFolder;
   if (!MakeDirTree(savePath, window)) {
     window.ShowMessage(kBadSavePath);
     state.downloadState = DownloadState::Idle;
@@ -262,7 +260,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   }
   if (!closing.empty()) window.SetStatusLine(kJobDone + (u"，" + closing));
 
-  if (queued > 0 && (state.settings.NamingRulesOf(state.siteIndex).saveFlags & FLAG_OPEN_FOLDER)) {
+  if (queued > 0 && (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(context.pictures.albumFolder);
   }
 }

@@ -12,6 +12,7 @@
 #include "core/picture_queue.h"
 #include "core/run_context.h"
 #include "core/settings.h"
+#include "core/site_index.h"
 #include "core/window_ops.h"
 #include "download/add_picture.h"
 #include "download/job_information.h"
@@ -52,7 +53,7 @@ std::u16string QueueProductPictures(RunContext& context, std::int32_t albumIndex
     ShowAlbumProblem(context, kGalleryMissing);
     return kGalleryMissing;
   }
-  const bool originals = (state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags & FLAG_NO_ORIGINALS) == 0;
+  const bool originals = (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_NO_ORIGINALS) == 0;
   const std::u16string pageUrl = AlbumAt(state.albumList, albumIndex).pageUrl;
   // JD's picture servers answer a request that names the product page it comes from.
   const std::u16string referer = pageUrl.empty() ? std::u16string() : u"Referer: " + pageUrl;

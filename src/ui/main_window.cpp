@@ -337,8 +337,7 @@ void MainWindow::StartPreviewRebuild() {
 }
 
 void MainWindow::OnSiteChanged() {
-  // The list only names a site: the settings slot stays JD's, the one site this program reads.
-  context_.state.siteIndex = SITE_JD;
+  // The list only names a site: nothing of the run follows it, the settings slot stays JD's.
   // The album kinds matter only for the first site; the address box widens over them otherwise.
   const bool firstSite = siteList_->currentIndex() == 0;
   albumKindList_->setVisible(firstSite);

@@ -108,6 +108,11 @@ void WindowBridge::SetStatusLine(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.SetStatusLine(Q(text)); });
 }
 
+void WindowBridge::ShowReadFailure(const std::u16string& reason) {
+  // The window has no error stream: the reason is its status line.
+  SetStatusLine(reason);
+}
+
 void WindowBridge::SetProgressLine(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.SetProgressLine(Q(text)); });
 }

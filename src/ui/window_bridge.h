@@ -53,6 +53,7 @@ class WindowBridge : public WindowOps {
   void SelectAllAlbums() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;
+  void ShowReadFailure(const std::u16string& reason) override;
   void SetProgressLine(const std::u16string& text) override;
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;

@@ -20,7 +20,6 @@ TEST(RunContext, AttachedWindowIsWhereTheLogicAndTheWorkersReport) {
   RecordingWindow window;
   context.AttachWindow(window);
   EXPECT_EQ(&context.Window(), &window);
-  EXPECT_EQ(context.state.siteIndex, 0);
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
 }
 

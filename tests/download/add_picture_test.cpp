@@ -28,8 +28,6 @@ class AddPictureTest : public ::testing::Test {
  protected:
   AddPictureTest() {
     context.AttachWindow(window);
-    context.state.siteIndex = SITE_JD;
-    context.state.siteFolder = u"京东/";
     StartAlbum();
   }
 

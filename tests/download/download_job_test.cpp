@@ -17,7 +17,6 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/settings.h"
-#include "core/site_index.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
@@ -53,8 +52,6 @@ class DownloadJobTest : public ::testing::Test {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_job_XXXXXX";
     dir = mkdtemp(pattern);
-    context.state.siteIndex = SITE_JD;
-    context.state.siteFolder = u"京东/";
     SetFlags(0);
     context.state.downloadState = DownloadState::Running;  // as the download button leaves it
   }
@@ -191,38 +188,6 @@ TEST_F(DownloadJobTest, MakeDirTreeCreatesEveryLevel) {
     } else {
       EXPECT_EQ(messages.TextsOf("ShowMessage"), std::vector<std::u16string>{FromUtf8(d + "/file/x")});
     }
-  }
-}
-
-TEST_F(DownloadJobTest, OnlyTheJdSiteIsListed) {
-  struct Case {
-    int site;
-    bool listTypeMessage;
-  };
-  for (const Case& c : {Case{17, true}, Case{5, false}}) {
-    SCOPED_TRACE(c.site);
-    RecordingWindow other;
-    context.AttachWindow(other);
-    ListAlbums({u"甲", u"乙"}, 2);
-    chosen = {0, 1};
-    saveFolder = FromUtf8((dir / "pics").string());
-    context.state.siteIndex = c.site;
-    context.state.downloadState = DownloadState::Running;
-    SetFlags(FLAG_OPEN_FOLDER);
-
-    RunDownloadJob(context, {saveFolder, chosen});
-
-    std::vector<WindowCall> expected = {
-        {"BeginDownloadUi", {}, {}}};
-    for (int album = 1; album <= 2; ++album) {
-      expected.push_back({"SetStatusLine", {AlbumStatusText(static_cast<std::size_t>(album), 2)}, {}});
-      expected.push_back({"SetProgressLine", {u"......"}, {}});
-      if (c.listTypeMessage) expected.push_back({"ShowMessage", {u"Error ListType Code."}, {}});
-    }
-    expected.push_back({"EndDownloadUi", {}, {}});
-    EXPECT_EQ(other.Calls(), expected);
-    EXPECT_EQ(context.state.albumList.checkedCount, 2);
-    EXPECT_EQ(server.RequestCount(), 0u);
   }
 }
 

@@ -41,7 +41,6 @@ class ListingTest : public ::testing::Test {
  protected:
   ListingTest() {
     context.AttachWindow(window);
-    context.state.siteIndex = SITE_JD;
     context.state.programFolder = program.Folder();
     context.state.downloadState = DownloadState::Running;
     context.pictures.albumFolder = save.Folder();

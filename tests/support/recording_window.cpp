@@ -105,6 +105,8 @@ void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {
 
 void RecordingWindow::SetStatusLine(const std::u16string& text) { Record({"SetStatusLine", {text}, {}}); }
 
+void RecordingWindow::ShowReadFailure(const std::u16string& reason) { Record({"ShowReadFailure", {reason}, {}}); }
+
 void RecordingWindow::SetProgressLine(const std::u16string& text) { Record({"SetProgressLine", {text}, {}}); }
 
 void RecordingWindow::AddAddressSuggestion(const std::u16string& text) {
