@@ -25,7 +25,6 @@
 #include "core/run_context.h"
 #include "core/save_folder.h"
 #include "core/settings_history.h"
-#include "core/site_detection.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
@@ -39,6 +38,7 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_ids.h"
+#include "ui/site_detection.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
@@ -350,7 +350,7 @@ void MainWindow::OnAddressChanged(const QString& text) {
   {
     // The site change runs once below, also when the selection stays.
     const QSignalBlocker quiet(siteList_);
-    siteList_->setCurrentIndex(detection->siteIndex < siteList_->count() ? detection->siteIndex : -1);
+    siteList_->setCurrentIndex(detection->siteEntry < siteList_->count() ? detection->siteEntry : -1);
   }
   OnSiteChanged();
   if (detection->albumKind >= 0 && siteList_->currentIndex() == 0) {

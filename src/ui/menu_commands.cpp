@@ -11,7 +11,6 @@
 #include "analysis/typed_address.h"
 #include "core/app_state.h"
 #include "core/menu_options.h"
-#include "core/site_detection.h"
 #include "core/site_index.h"
 #include "text/digits.h"
 #include "text/text_helpers.h"
@@ -21,6 +20,7 @@
 #include "ui/file_name_settings_dialog.h"
 #include "ui/menu_addresses.h"
 #include "ui/menu_ids.h"
+#include "ui/site_detection.h"
 #include "ui/suggestion_combo_box.h"
 
 namespace velkado::ui {

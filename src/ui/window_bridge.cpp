@@ -4,9 +4,9 @@
 
 #include "core/album_list.h"
 #include "core/run_context.h"
-#include "download/cover_fetch.h"
 #include "service/version_check.h"
 #include "ui/album_grid.h"
+#include "ui/cover_fetch.h"
 #include "ui/main_window.h"
 
 namespace velkado::ui {
