@@ -139,8 +139,6 @@ void TerminalWindow::OfferLogin(const std::u16string& address) {
   PrintLine(err_, u"请在 Velkado 窗口中用菜单“登录 → 京东”登录或完成验证，然后重试；velkado-cli 与窗口共用这一登录。");
 }
 
-void TerminalWindow::BatchEnded(std::uint32_t, std::uint32_t) {}
-
 void TerminalWindow::ConfigLoaded() {}
 
 void TerminalWindow::SetSiteList(const std::vector<std::u16string>&) {}

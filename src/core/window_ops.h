@@ -51,8 +51,6 @@ public:
   // where to log in. Returns once the user has answered.
   virtual void OfferLogin(const std::u16string& address) = 0;
 
-  // A batch of the worker pool has ended; the caller waits until the window has taken note.
-  virtual void BatchEnded(std::uint32_t seconds, std::uint32_t count) = 0;
   // The start-up exchange is over: the splash goes, the window shows and becomes ready. Does not wait.
   virtual void ConfigLoaded() = 0;
   // Fills the site selector, selects entry 16 and runs the address and site handlers.

@@ -66,7 +66,6 @@ void PicturePool::Run() {
   for (std::size_t slot = workers; slot > 0; --slot) freeSlots.push_back(slot - 1);
   std::size_t running = 0;
   bool began = false;
-  auto started = std::chrono::steady_clock::now();
   std::size_t lastShown = 0;
   std::size_t lastTotal = 0;
 
@@ -97,7 +96,6 @@ void PicturePool::Run() {
       }
       if (!began) {
         began = true;
-        started = std::chrono::steady_clock::now();
         context_.downloadRunningFlag = true;
       }
       const std::size_t slot = freeSlots.back();
@@ -148,15 +146,10 @@ void PicturePool::Run() {
   }
   waiting_.clear();
   finished_ = true;
-  const std::size_t total = total_;
   lock.unlock();
   changed_.notify_all();
 
-  if (began) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
-    context_.downloadRunningFlag = false;
-  }
+  if (began) context_.downloadRunningFlag = false;
 }
 
 std::vector<std::shared_ptr<PoolAlbum>> PicturePool::WaitForRoom(std::size_t room) {

@@ -129,11 +129,6 @@ void WindowBridge::OfferLogin(const std::u16string& address) {
   WithWindow([&](MainWindow& window) { window.OfferLogin(Q(address)); });
 }
 
-void WindowBridge::BatchEnded(std::uint32_t, std::uint32_t) {
-  // The window only takes note; the caller waits for that as it would for an answer.
-  WithWindow([](MainWindow&) {});
-}
-
 void WindowBridge::ConfigLoaded() {
   calls_.Post([this] {
     if (window_ != nullptr) window_->ConfigLoaded();

@@ -211,7 +211,6 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   const std::vector<std::string> ops = window.OpNames();
   const auto at = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };
   EXPECT_LT(at("BeginDownloadUi"), at("SetStatusLine"));
-  EXPECT_LT(at("BatchEnded"), at("EndDownloadUi"));
   EXPECT_EQ(ops.back(), "OpenFolder");
   EXPECT_EQ(window.TextsOf("OpenFolder"), std::vector<std::u16string>{FromUtf8(album.string() + "/")});
   const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
@@ -243,7 +242,6 @@ TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   EXPECT_EQ(server.RequestCount(), 0u);
   const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
   EXPECT_EQ(std::count(progress.begin(), progress.end(), u"已开始下载图片"), 0);
-  EXPECT_EQ(window.CountOf("BatchEnded"), 0u);
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
 }
 

@@ -167,10 +167,8 @@ TEST_F(WorkerPoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEnd
             (std::set<std::string>{"/p/0", "/p/1", "/p/2"}));
 
   ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 10);
-  const auto ended = window.CallsOf("BatchEnded");
-  ASSERT_EQ(ended.size(), 1u);
-  EXPECT_EQ(ended[0].numbers[1], 10);
-  EXPECT_EQ(window.OpNames().back(), "BatchEnded");
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载10/10......");
+  EXPECT_EQ(window.OpNames().back(), "SetProgressLine");
   EXPECT_FALSE(context.downloadRunningFlag);
 }
 
@@ -246,7 +244,6 @@ TEST_F(WorkerPoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne) 
   EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1500ms);
   EXPECT_EQ(context.liveWorkers.Count(), 0);
   EXPECT_EQ(server.RequestCount(), 3u);
-  EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
   EXPECT_FALSE(context.downloadRunningFlag);
   // No final file and no temporary one; a stopped picture is no failure.
   EXPECT_TRUE(NamesIn(first).empty());
@@ -414,7 +411,6 @@ TEST_F(WorkerPoolTest, WorkersThatCannotStartCountAsFinished) {
     const std::vector<std::string> targets = PictureTargets();
     EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
     EXPECT_EQ(batchWindow.TextsOf("SetProgressLine").back(), u"已下载5/5......");
-    EXPECT_EQ(batchWindow.CountOf("BatchEnded"), 1u);
     context.AttachWindow(window);
   }
 }

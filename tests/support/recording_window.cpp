@@ -117,10 +117,6 @@ void RecordingWindow::ShowMessage(const std::u16string& text) { Record({"ShowMes
 
 void RecordingWindow::OfferLogin(const std::u16string& address) { Record({"OfferLogin", {address}, {}}); }
 
-void RecordingWindow::BatchEnded(std::uint32_t seconds, std::uint32_t count) {
-  Record({"BatchEnded", {}, {seconds, count}});
-}
-
 void RecordingWindow::ConfigLoaded() { Record({"ConfigLoaded", {}, {}}); }
 
 void RecordingWindow::SetSiteList(const std::vector<std::u16string>& names) { Record({"SetSiteList", names, {}}); }

@@ -56,7 +56,6 @@ public:
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;
   void OfferLogin(const std::u16string& address) override;
-  void BatchEnded(std::uint32_t seconds, std::uint32_t count) override;
   void ConfigLoaded() override;
   void SetSiteList(const std::vector<std::u16string>& names) override;
   void ShowUpdateLink() override;
