@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
         if (call.op == "SetProgressLine" && !call.texts.empty() && call.texts[0] == u"已开始下载图片") {
           steps.batchStart.push_back(now);
         }
-        if (call.op == "BatchEnded") steps.batchEnd.push_back(now);
+        // The pool's last picture has ended when the job ends.
+        if (call.op == "EndDownloadUi") steps.batchEnd.push_back(now);
       });
       context.AttachWindow(window);
       context.state.ready = true;

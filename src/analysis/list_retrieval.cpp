@@ -87,8 +87,6 @@ RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::
     const std::u16string title = read.title;
     const std::int32_t pictures = GalleryCount(read);
     const std::int32_t before = AlbumCount(state.albumList);
-    // Set once: a download started meanwhile reads the settled level.
-    if (state.siteFolder.empty()) state.siteFolder = u"京东";
     // The one place a read product becomes albums, in list order, so that names come out as they
     // would one product at a time.
     ListReadProduct(context, address, std::move(read));

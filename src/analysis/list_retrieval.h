@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/retrieval.h"
+#include "analysis/retrieval_result.h"
 
 namespace velkado {
 

@@ -35,33 +35,21 @@ bool IsSuccessStatus(const HttpResponse& response) {
 }
 
 std::u16string FetchFailureText(const HttpResponse& response) {
-  std::u16string host = WebHostOf(response.finalUrl);
-  if (host.empty()) host = u"服务器";
   switch (response.failure) {
     case FetchFailure::None:
       return kServerAnswered + StatusText(response);
     case FetchFailure::BadAddress:
-      return std::u16string(u"网址无法使用");
-    case FetchFailure::NoHost:
-      return (u"找不到服务器 " + host + Detail(response));
-    case FetchFailure::Refused:
-      return (host + u" 拒绝连接" + Detail(response));
-    case FetchFailure::Unreachable:
-      return (u"无法连接到 " + host + Detail(response));
-    case FetchFailure::TimedOut:
-      return (u"等待 " + host + u" 超时" + Detail(response));
-    case FetchFailure::Tls:
-      return (u"与 " + host + u" 建立 TLS 安全连接失败" + Detail(response));
+      return ConnectionFailureWords(response.failure, {});  // nothing was sent: libcurl has nothing to add
     case FetchFailure::TooLarge:
       return (u"页面超过 " + NumberText(kPageMaxSizeKB / 1024) + u" MB，不是商品页面");
-    case FetchFailure::TooSmall:
-    case FetchFailure::Rejected:
-    case FetchFailure::NotSaved:
-    case FetchFailure::Stopped:
-    case FetchFailure::Network:
+    default:
       break;
   }
-  return (u"网络错误" + Detail(response));
+  std::u16string host = WebHostOf(response.finalUrl);
+  if (host.empty()) host = u"服务器";
+  std::u16string words = ConnectionFailureWords(response.failure, host);
+  if (words.empty()) words = kNetworkError;
+  return words + Detail(response);
 }
 
 std::u16string PageReadFailureText(const HttpResponse& response) { return kFailed + FetchFailureText(response); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/fetch_failure_words.h"
 #include "net/http_response.h"
 
 namespace velkado {
@@ -12,9 +13,6 @@ inline constexpr std::uint32_t kPageMaxSizeKB = 8 * 1024;
 
 // The status text after a refused login (the window offers the login browser).
 inline constexpr char16_t kLoginNeededStatus[] = u"读取商品页面失败：京东要求先登录";
-
-// The start of the words for a reply whose HTTP status is no success: "服务器回答 HTTP 404".
-inline constexpr char16_t kServerAnswered[] = u"服务器回答 HTTP ";
 
 // True when a reply came and its HTTP status is 2xx.
 bool IsSuccessStatus(const HttpResponse& response);

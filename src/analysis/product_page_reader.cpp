@@ -142,10 +142,8 @@ ProductRead ReadProduct(HttpClient& http, const std::u16string& address) {
   return read;
 }
 
-std::int32_t ReadProductPage(RunContext& context, const std::u16string& address) {
-  AppState& state = context.state;
-  state.readFailure.clear();
-  if (context.http == nullptr) return 0;
+ProductPageOutcome ReadProductPage(RunContext& context, const std::u16string& address) {
+  if (context.http == nullptr) return {};
 
   context.pageReadSlots.acquire();
   ProductRead read = ReadProduct(*context.http, address);
@@ -155,18 +153,14 @@ std::int32_t ReadProductPage(RunContext& context, const std::u16string& address)
       break;
     case ProductReadEnd::NoProduct:
       context.Window().ShowMessage(read.reason);
-      return 0;
+      return {};
     case ProductReadEnd::Wall:
-      state.readFailure = read.reason;
       if (!read.loginAddress.empty()) context.Window().OfferLogin(read.loginAddress);
-      return 0;
+      return {0, std::move(read.reason)};
     case ProductReadEnd::FetchFailed:
-      state.readFailure = read.reason;
-      return 0;
+      return {0, std::move(read.reason)};
   }
-
-  state.siteFolder = u"京东";
-  return ListReadProduct(context, address, std::move(read));
+  return {ListReadProduct(context, address, std::move(read)), {}};
 }
 
 std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read) {

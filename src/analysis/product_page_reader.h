@@ -31,16 +31,22 @@ struct ProductRead {
 
 ProductRead ReadProduct(HttpClient& http, const std::u16string& address);
 
-// Reads the product at `address`, lists it as an album (whose page is kept for the download) or
-// reports why it could not: a wall or a failed fetch in state.readFailure (and a passable wall
-// with the login offer), a page without a product with a message box. Returns how many albums it listed.
-std::int32_t ReadProductPage(RunContext& context, const std::u16string& address);
+// What reading and listing one typed product came to.
+struct ProductPageOutcome {
+  std::int32_t albums = 0;  // how many albums it listed
+  // Why the page could not be read (a wall or a failed fetch), for the status line; else empty.
+  std::u16string readFailure;
+};
+
+// Reads the product at `address` and lists it as albums (the product's page kept for the
+// download), or says why it could not: a wall or a failed fetch in the outcome (a passable wall
+// also with the login offer), a page without a product with a message box.
+ProductPageOutcome ReadProductPage(RunContext& context, const std::u16string& address);
 
 // Lists a product that `read` found at `address` (as typed) as the run's albums, each added in
 // order with its row: the product's own gallery (its page kept for the download), the gallery of
 // each other colour (read from that colour's page when it is downloaded) and the description, as
-// the options want them. Nothing is listed before start-up has ended. The caller sets the site
-// folder (a list's download may already read it). Returns how many albums it listed.
+// the options want them. Nothing is listed before start-up has ended. Returns how many albums it listed.
 std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
 
 }  // namespace velkado

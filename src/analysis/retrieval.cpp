@@ -10,20 +10,12 @@
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
-#include "core/site_index.h"
 #include "core/window_ops.h"
-#include "text/file_name.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
-
-// A folder level as the download puts it into paths: a clean name followed by "/", or nothing.
-void TidyFolderLevel(std::u16string& folder) {
-  CleanFileName(folder, false);
-  if (!folder.empty()) folder += u"/";
-}
 
 // A list's retrieval keeps no more albums than this ahead of a download that runs meanwhile: each
 // holds its kept page until the download lists its pictures.
@@ -36,17 +28,12 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
                              const ListDownloadStarter& startListDownload) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
-  std::shared_ptr<AlbumFeed> feed;
-  bool settled = false;  // the folder levels are final
+  std::shared_ptr<AlbumFeed> feed;  // made with the first albums listed
   bool feeding = false;  // a download takes the albums as they are listed
   const auto stopAsked = [&state] { return state.retrievalState == RetrievalState::StopRequested; };
   auto overlap = [&](const std::vector<std::int32_t>& albums) {
     if (!startListDownload || albums.empty() || stopAsked()) return;
-    if (!settled) {
-      // The job builds its paths from these levels: they are final before it starts.
-      TidyFolderLevel(state.siteFolder);
-      TidyFolderLevel(state.subFolder);
-      settled = true;
+    if (!feed) {
       feed = std::make_shared<AlbumFeed>();
       feed->Add(albums);
       feeding = startListDownload(feed);
@@ -57,10 +44,6 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
   };
   RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed), overlap);
 
-  if (!settled) {
-    TidyFolderLevel(state.siteFolder);
-    TidyFolderLevel(state.subFolder);
-  }
   window.RefreshGrid();
   const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
   window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
@@ -86,10 +69,6 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
                              const ListDownloadStarter& startListDownload) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
-  state.siteIndex = SITE_JD;
-  state.siteFolder.clear();
-  state.subFolder.clear();
-  state.readFailure.clear();
   state.products = {};
   // A stop asked for before the thread ran stays asked for.
   RetrievalState idle = RetrievalState::Idle;
@@ -106,30 +85,27 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   window.BeginRetrievalUi();
   if (ProductsNamedIn(typed) >= 2) return RetrieveList(context, typed, startListDownload);
   bool oneProduct = false;
+  ProductPageOutcome outcome;
   // Phone, share and short-link forms become the desktop address, which is what is read, listed
   // and recorded.
   const std::u16string address = ProductAddressOfText(context.http, typed);
   if (!HasWebScheme(address)) {
     window.ShowMessage(RevealProgramText(MSG_ADDRESS_INVALID));
-  } else if (state.siteIndex == SITE_JD) {
-    if (!NamesProductHost(address)) {
-      window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
-    } else {
-      // One product, with every album it listed.
-      const bool read = ReadProductPage(context, address) > 0;
-      oneProduct = read;
-      state.products = {1, read ? 1 : 0, read ? 0 : 1};
-    }
+  } else if (!NamesProductHost(address)) {
+    window.ShowMessage(RevealProgramText(MSG_NOT_PRODUCT_PAGE));
+  } else {
+    // One product, with every album it listed.
+    outcome = ReadProductPage(context, address);
+    oneProduct = outcome.albums > 0;
+    state.products = {1, oneProduct ? 1 : 0, oneProduct ? 0 : 1};
   }
 
-  TidyFolderLevel(state.siteFolder);
-  TidyFolderLevel(state.subFolder);
   window.RefreshGrid();
   const std::int32_t count = AlbumCount(state.albumList);
   window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
   window.SetStatusLine(u"获取相册列表完成，共" + NumberText(count) + u"个");
   // Without it an unreachable page and a page without a product would look the same.
-  if (!state.readFailure.empty()) window.SetStatusLine(state.readFailure);
+  if (!outcome.readFailure.empty()) window.ShowReadFailure(outcome.readFailure);
 
   // A stop asked for the end of the work: the album stays listed, and is downloaded when asked.
   const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;

@@ -1,22 +1,14 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "analysis/retrieval_result.h"
 
 namespace velkado {
 
 class AlbumFeed;
 class RunContext;
-
-// What a retrieval leaves for whoever started it.
-struct RetrievalResult {
-  // The retrieval listed albums, was not stopped and no download takes them yet: these albums
-  // (all that were listed from products read) are to be downloaded at once.
-  bool downloadNow = false;
-  std::vector<std::int32_t> albums;
-};
 
 // Starts a download job fed by `feed` while a list is still being retrieved; false when none started.
 using ListDownloadStarter = std::function<bool(std::shared_ptr<AlbumFeed> feed)>;

@@ -16,7 +16,6 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/save_folder.h"
-#include "core/site_index.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "platform/installed_files.h"
@@ -68,7 +67,6 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   AppState& state = context.state;
   state.programFolder = programFolder;
   state.settings.LoadSettings(programFolder);
-  state.siteIndex = SITE_JD;
   state.ready = true;  // no start-up exchange here
   state.onlyMainPictures = options.onlyMain;
 

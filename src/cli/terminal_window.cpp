@@ -100,11 +100,14 @@ void TerminalWindow::SelectAllAlbums() {}
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}
 
 void TerminalWindow::SetStatusLine(const std::u16string& text) {
-  // Why the page could not be read is an error, and goes where errors go.
-  const std::u16string& failure = context_.state.readFailure;
-  const bool isFailure = !failure.empty() && text == failure;
   std::lock_guard lock(mutex_);
-  PrintLine(isFailure ? err_ : out_, text);
+  PrintLine(out_, text);
+}
+
+void TerminalWindow::ShowReadFailure(const std::u16string& reason) {
+  // Why the page could not be read is an error, and goes where errors go.
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, reason);
 }
 
 void TerminalWindow::SetProgressLine(const std::u16string& text) {
@@ -137,8 +140,6 @@ void TerminalWindow::OfferLogin(const std::u16string& address) {
   PrintLine(err_, u"京东要求登录/验证：" + address);
   PrintLine(err_, u"请在 Velkado 窗口中用菜单“登录 → 京东”登录或完成验证，然后重试；velkado-cli 与窗口共用这一登录。");
 }
-
-void TerminalWindow::BatchEnded(std::uint32_t, std::uint32_t) {}
 
 void TerminalWindow::ConfigLoaded() {}
 

@@ -29,16 +29,10 @@ struct AppState {
   SettingsStore settings;
   std::u16string programFolder;  // folder of "soft.dat" and "log.err"; ends with "/"
   AlbumList albumList;
-  // Selects the settings slot; SITE_JD once start-up has ended. Atomic because the window reads
-  // it while the start-up thread or a retrieval sets it.
-  std::atomic<std::int32_t> siteIndex{0};
   std::atomic<bool> ready{false};  // once the start-up exchange is over
   std::atomic<RetrievalState> retrievalState{RetrievalState::Idle};
   std::atomic<DownloadState> downloadState{DownloadState::Idle};
-  std::u16string siteFolder;    // level between save folder and album folders, "京东/" after a JD read
-  std::u16string subFolder;     // a second such level; empty for JD
   KeptPages keptPages;          // the pages of listed albums whose pictures are not listed yet
-  std::u16string readFailure;   // why the retrieval's page could not be read, for the status line; else empty
   // Only the gallery of the product typed, whatever the options say: for one run, never saved.
   std::atomic<bool> onlyMainPictures{false};
   ProductTally products;        // written by the retrieval, read once it has ended

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/settings.h"
+#include "core/site_index.h"
 
 namespace velkado {
 
@@ -12,7 +13,7 @@ PictureSets PictureSetsOf(std::uint16_t saveFlags, bool onlyMainPictures) {
 }
 
 PictureSets WantedPictureSets(const AppState& state) {
-  return PictureSetsOf(state.settings.NamingRulesOf(state.siteIndex.load()).saveFlags, state.onlyMainPictures.load());
+  return PictureSetsOf(state.settings.NamingRulesOf(SITE_JD).saveFlags, state.onlyMainPictures.load());
 }
 
 }  // namespace velkado

@@ -15,7 +15,7 @@ struct PictureSets {
 
 PictureSets PictureSetsOf(std::uint16_t saveFlags, bool onlyMainPictures);
 
-// The sets for the current settings slot and run.
+// The sets for JD's settings slot and this run.
 PictureSets WantedPictureSets(const AppState& state);
 
 }  // namespace velkado

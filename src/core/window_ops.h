@@ -42,6 +42,9 @@ public:
 
   virtual void SetAlbumListCaption(const std::u16string& text) = 0;
   virtual void SetStatusLine(const std::u16string& text) = 0;
+  // Why the product's page could not be read: the window shows it in the status line; a terminal
+  // writes it where errors go.
+  virtual void ShowReadFailure(const std::u16string& reason) = 0;
   virtual void SetProgressLine(const std::u16string& text) = 0;
   virtual void AddAddressSuggestion(const std::u16string& text) = 0;
   // Modal box with one OK button, captioned "Velkado"; returns when the user closes it.
@@ -51,8 +54,6 @@ public:
   // where to log in. Returns once the user has answered.
   virtual void OfferLogin(const std::u16string& address) = 0;
 
-  // A batch of the worker pool has ended; the caller waits until the window has taken note.
-  virtual void BatchEnded(std::uint32_t seconds, std::uint32_t count) = 0;
   // The start-up exchange is over: the splash goes, the window shows and becomes ready. Does not wait.
   virtual void ConfigLoaded() = 0;
   // Fills the site selector, selects entry 16 and runs the address and site handlers.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/failure_tally.h"
+#include "net/fetch_failure_words.h"
 #include "net/http_response.h"
 #include "text/text_helpers.h"
 
@@ -17,30 +18,18 @@ std::u16string PictureFailureText(const HttpResponse& response) {
   switch (response.failure) {
     case FetchFailure::NotSaved:
       return SaveFailureText(response.saveError);
-    case FetchFailure::BadAddress:
-      return u"网址无法使用";
-    case FetchFailure::NoHost:
-      return u"找不到服务器";
-    case FetchFailure::Refused:
-      return u"服务器拒绝连接";
-    case FetchFailure::Unreachable:
-      return u"无法连接到服务器";
-    case FetchFailure::TimedOut:
-      return u"等待服务器超时";
-    case FetchFailure::Tls:
-      return u"TLS 安全连接失败";
     case FetchFailure::TooLarge:
       return u"图片大于大小上限";
     case FetchFailure::TooSmall:
       return u"图片小于大小下限";
     case FetchFailure::Rejected:
       return u"回复未通过检查";
-    case FetchFailure::None:
-    case FetchFailure::Stopped:
-    case FetchFailure::Network:
+    default:
       break;
   }
-  return u"网络错误";
+  // The server goes unnamed: remarks are counted by their words, whatever host a picture came from.
+  const std::u16string words = ConnectionFailureWords(response.failure, {});
+  return words.empty() ? std::u16string(kNetworkError) : words;
 }
 
 std::u16string FailureCountsText(const FailureTally& failures) {

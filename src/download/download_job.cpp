@@ -219,7 +219,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   DownloadState idle = DownloadState::Idle;
   state.downloadState.compare_exchange_strong(idle, DownloadState::Running);
 
-  std::u16string savePath = TrimWhiteSpace(job.saveFolder);
+  std::u16string savePath = TrimBlanks(job.saveFolder);
   if (savePath.empty()) {
     window.ShowMessage(kNoSavePath);
     state.downloadState = DownloadState::Idle;

@@ -6,11 +6,10 @@
 
 #include "core/window_ops.h"
 #include "text/code_page.h"
+#include "text/text_helpers.h"
 
 namespace velkado {
 namespace {
-
-bool IsWhiteSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u3000'; }
 
 bool FolderLevelThere(const std::u16string& folder) {
   const std::string path = ToUtf8(folder);
@@ -22,15 +21,8 @@ bool FolderLevelThere(const std::u16string& folder) {
 
 }  // namespace
 
-std::u16string TrimWhiteSpace(const std::u16string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
-  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 bool MakeDirTree(std::u16string& path, WindowOps& window) {
-  path = TrimWhiteSpace(path);
+  path = TrimBlanks(path);
   if (path.empty() || path.back() != u'/') path += u'/';
   std::size_t start = path[0] == u'/' ? 1 : 0;  // the root is there
   for (;;) {

@@ -5,9 +5,6 @@ namespace velkado {
 
 class WindowOps;
 
-// The text without white space at either end (ASCII white space and the full-width blank).
-std::u16string TrimWhiteSpace(const std::u16string& text);
-
 // Creates every missing folder level of `path`. The path is first trimmed and given a final "/";
 // the caller goes on with it as changed. A level that cannot be created is shown in a message box
 // (its path as the text) and gives false. An absolute path starts at the root "/".

@@ -73,7 +73,6 @@ void PicturePool::Run() {
   for (std::size_t slot = workers; slot > 0; --slot) freeSlots.push_back(slot - 1);
   std::size_t running = 0;
   bool began = false;
-  auto started = std::chrono::steady_clock::now();
   std::size_t lastShown = 0;
   std::size_t lastTotal = 0;
 
@@ -101,10 +100,7 @@ void PicturePool::Run() {
         EndPicture(next.album, next.index, true);  // whole on disk from before: nothing to fetch
         continue;
       }
-      if (!began) {
-        began = true;
-        started = std::chrono::steady_clock::now();
-      }
+      began = true;
       const std::size_t slot = freeSlots.back();
       context_.liveWorkers.Enter();
       const bool ok = context_.startPoolThread(slots[slot], [this, slot, next] {
@@ -152,14 +148,8 @@ void PicturePool::Run() {
   for (const Queued& left : waiting_) EndPicture(left.album, left.index, left.album->pictures.pictures[left.index].alreadySaved);
   waiting_.clear();
   finished_ = true;
-  const std::size_t total = total_;
   lock.unlock();
   changed_.notify_all();
-
-  if (began) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-    window.BatchEnded(static_cast<std::uint32_t>(seconds.count()), static_cast<std::uint32_t>(total));
-  }
 }
 
 std::vector<std::shared_ptr<PoolAlbum>> PicturePool::WaitForRoom(std::size_t room) {

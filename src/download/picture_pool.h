@@ -50,7 +50,7 @@ class PicturePool {
   // The pool's own thread: starts the queued pictures in order until the pool is closed and
   // empty, or a stop comes (context.downloadStopFlag), after which none starts and it returns
   // once the running ones have ended; the pictures never started then end unsaved. Reports the
-  // count of pictures ended over all pictures queued, and BatchEnded at its end when there was any.
+  // count of pictures ended over all pictures queued.
   void Run();
 
   // Waits until fewer than `room` pictures wait for a worker or Run has returned; gives the albums

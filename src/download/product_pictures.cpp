@@ -11,6 +11,7 @@
 #include "core/site_index.h"
 #include "core/run_context.h"
 #include "core/settings.h"
+#include "core/site_index.h"
 #include "core/window_ops.h"
 #include "download/album_pictures.h"
 #include "download/picture_address.h"

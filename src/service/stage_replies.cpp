@@ -1,6 +1,5 @@
 #include "service/stage_replies.h"
 
-#include "service/startup_exchange.h"
 #include "text/program_key.h"
 #include "text/text_helpers.h"
 

@@ -1,11 +1,16 @@
 #pragma once
 // Reading the service's replies: what each stage's document says, apart from fetching it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "service/service_markers.h"
 
 namespace velkado {
+
+// A stage-1 document may list any number of addresses; only this many are tried, so a hostile
+// list of unreachable addresses cannot hold the start-up for hours.
+inline constexpr std::size_t kMaxListedAddresses = 10;
 
 // The address section of a stage-1 reply without line breaks: the list itself when it starts with
 // the list mark, else the address of the document that holds it. Empty when there is none.

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/window_ops.h"
+#include "service/service_results.h"
 #include "service/service_texts.h"
-#include "service/startup_exchange.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

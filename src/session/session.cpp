@@ -6,7 +6,6 @@
 #include "core/album_list.h"
 #include "core/logic_threads.h"
 #include "core/run_context.h"
-#include "core/site_index.h"
 #include "core/window_ops.h"
 #include "download/download_job.h"
 
@@ -30,7 +29,6 @@ CommandOutcome Session::StartRetrieval(const std::u16string& address) {
   context_.Window().ClearAlbumRows();
   ClearAlbums(state.albumList);
   state.keptPages.Clear();
-  state.siteIndex = SITE_JD;
   if (!threads_.Start([this, address] { RetrieveThenDownload(address); })) {
     state.retrievalState = RetrievalState::Idle;
     context_.Window().ShowMessage(kRetrievalThreadFailed);

@@ -8,20 +8,6 @@
 namespace velkado {
 namespace {
 
-// The blanks a name is trimmed of: the C white-space set, plus the ideographic space that
-// Chinese titles often carry at their ends (the original platform's wide trim removed it too).
-bool IsWhiteSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u3000';
-}
-
-void Trim(std::u16string& text) {
-    std::size_t end = text.size();
-    while (end > 0 && IsWhiteSpace(text[end - 1])) --end;
-    std::size_t begin = 0;
-    while (begin < end && IsWhiteSpace(text[begin])) ++begin;
-    text = text.substr(begin, end - begin);
-}
-
 bool IsForbidden(char16_t c) {
     switch (c) {
         case u'\r': case u'\n': case u'\\': case u'/': case u':': case u'*':
@@ -47,7 +33,7 @@ void CleanFileName(std::u16string& text, bool withFallback) {
     }
     text = std::move(collapsed);
 
-    Trim(text);
+    text = TrimBlanks(text);
 
     // "." and ".." name the folder itself or its parent; keep the look with ideographic full stops.
     if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u'.'; })) {
@@ -59,7 +45,7 @@ void CleanFileName(std::u16string& text, bool withFallback) {
 
     // Dots and blanks go from both ends together: trimming one alone can bare the other, and
     // ". .. /" would end as "..", the parent folder.
-    const auto dotOrBlank = [](char16_t c) { return c == u'.' || IsWhiteSpace(c); };
+    const auto dotOrBlank = [](char16_t c) { return c == u'.' || IsBlank(c); };
     const auto last = std::find_if_not(text.rbegin(), text.rend(), dotOrBlank).base();
     text.erase(last, text.end());
     text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), dotOrBlank));

@@ -149,14 +149,15 @@ std::u16string ZeroPadNumber(long long value, int width) {
     return FromAscii(buffer, static_cast<std::size_t>(n));
 }
 
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u3000';
+}
+
 std::u16string TrimBlanks(const std::u16string& text) {
-    const auto blank = [](char16_t c) {
-        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u3000';
-    };
     std::size_t end = text.size();
-    while (end > 0 && blank(text[end - 1])) --end;
+    while (end > 0 && IsBlank(text[end - 1])) --end;
     std::size_t begin = 0;
-    while (begin < end && blank(text[begin])) ++begin;
+    while (begin < end && IsBlank(text[begin])) ++begin;
     return text.substr(begin, end - begin);
 }
 

@@ -40,8 +40,10 @@ std::u16string FoldAz(std::u16string text);
 // The same for bytes (header names, hosts, cookie keys): only A-Z, whatever the locale.
 std::string FoldAz(std::string text);
 
-// `text` without blanks at either end: space, TAB, CR, LF, VT, FF and the ideographic space, which
+// A blank: space, TAB, CR, LF, VT, FF (the C white-space set) and the ideographic space, which
 // texts copied from Chinese pages carry.
+bool IsBlank(char16_t c);
+// `text` without blanks at either end.
 std::u16string TrimBlanks(const std::u16string& text);
 
 // Decimal text of a number, and the same left-padded with zeros to `width` digits ("%0*d").

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/grid_search.h"
 #include "text/text_helpers.h"
 #include "ui/album_table.h"
 #include "ui/desktop.h"
+#include "ui/grid_search.h"
 
 namespace velkado::ui {
 namespace {

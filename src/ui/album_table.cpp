@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/album_cells.h"
-#include "core/grid_search.h"
+#include "ui/grid_search.h"
 
 namespace velkado::ui {
 namespace {

@@ -1,12 +1,12 @@
 // The grid export: the save-file dialog, the question before an existing file is replaced, and
-// the texts handed to the core's CSV writer.
+// the texts handed to the CSV writer (grid_csv.h).
 #include "ui/grid_export.h"
 
 #include <QFileInfo>
 
-#include "core/grid_csv.h"
 #include "ui/album_table.h"
 #include "ui/desktop.h"
+#include "ui/grid_csv.h"
 
 namespace velkado::ui {
 namespace {

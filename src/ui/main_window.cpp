@@ -25,7 +25,6 @@
 #include "core/run_context.h"
 #include "core/save_folder.h"
 #include "core/settings_history.h"
-#include "core/site_detection.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
 #include "download/job_messages.h"
@@ -39,6 +38,7 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_ids.h"
+#include "ui/site_detection.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
@@ -101,6 +101,29 @@ void MainWindow::BuildControls() {
   setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
   setAcceptDrops(true);
 
+  QLayout* addressRow = BuildAddressRow();
+  QLayout* folderRow = BuildFolderRow();
+  BuildAlbumGroup();
+  QLayout* statusArea = BuildStatusArea();
+
+  commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
+                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
+                                             [this](const QString& list) { addressBox_->SetText(list); });
+  menuBar_ = BuildMenuBar(
+      this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setMenuBar(menuBar_);
+  layout->addLayout(addressRow);
+  layout->addLayout(folderRow);
+  layout->addWidget(albumGroup_, 1);
+  layout->addLayout(statusArea);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  ConnectControls();
+}
+
+QLayout* MainWindow::BuildAddressRow() {
   siteList_ = Named(new QComboBox, "siteList");
   siteList_->setMinimumContentsLength(8);
   siteList_->hide();  // until a site list with entries arrives
@@ -117,12 +140,31 @@ void MainWindow::BuildControls() {
   downloadButton_->setEnabled(false);
   downloadButton_->setAutoDefault(false);
 
+  auto* addressRow = new QHBoxLayout;
+  addressRow->addWidget(siteList_);
+  addressRow->addWidget(albumKindList_);
+  addressRow->addWidget(addressBox_, 1);
+  addressRow->addWidget(getAlbumsButton_);
+  addressRow->addWidget(downloadButton_);
+  return addressRow;
+}
+
+QLayout* MainWindow::BuildFolderRow() {
   saveFolderBox_ = Named(new SuggestionComboBox, "saveFolderBox");
   chooseFolderButton_ = Named(new QPushButton(QStringLiteral("设置")), "chooseFolderButton");
   chooseFolderButton_->setAutoDefault(false);
   openFolderButton_ = Named(new QPushButton(QStringLiteral("打开")), "openFolderButton");
   openFolderButton_->setAutoDefault(false);
 
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(new QLabel(QStringLiteral("保存路径:")));
+  folderRow->addWidget(saveFolderBox_, 1);
+  folderRow->addWidget(chooseFolderButton_);
+  folderRow->addWidget(openFolderButton_);
+  return folderRow;
+}
+
+void MainWindow::BuildAlbumGroup() {
   albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), "albumGroup");
   grid_->setMinimumSize(800, 330);
   selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
@@ -130,31 +172,6 @@ void MainWindow::BuildControls() {
   searchLink_ = Link(QStringLiteral("查找"), "searchLink");
   filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
   exportLink_ = Link(QStringLiteral("导出"), "exportLink");
-
-  statusLine_ = Named(new QLabel, "statusLine");
-  progressLine_ = Named(new QLabel, "progressLine");
-  startupNotice_ = Named(new QLabel, "startupNotice");
-  startupNotice_->setWordWrap(true);
-  startupNotice_->setAutoFillBackground(true);
-  updateLink_ = Link(QStringLiteral("程序有更新"), "updateLink");
-  updateLink_->hide();
-  serviceNotice_ = Named(new QLabel, "serviceNotice");
-  serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  makerLink_ = Link(Q(MakerLinkText()), "makerLink");
-  makerLink_->setEnabled(false);
-
-  auto* addressRow = new QHBoxLayout;
-  addressRow->addWidget(siteList_);
-  addressRow->addWidget(albumKindList_);
-  addressRow->addWidget(addressBox_, 1);
-  addressRow->addWidget(getAlbumsButton_);
-  addressRow->addWidget(downloadButton_);
-
-  auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(new QLabel(QStringLiteral("保存路径:")));
-  folderRow->addWidget(saveFolderBox_, 1);
-  folderRow->addWidget(chooseFolderButton_);
-  folderRow->addWidget(openFolderButton_);
 
   auto* gridTools = new QHBoxLayout;
   gridTools->addWidget(selectAllBox_);
@@ -168,6 +185,20 @@ void MainWindow::BuildControls() {
   auto* groupLayout = new QVBoxLayout(albumGroup_);
   groupLayout->addWidget(grid_, 1);
   groupLayout->addLayout(gridTools);
+}
+
+QLayout* MainWindow::BuildStatusArea() {
+  statusLine_ = Named(new QLabel, "statusLine");
+  progressLine_ = Named(new QLabel, "progressLine");
+  startupNotice_ = Named(new QLabel, "startupNotice");
+  startupNotice_->setWordWrap(true);
+  startupNotice_->setAutoFillBackground(true);
+  updateLink_ = Link(QStringLiteral("程序有更新"), "updateLink");
+  updateLink_->hide();
+  serviceNotice_ = Named(new QLabel, "serviceNotice");
+  serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  makerLink_ = Link(Q(MakerLinkText()), "makerLink");
+  makerLink_->setEnabled(false);
 
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
@@ -179,21 +210,10 @@ void MainWindow::BuildControls() {
   statusArea->addWidget(makerLink_, 1, 2, Qt::AlignRight);
   statusArea->setColumnStretch(0, 1);
   statusArea->setHorizontalSpacing(16);
+  return statusArea;
+}
 
-  commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
-                                             *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
-                                             [this](const QString& list) { addressBox_->SetText(list); });
-  menuBar_ = BuildMenuBar(
-      this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
-
-  auto* layout = new QVBoxLayout(this);
-  layout->setMenuBar(menuBar_);
-  layout->addLayout(addressRow);
-  layout->addLayout(folderRow);
-  layout->addWidget(albumGroup_, 1);
-  layout->addLayout(statusArea);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-
+void MainWindow::ConnectControls() {
   connect(getAlbumsButton_, &QPushButton::clicked, this, &MainWindow::OnGetAlbums);
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
@@ -337,8 +357,7 @@ void MainWindow::StartPreviewRebuild() {
 }
 
 void MainWindow::OnSiteChanged() {
-  // The list only names a site: the settings slot stays JD's, the one site this program reads.
-  context_.state.siteIndex = SITE_JD;
+  // The list only names a site: nothing of the run follows it, the settings slot stays JD's.
   // The album kinds matter only for the first site; the address box widens over them otherwise.
   const bool firstSite = siteList_->currentIndex() == 0;
   albumKindList_->setVisible(firstSite);
@@ -351,7 +370,7 @@ void MainWindow::OnAddressChanged(const QString& text) {
   {
     // The site change runs once below, also when the selection stays.
     const QSignalBlocker quiet(siteList_);
-    siteList_->setCurrentIndex(detection->siteIndex < siteList_->count() ? detection->siteIndex : -1);
+    siteList_->setCurrentIndex(detection->siteEntry < siteList_->count() ? detection->siteEntry : -1);
   }
   OnSiteChanged();
   if (detection->albumKind >= 0 && siteList_->currentIndex() == 0) {

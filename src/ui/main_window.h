@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QMenuBar;
 class QPushButton;
 class QUrl;
@@ -113,6 +114,12 @@ class MainWindow : public QDialog {
 
  private:
   void BuildControls();
+  // The window's areas, top to bottom: each makes its controls and gives its layout.
+  QLayout* BuildAddressRow();
+  QLayout* BuildFolderRow();
+  void BuildAlbumGroup();
+  QLayout* BuildStatusArea();
+  void ConnectControls();
   void FillSaveFolderBox();
   void OnGetAlbums();
   void OnDownload();

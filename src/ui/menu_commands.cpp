@@ -11,7 +11,7 @@
 #include "analysis/typed_address.h"
 #include "core/app_state.h"
 #include "core/menu_options.h"
-#include "core/site_detection.h"
+#include "core/site_index.h"
 #include "text/digits.h"
 #include "text/text_helpers.h"
 #include "ui/about_dialog.h"
@@ -20,16 +20,15 @@
 #include "ui/file_name_settings_dialog.h"
 #include "ui/menu_addresses.h"
 #include "ui/menu_ids.h"
+#include "ui/site_detection.h"
 #include "ui/suggestion_combo_box.h"
 
 namespace velkado::ui {
 namespace {
 
-// The current settings slot; before start-up has chosen one, JD's.
-std::size_t CurrentSlot(const AppState& state) {
-  const int site = state.siteIndex;
-  return static_cast<std::size_t>(site >= 0 && site < kSiteCount ? site : SITE_JD);
-}
+// The settings slot the dialogs and the options edit: JD's, the one site this program reads,
+// whatever the site selector shows.
+constexpr std::size_t kJdSlot = SITE_JD;
 
 }  // namespace
 
@@ -59,12 +58,12 @@ void MenuCommands::OnCommand(int id) {
 }
 
 void MenuCommands::OnPopup(QMenu* popup) {
-  const std::uint16_t flags = state_.settings.NamingRulesOf(static_cast<int>(CurrentSlot(state_))).saveFlags;
+  const std::uint16_t flags = state_.settings.NamingRulesOf(SITE_JD).saveFlags;
   for (QAction* action : popup->actions()) {
     const int id = action->data().toInt();  // 0 for a separator
     if (OptionFlag(id) == 0) continue;
     action->setChecked(OptionChecked(id, flags));
-    action->setEnabled(OptionEnabled(id, state_.siteIndex));
+    action->setEnabled(OptionEnabled(id, SITE_JD));
   }
 }
 
@@ -75,7 +74,7 @@ void MenuCommands::ShowAboutBox() {
 
 void MenuCommands::OnDownloadSettings() {
   SettingsStore& settings = state_.settings;
-  const std::size_t slot = CurrentSlot(state_);
+  const std::size_t slot = kJdSlot;
   DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
   DownloadSettingsDialog dialog(param, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -85,7 +84,7 @@ void MenuCommands::OnDownloadSettings() {
 
 void MenuCommands::OnFileNameSettings() {
   SettingsStore& settings = state_.settings;
-  const std::size_t slot = CurrentSlot(state_);
+  const std::size_t slot = kJdSlot;
   NamingRules namingRules = settings.NamingRulesOf(static_cast<int>(slot));
   FileNameSettingsDialog dialog(namingRules, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -99,7 +98,7 @@ void MenuCommands::OnFileNameSettings() {
 
 void MenuCommands::OnOptionCommand(int id) {
   SettingsStore& settings = state_.settings;
-  const std::size_t slot = CurrentSlot(state_);
+  const std::size_t slot = kJdSlot;
   settings.Change([&](Settings& record) {
     std::uint16_t& flags = record.namingRules[slot].saveFlags;
     flags = ApplyOptionCommand(flags, id);

@@ -4,9 +4,9 @@
 
 #include "core/album_list.h"
 #include "core/run_context.h"
-#include "download/cover_fetch.h"
 #include "service/version_check.h"
 #include "ui/album_grid.h"
+#include "ui/cover_fetch.h"
 #include "ui/main_window.h"
 
 namespace velkado::ui {
@@ -112,6 +112,11 @@ void WindowBridge::SetStatusLine(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.SetStatusLine(Q(text)); });
 }
 
+void WindowBridge::ShowReadFailure(const std::u16string& reason) {
+  // The window has no error stream: the reason is its status line.
+  SetStatusLine(reason);
+}
+
 void WindowBridge::SetProgressLine(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.SetProgressLine(Q(text)); });
 }
@@ -126,11 +131,6 @@ void WindowBridge::ShowMessage(const std::u16string& text) {
 
 void WindowBridge::OfferLogin(const std::u16string& address) {
   WithWindow([&](MainWindow& window) { window.OfferLogin(Q(address)); });
-}
-
-void WindowBridge::BatchEnded(std::uint32_t, std::uint32_t) {
-  // The window only takes note; the caller waits for that as it would for an answer.
-  WithWindow([](MainWindow&) {});
 }
 
 void WindowBridge::ConfigLoaded() {

@@ -143,7 +143,7 @@ TEST_F(PageSourcesTest, AShellOrALoginRedirectIsPassedByThePhonePage) {
               "http://img14.360buyimg.com/n5/jfs/t1/69598/15/26664/91309/669dafbcFc4b6045d/b450571c07f35352.jpg");
     EXPECT_EQ(album.gallerySource, GallerySource::PhonePage);
     EXPECT_EQ(context.state.keptPages.Count(), 0u);  // handed to the download, which listed it
-    EXPECT_EQ(context.state.readFailure, u"");
+    EXPECT_EQ(window.CountOf("ShowReadFailure"), 0u);
     EXPECT_EQ(window.CountOf("OfferLogin"), 0u);
     ExpectFiles(kAlbum, kPhonePictures.size());
     fs::remove_all(save.Path() / "京东");
@@ -234,12 +234,16 @@ TEST_F(PageSourcesTest, WallsInFrontOfBothSourcesAreNamed) {
     server.Route(kPhone, c.phone);
     const std::size_t offersBefore = window.CountOf("OfferLogin");
     const std::size_t messagesBefore = window.CountOf("ShowMessage");
+    const std::size_t reasonsBefore = window.CountOf("ShowReadFailure");
     RetrieveAndDownload(kDesktop);
 
     EXPECT_EQ(AlbumCount(context.state.albumList), 0);
-    EXPECT_EQ(ToUtf8(context.state.readFailure), ToUtf8(c.reason));
-    if (!c.reason.empty()) {
-      EXPECT_EQ(window.TextsOf("SetStatusLine").back(), c.reason);
+    const std::vector<std::u16string> reasons = window.TextsOf("ShowReadFailure");
+    if (c.reason.empty()) {
+      EXPECT_EQ(reasons.size(), reasonsBefore);
+    } else {
+      ASSERT_EQ(reasons.size(), reasonsBefore + 1);
+      EXPECT_EQ(ToUtf8(reasons.back()), ToUtf8(c.reason));
     }
     const std::vector<std::u16string> offers = window.TextsOf("OfferLogin");
     if (c.offeredAt.empty()) {

@@ -120,7 +120,7 @@ TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
     SCOPED_TRACE(c.label);
     ReaderRun run(client);
     const std::u16string address = Serve(c.reply);
-    ReadProductPage(run.context, address);
+    const ProductPageOutcome outcome = ReadProductPage(run.context, address);
 
     EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
     ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
@@ -132,7 +132,8 @@ TEST_F(ProductPageReaderTest, ListsTheProductOfEachPageForm) {
     EXPECT_EQ(album.accessFlags, 0u);
     EXPECT_EQ(album.reviewValue, 0);
     EXPECT_EQ(album.spareValue, 0);
-    EXPECT_EQ(run.context.state.siteFolder, u"京东");
+    EXPECT_EQ(outcome.albums, 1);
+    EXPECT_EQ(outcome.readFailure, u"");
     // The whole page is kept, not the part after the product box.
     EXPECT_EQ(ToUtf8(KeptText(run.context, 0)), c.keptPageUtf8);
 
@@ -158,11 +159,12 @@ TEST_F(ProductPageReaderTest, PageWithoutTitleShowsTheMessageAndListsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ReaderRun run(client);
-    ReadProductPage(run.context, Serve(HttpReply(200, "OK", c.page)));
+    const ProductPageOutcome outcome = ReadProductPage(run.context, Serve(HttpReply(200, "OK", c.page)));
 
     EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Message(kNoTitleWording)});
     EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
-    EXPECT_EQ(run.context.state.siteFolder, u"");
+    EXPECT_EQ(outcome.albums, 0);
+    EXPECT_EQ(outcome.readFailure, u"");  // the message box said it
     EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   }
 }
@@ -172,13 +174,12 @@ TEST_F(ProductPageReaderTest, FailedFetchShowsNoMessageButKeepsItsReason) {
   ScriptedReply nothing;  // the connection is reset before a byte of reply
   nothing.resetOnClose = true;
   ReaderRun run(client);
-  ReadProductPage(run.context, Serve(nothing));
+  const ProductPageOutcome outcome = ReadProductPage(run.context, Serve(nothing));
 
   EXPECT_TRUE(run.window.Calls().empty());
-  EXPECT_TRUE(run.context.state.readFailure.starts_with(u"读取商品页面失败：网络错误（"))
-      << ToUtf8(run.context.state.readFailure);
+  EXPECT_TRUE(outcome.readFailure.starts_with(u"读取商品页面失败：网络错误（")) << ToUtf8(outcome.readFailure);
+  EXPECT_EQ(outcome.albums, 0);
   EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
-  EXPECT_EQ(run.context.state.siteFolder, u"");
   EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   EXPECT_EQ(server.RequestCount(), 1u);
 }
@@ -214,10 +215,11 @@ TEST_F(ProductPageReaderTest, RowShownIsTheNewAlbumsAndNothingIsListedBeforeStar
   // Before start-up has ended the page is still read, but no album is listed and no page kept.
   ReaderRun early(client);
   early.context.state.ready = false;
-  ReadProductPage(early.context, address);
+  const ProductPageOutcome outcome = ReadProductPage(early.context, address);
   EXPECT_TRUE(early.window.Calls().empty());
   EXPECT_EQ(AlbumCount(early.context.state.albumList), 0);
-  EXPECT_EQ(early.context.state.siteFolder, u"京东");
+  EXPECT_EQ(outcome.albums, 0);
+  EXPECT_EQ(outcome.readFailure, u"");  // the page was read
   EXPECT_EQ(early.context.state.keptPages.Count(), 0u);
   EXPECT_EQ(ToUtf8(KeptText(listed.context, 1)), Fixture("product_no_box.html"));
 }
@@ -238,7 +240,7 @@ TEST_F(ProductPageReaderTest, LaterPageFormGivesNameCoverAndKeepsThePagesAddress
   const std::u16string finalAddress = Serve(HttpReply(200, "OK", page, "Content-Type: text/html; charset=utf-8\r\n"));
   const std::u16string address = FromUtf8(server.Url("/item.jd.com/old.html"));
   ReaderRun run(client);
-  ReadProductPage(run.context, address);
+  const ProductPageOutcome outcome = ReadProductPage(run.context, address);
 
   EXPECT_EQ(run.window.Calls(), std::vector<WindowCall>{Row(0)});
   ASSERT_EQ(AlbumCount(run.context.state.albumList), 1);
@@ -249,7 +251,7 @@ TEST_F(ProductPageReaderTest, LaterPageFormGivesNameCoverAndKeepsThePagesAddress
   const std::optional<KeptPage> kept = run.context.state.keptPages.Take(0);
   ASSERT_TRUE(kept.has_value());
   EXPECT_EQ(kept->url, finalAddress);  // where the page really came from
-  EXPECT_EQ(run.context.state.readFailure, u"");
+  EXPECT_EQ(outcome.readFailure, u"");
 }
 
 // A reply that is not a page is no product, whatever it holds; the reason is kept for the status
@@ -282,12 +284,12 @@ TEST_F(ProductPageReaderTest, RepliesThatAreNoPageListNothingAndKeepTheirReason)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ReaderRun run(client);
-    ReadProductPage(run.context, Serve(c.reply));
+    const ProductPageOutcome outcome = ReadProductPage(run.context, Serve(c.reply));
 
-    EXPECT_EQ(ToUtf8(run.context.state.readFailure), ToUtf8(c.reason));
+    EXPECT_EQ(ToUtf8(outcome.readFailure), ToUtf8(c.reason));
+    EXPECT_EQ(outcome.albums, 0);
     EXPECT_TRUE(run.window.Calls().empty());
     EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
-    EXPECT_EQ(run.context.state.siteFolder, u"");
     EXPECT_EQ(run.context.state.keptPages.Count(), 0u);
   }
 }
@@ -299,9 +301,10 @@ TEST_F(ProductPageReaderTest, APageAtTheLimitIsRead) {
   for (const ScriptedReply& reply :
        {HttpReply(200, "OK", page), HttpReply(200, "OK", GzipBytes(page), "Content-Encoding: gzip\r\n")}) {
     ReaderRun run(client);
-    ReadProductPage(run.context, Serve(reply));
+    const ProductPageOutcome outcome = ReadProductPage(run.context, Serve(reply));
     EXPECT_EQ(AlbumCount(run.context.state.albumList), 1);
-    EXPECT_EQ(run.context.state.readFailure, u"");
+    EXPECT_EQ(outcome.albums, 1);
+    EXPECT_EQ(outcome.readFailure, u"");
   }
 }
 

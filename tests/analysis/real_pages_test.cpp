@@ -176,7 +176,7 @@ TEST_F(RealPagesTest, EveryGalleryPictureIsDownloadedAtFullSize) {
     EXPECT_EQ(ToUtf8(album.name), ToUtf8(page.album));
     EXPECT_EQ(ToUtf8(album.pageUrl), page.address);
     EXPECT_EQ(ToUtf8(album.coverUrl), page.cover);
-    EXPECT_EQ(context.state.readFailure, u"");
+    EXPECT_EQ(window.CountOf("ShowReadFailure"), 0u);
 
     // The page, then each full-size picture once, in gallery order: the original where there is
     // one. Every request shows the one browser; pictures name the product page they belong to.

@@ -18,7 +18,6 @@
 #include "core/run_context.h"
 #include "core/settings_history.h"
 #include "core/settings_store.h"
-#include "core/site_index.h"
 #include "core/temp_folder.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
@@ -70,8 +69,6 @@ protected:
   AlbumListRetrievalTest() {
     context.AttachWindow(window);
     context.state.ready = true;
-    context.state.siteFolder = u"旧的一层";  // left from an earlier retrieval
-    context.state.subFolder = u"旧的二层/";
     context.state.settings.LoadSettings(folder.Folder());
   }
 
@@ -119,9 +116,6 @@ TEST_P(RefusedAddressTest, ShowsTheMessageAndFetchesNothing) {
 
   EXPECT_EQ(window.Calls(), GetParam().calls);
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
-  EXPECT_EQ(context.state.siteIndex, SITE_JD);
-  EXPECT_EQ(context.state.siteFolder, u"");
-  EXPECT_EQ(context.state.subFolder, u"");
   EXPECT_EQ(AlbumCount(context.state.albumList), 0);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_EQ(jobsStarted, 0);
@@ -164,8 +158,6 @@ TEST_F(AlbumListRetrievalTest, ListedProductGoesToHistoryAndStartsTheDownload) {
   ASSERT_EQ(AlbumCount(context.state.albumList), 1);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).name, kProductName);
   EXPECT_EQ(AlbumAt(context.state.albumList, 0).pageUrl, address);
-  EXPECT_EQ(context.state.siteFolder, u"京东/");
-  EXPECT_EQ(context.state.subFolder, u"");
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
   EXPECT_EQ(jobsStarted, 1);
   EXPECT_EQ(NewestAddress(), address);
@@ -208,7 +200,6 @@ TEST_F(AlbumListRetrievalTest, PageWithoutTitleCountsNothingAndRecordsNothing) {
   std::vector<WindowCall> expected = {Op("BeginRetrievalUi"), Op("ShowMessage", kNoTitle)};
   Append(expected, EndStepsNone());
   EXPECT_EQ(window.Calls(), expected);
-  EXPECT_EQ(context.state.siteFolder, u"");
   EXPECT_EQ(context.state.keptPages.Count(), 0u);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_FALSE(fs::exists(SettingsFile()));
@@ -222,13 +213,13 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
   server.Route(kPagePath, nothing);
   Retrieve(PageAddress());
 
+  const std::vector<std::u16string> reasons = window.TextsOf("ShowReadFailure");
+  ASSERT_EQ(reasons.size(), 1u);
   std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
   Append(expected, EndStepsNone());
-  ASSERT_FALSE(context.state.readFailure.empty());
-  expected.insert(expected.end() - 1, Op("SetStatusLine", context.state.readFailure));
+  expected.insert(expected.end() - 1, Op("ShowReadFailure", reasons[0]));
   EXPECT_EQ(window.Calls(), expected);
-  EXPECT_TRUE(context.state.readFailure.starts_with(u"读取商品页面失败：网络错误"))
-      << ToUtf8(context.state.readFailure);
+  EXPECT_TRUE(reasons[0].starts_with(u"读取商品页面失败：网络错误")) << ToUtf8(reasons[0]);
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_EQ(jobsStarted, 0);
@@ -355,8 +346,11 @@ TEST_F(AlbumListRetrievalTest, HttpsPhoneFormIsFetchedOverTlsAtTheDesktopAddress
   EXPECT_EQ(server.Requests()[1].target, "item.m.jd.com:443");
   EXPECT_EQ(AlbumCount(context.state.albumList), 0);
   EXPECT_EQ(window.CountOf("ShowMessage"), 0u);
-  EXPECT_TRUE(context.state.readFailure.starts_with(u"读取商品页面失败：")) << ToUtf8(context.state.readFailure);
-  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), context.state.readFailure);
+  const std::vector<std::u16string> reasons = window.TextsOf("ShowReadFailure");
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_TRUE(reasons[0].starts_with(u"读取商品页面失败：")) << ToUtf8(reasons[0]);
+  EXPECT_EQ(window.OpNames().back(), "EndRetrievalUi");
+  EXPECT_EQ(window.OpNames().end()[-2], "ShowReadFailure");  // after the count, which it explains
 }
 
 using test::ClosedPortUrl;
@@ -409,7 +403,9 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     const std::size_t callsBefore = window.Calls().size();
     Retrieve(FromUtf8(c.address));
 
-    const std::u16string reason = context.state.readFailure;
+    const std::vector<std::u16string> reasons = window.TextsOf("ShowReadFailure");
+    ASSERT_FALSE(reasons.empty());
+    const std::u16string reason = reasons.back();
     EXPECT_TRUE(reason.starts_with(c.reason)) << ToUtf8(reason);
     if (!c.reason.ends_with(u"（")) {
       EXPECT_EQ(reason, c.reason);
@@ -417,7 +413,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
     if (c.during) expected.push_back(*c.during);
     Append(expected, EndStepsNone());
-    expected.insert(expected.end() - 1, Op("SetStatusLine", reason));
+    expected.insert(expected.end() - 1, Op("ShowReadFailure", reason));
     const std::vector<WindowCall> all = window.Calls();
     EXPECT_EQ(std::vector<WindowCall>(all.begin() + static_cast<std::ptrdiff_t>(callsBefore), all.end()), expected);
     EXPECT_EQ(context.state.keptPages.Count(), 0u);
@@ -426,19 +422,19 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
   EXPECT_EQ(jobsStarted, 0);
 }
 
-// A page that was read leaves no reason behind from an earlier failed one.
-TEST_F(AlbumListRetrievalTest, AReadPageClearsAnEarlierReason) {
+// A retrieval after a failed read says nothing of the earlier reason.
+TEST_F(AlbumListRetrievalTest, AnEarlierReasonIsNotRepeated) {
   Retrieve(FromUtf8(ClosedPortUrl("/item.jd.com/100012345678.html")));
-  ASSERT_FALSE(context.state.readFailure.empty());
+  ASSERT_EQ(window.CountOf("ShowReadFailure"), 1u);
   const std::u16string address = ServePage("product_gbk.html");
   Retrieve(address);
-  EXPECT_EQ(context.state.readFailure, u"");
+  EXPECT_EQ(window.CountOf("ShowReadFailure"), 1u);
   EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"获取相册列表完成，共1个");
 
   Retrieve(FromUtf8(ClosedPortUrl("/item.jd.com/100012345678.html")));
-  ASSERT_FALSE(context.state.readFailure.empty());
+  ASSERT_EQ(window.CountOf("ShowReadFailure"), 2u);
   Retrieve(u"http://detail.tmall.com/item.htm?id=1");  // refused before any read
-  EXPECT_EQ(context.state.readFailure, u"");
+  EXPECT_EQ(window.CountOf("ShowReadFailure"), 2u);
   EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"获取相册列表完成，共0个");
 }
 

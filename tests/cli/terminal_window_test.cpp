@@ -75,10 +75,9 @@ TEST_F(TerminalWindowTest, OnATerminalTheProgressLineIsRedrawnInPlace) {
 
 TEST_F(TerminalWindowTest, TheReasonOfAFailedReadGoesToStandardError) {
   TerminalWindow window(context, out, err, false);
-  window.SetStatusLine(u"");  // no reason: an empty status line is an ordinary one
-  context.state.readFailure = u"读取商品页面失败：127.0.0.1 拒绝连接";
+  window.SetStatusLine(u"");  // an empty status line is an ordinary one
   window.SetStatusLine(u"获取相册列表完成，共0个");
-  window.SetStatusLine(u"读取商品页面失败：127.0.0.1 拒绝连接");
+  window.ShowReadFailure(u"读取商品页面失败：127.0.0.1 拒绝连接");
 
   EXPECT_EQ(Contents(out), "\n获取相册列表完成，共0个\n");
   EXPECT_EQ(Contents(err), "读取商品页面失败：127.0.0.1 拒绝连接\n");

@@ -20,7 +20,6 @@ TEST(RunContext, AttachedWindowIsWhereTheLogicAndTheWorkersReport) {
   RecordingWindow window;
   context.AttachWindow(window);
   EXPECT_EQ(&context.Window(), &window);
-  EXPECT_EQ(context.state.siteIndex, 0);
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Idle);
 }
 
@@ -28,13 +27,13 @@ TEST(RecordingWindow, RecordsEachOperationWithItsArguments) {
   RecordingWindow window;
   window.BeginDownloadUi();
   window.SetStatusLine(u"正在下载第1/1个图集");
-  window.BatchEnded(3, 10);
+  window.AddAlbumRow(3);
   window.EndDownloadUi();
 
   EXPECT_EQ(window.OpNames(),
-            (std::vector<std::string>{"BeginDownloadUi", "SetStatusLine", "BatchEnded", "EndDownloadUi"}));
+            (std::vector<std::string>{"BeginDownloadUi", "SetStatusLine", "AddAlbumRow", "EndDownloadUi"}));
   EXPECT_EQ(window.TextsOf("SetStatusLine"), std::vector<std::u16string>{u"正在下载第1/1个图集"});
-  EXPECT_EQ(window.CallsOf("BatchEnded"), (std::vector<WindowCall>{{"BatchEnded", {}, {3, 10}}}));
+  EXPECT_EQ(window.CallsOf("AddAlbumRow"), (std::vector<WindowCall>{{"AddAlbumRow", {}, {3}}}));
 }
 
 TEST(RecordingWindow, RecordsCallsFromManyThreadsInEachThreadsOrder) {

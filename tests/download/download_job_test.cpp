@@ -17,7 +17,6 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/settings.h"
-#include "core/site_index.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
@@ -53,8 +52,6 @@ class DownloadJobTest : public ::testing::Test {
     context.AttachWindow(window);
     char pattern[] = "/tmp/velkado_job_XXXXXX";
     dir = mkdtemp(pattern);
-    context.state.siteIndex = SITE_JD;
-    context.state.siteFolder = u"京东/";
     SetFlags(0);
     context.state.downloadState = DownloadState::Running;  // as the download button leaves it
   }
@@ -212,7 +209,6 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   const std::vector<std::string> ops = window.OpNames();
   const auto at = [&](const std::string& op) { return std::find(ops.begin(), ops.end(), op) - ops.begin(); };
   EXPECT_LT(at("BeginDownloadUi"), at("SetStatusLine"));
-  EXPECT_LT(at("BatchEnded"), at("EndDownloadUi"));
   EXPECT_EQ(ops.back(), "OpenFolder");
   EXPECT_EQ(window.TextsOf("OpenFolder"), std::vector<std::u16string>{FromUtf8(album.string() + "/")});
   const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
@@ -244,7 +240,6 @@ TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   EXPECT_EQ(server.RequestCount(), 0u);
   const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
   EXPECT_EQ(std::count(progress.begin(), progress.end(), u"已开始下载图片"), 0);
-  EXPECT_EQ(window.CountOf("BatchEnded"), 0u);
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
 }
 

@@ -184,10 +184,8 @@ TEST_F(PicturePoolTest, TenPicturesOnThreeThreadsKeepThreeRunningAndCountToTheEn
             (std::set<std::string>{"/p/0", "/p/1", "/p/2"}));
 
   ExpectCountsUpTo(window.TextsOf("SetProgressLine"), 10);
-  const auto ended = window.CallsOf("BatchEnded");
-  ASSERT_EQ(ended.size(), 1u);
-  EXPECT_EQ(ended[0].numbers[1], 10);
-  EXPECT_EQ(window.OpNames().back(), "BatchEnded");
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载10/10......");
+  EXPECT_EQ(window.OpNames().back(), "SetProgressLine");
 }
 
 TEST_F(PicturePoolTest, OneThreadFetchesInListOrder) {
@@ -260,7 +258,6 @@ TEST_F(PicturePoolTest, AStopEndsTheRunningPicturesUnsavedAndStartsNoFurtherOne)
   EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1500ms);
   EXPECT_EQ(context.liveWorkers.Count(), 0);
   EXPECT_EQ(server.RequestCount(), 3u);
-  EXPECT_EQ(window.CountOf("BatchEnded"), 1u);
   // No final file and no temporary one; a stopped picture is no failure.
   EXPECT_TRUE(NamesIn(first).empty());
   EXPECT_EQ(context.failedPictures.Total(), 0u);
@@ -426,7 +423,6 @@ TEST_F(PicturePoolTest, WorkersThatCannotStartCountAsFinished) {
     const std::vector<std::string> targets = PictureTargets();
     EXPECT_EQ(std::set<std::string>(targets.begin(), targets.end()), c.fetched);
     EXPECT_EQ(batchWindow.TextsOf("SetProgressLine").back(), u"已下载5/5......");
-    EXPECT_EQ(batchWindow.CountOf("BatchEnded"), 1u);
     context.AttachWindow(window);
   }
 }

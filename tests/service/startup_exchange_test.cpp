@@ -20,6 +20,7 @@
 #include "service/service_fetch.h"
 #include "service/service_markers.h"
 #include "service/service_texts.h"
+#include "service/stage_replies.h"
 #include "service/startup_exchange.h"
 #include "service/stub_service.h"
 #include "support/gzip_bytes.h"

@@ -20,7 +20,6 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/settings.h"
-#include "core/site_index.h"
 #include "core/temp_folder.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
@@ -189,7 +188,6 @@ TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) 
       EXPECT_EQ(caseWindow.CountOf("ShowMessage"), 0u);
       EXPECT_EQ(caseWindow.CountOf("OfferLogin"), 0u);
       EXPECT_EQ(context.state.keptPages.Count(), 0u);  // every page let go once its pictures were listed
-      EXPECT_EQ(context.state.siteFolder, u"京东/");
       ASSERT_EQ(AlbumCount(context.state.albumList), 5);
       const AlbumRecord& gone = AlbumAt(context.state.albumList, 2);
       EXPECT_EQ(gone.pageUrl, u"http://item.jd.com/1003.html");

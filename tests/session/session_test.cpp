@@ -16,7 +16,6 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
-#include "core/site_index.h"
 #include "core/temp_folder.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
@@ -142,11 +141,9 @@ TEST_F(CommandTest, RetrievalEmptiesTheListOnlyWhenItMayStart) {
   context.state.ready = true;
   context.state.downloadState = DownloadState::Idle;
   context.state.retrievalState = RetrievalState::Idle;
-  context.state.siteIndex = 3;
   EXPECT_EQ(session.StartRetrieval(u"http://item.jd.com/100.html"), CommandOutcome::Started);
   EXPECT_EQ(threadsAsked, 1);
   EXPECT_EQ(context.state.retrievalState, RetrievalState::Running);
-  EXPECT_EQ(context.state.siteIndex, SITE_JD);
   EXPECT_EQ(AlbumCount(context.state.albumList), 0);
   EXPECT_EQ(window.OpNames(), std::vector<std::string>{"ClearAlbumRows"});
 }

@@ -109,6 +109,8 @@ void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {
 
 void RecordingWindow::SetStatusLine(const std::u16string& text) { Record({"SetStatusLine", {text}, {}}); }
 
+void RecordingWindow::ShowReadFailure(const std::u16string& reason) { Record({"ShowReadFailure", {reason}, {}}); }
+
 void RecordingWindow::SetProgressLine(const std::u16string& text) { Record({"SetProgressLine", {text}, {}}); }
 
 void RecordingWindow::AddAddressSuggestion(const std::u16string& text) {
@@ -118,10 +120,6 @@ void RecordingWindow::AddAddressSuggestion(const std::u16string& text) {
 void RecordingWindow::ShowMessage(const std::u16string& text) { Record({"ShowMessage", {text}, {}}); }
 
 void RecordingWindow::OfferLogin(const std::u16string& address) { Record({"OfferLogin", {address}, {}}); }
-
-void RecordingWindow::BatchEnded(std::uint32_t seconds, std::uint32_t count) {
-  Record({"BatchEnded", {}, {seconds, count}});
-}
 
 void RecordingWindow::ConfigLoaded() { Record({"ConfigLoaded", {}, {}}); }
 

@@ -52,11 +52,11 @@ public:
   void SelectAllAlbums() override;
   void SetAlbumListCaption(const std::u16string& text) override;
   void SetStatusLine(const std::u16string& text) override;
+  void ShowReadFailure(const std::u16string& reason) override;
   void SetProgressLine(const std::u16string& text) override;
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;
   void OfferLogin(const std::u16string& address) override;
-  void BatchEnded(std::uint32_t seconds, std::uint32_t count) override;
   void ConfigLoaded() override;
   void SetSiteList(const std::vector<std::u16string>& names) override;
   void ShowUpdateLink() override;

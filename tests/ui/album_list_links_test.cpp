@@ -246,7 +246,6 @@ TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {
           WaitUntil([&] { return address->geometry().left() == kinds->geometry().left(); }, std::chrono::seconds(2)))
           << address->geometry().left() << " " << kinds->geometry().left();
     }
-    EXPECT_EQ(harness.Context().state.siteIndex, SITE_JD);  // the slot stays JD's
   }
   // A pick from the address box's drop-down is an address change too.
   address->AddSuggestion(QStringLiteral("http://user.qzone.qq.com/1"));

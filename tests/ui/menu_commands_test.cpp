@@ -116,43 +116,31 @@ TEST_F(MenuCommandsTest, TheTwoTaobaoOptionsTurnEachOtherOff) {
   EXPECT_EQ(FlagsOnDisk(), FLAG_FIX_ORDER);
 }
 
-TEST_F(MenuCommandsTest, OpeningThePopupSetsCheckMarksAndGraysBySite) {
+TEST_F(MenuCommandsTest, OpeningThePopupShowsJdsSlotAndGraysTheOptionsOfOtherSites) {
   QMenu* settings = Popup("menuSettings");
   ASSERT_NE(settings, nullptr);
-  // Set behind the menu's back, as the file of an earlier run would: the popup shows the slot.
+  // Set behind the menu's back, as the file of an earlier run would: the popup shows JD's slot.
   SetFlags(FLAG_FIX_FORMAT | FLAG_OPEN_FOLDER | FLAG_DESC_ONLY);
-  struct Case {
-    int site;
-    std::vector<std::string> enabledOptions;
-  };
-  const Case cases[] = {
-      {SITE_JD,
-       {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
-        "openFolderWhenDoneAction", "originalPicturesAction", "colourAlbumsAction", "descriptionPicturesAction",
-        "mainVideoAction"}},
-      {11,
-       {"thunderListOnlyAction", "namesFileAction", "fixOrderAction", "fixFormatAction", "skipDownloadedAction",
-        "openFolderWhenDoneAction", "taobaoMainPicturesOnlyAction", "descriptionPicturesOnlyAction",
-        "originalPicturesAction", "colourAlbumsAction", "descriptionPicturesAction", "mainVideoAction"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.site);
-    harness.Context().state.siteIndex = c.site;
-    if (c.site == 11) {
-      harness.Context().state.settings.Change(
-          [](Settings& r) { r.namingRules[11].saveFlags = FLAG_TAOBAO_MAIN | FLAG_THUNDER_ONLY; });
-    }
-    OpenAndClose(settings);
-    const std::uint16_t flags = harness.Context().state.settings.NamingRulesOf(c.site).saveFlags;
-    for (const OptionItem& option : kOptionItems) {
-      SCOPED_TRACE(option.action);
-      EXPECT_EQ(Action(option.action)->isChecked(), ((flags & option.flag) != 0) != option.checkedWhenClear);
-      EXPECT_EQ(Action(option.action)->isEnabled(),
-                std::find(c.enabledOptions.begin(), c.enabledOptions.end(), option.action) != c.enabledOptions.end());
-    }
+  // Another site's slot is only the settings file's: the menu never shows its bits.
+  harness.Context().state.settings.Change(
+      [](Settings& r) { r.namingRules[11].saveFlags = FLAG_TAOBAO_MAIN | FLAG_THUNDER_ONLY; });
+  const std::vector<std::string> enabledOptions = {
+      "thunderListOnlyAction", "namesFileAction",        "fixOrderAction",     "fixFormatAction",
+      "skipDownloadedAction",  "openFolderWhenDoneAction", "originalPicturesAction", "colourAlbumsAction",
+      "descriptionPicturesAction", "mainVideoAction"};
+
+  OpenAndClose(settings);
+
+  const std::uint16_t flags = Flags();
+  for (const OptionItem& option : kOptionItems) {
+    SCOPED_TRACE(option.action);
+    EXPECT_EQ(Action(option.action)->isChecked(), ((flags & option.flag) != 0) != option.checkedWhenClear);
+    EXPECT_EQ(Action(option.action)->isEnabled(),
+              std::find(enabledOptions.begin(), enabledOptions.end(), option.action) != enabledOptions.end());
   }
-  EXPECT_TRUE(Action("taobaoMainPicturesOnlyAction")->isChecked());  // slot 11's own bits, not JD's
-  EXPECT_FALSE(Action("descriptionPicturesOnlyAction")->isChecked());
+  EXPECT_FALSE(Action("taobaoMainPicturesOnlyAction")->isChecked());  // JD's bits, not slot 11's
+  EXPECT_TRUE(Action("descriptionPicturesOnlyAction")->isChecked());
+  EXPECT_FALSE(Action("thunderListOnlyAction")->isChecked());
   EXPECT_TRUE(Action("downloadSettingsAction")->isEnabled());
 }
 

@@ -1,4 +1,4 @@
-#include "download/cover_fetch.h"
+#include "ui/cover_fetch.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "core/grid_search.h"
+#include "ui/grid_search.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/grid_search.h"
+#include "ui/grid_search.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,4 +1,4 @@
-#include "core/grid_csv.h"
+#include "ui/grid_csv.h"
 
 #include "platform/atomic_file.h"
 #include "text/code_page.h"

@@ -1,4 +1,4 @@
-#include "core/site_detection.h"
+#include "ui/site_detection.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(SiteDetection, AddressesSelectTheirSiteInIndexOrder) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     const std::optional<SiteDetection> detection = DetectSite(c.text, c.current);
     ASSERT_TRUE(detection.has_value());
-    EXPECT_EQ(detection->siteIndex, c.site);
+    EXPECT_EQ(detection->siteEntry, c.site);
     EXPECT_EQ(detection->albumKind, c.albumKind);
   }
 }
@@ -58,7 +58,7 @@ TEST(SiteDetection, OnlyPlainWebAddressesAreLookedAt) {
   for (const std::u16string text : {u"https://photo.163.com/a", u"photo.163.com", u"", u"ftp://baidu.com/"}) {
     EXPECT_FALSE(DetectSite(text, 16).has_value());
   }
-  EXPECT_EQ(DetectSite(u"see http://photo.163.com/a", 16)->siteIndex, 2);
+  EXPECT_EQ(DetectSite(u"see http://photo.163.com/a", 16)->siteEntry, 2);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ inline constexpr int kAlbumKindGroup = 1;  // "QQ群相册"
 inline constexpr int kAlbumKindWeibo = 2;  // "腾讯微博相册"
 
 struct SiteDetection {
-  int siteIndex = 0;
+  int siteEntry = 0;
   int albumKind = -1;  // for site 0 the album kind to select; -1 for every other site
 };
 

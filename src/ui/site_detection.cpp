@@ -1,4 +1,4 @@
-#include "core/site_detection.h"
+#include "ui/site_detection.h"
 
 #include <initializer_list>
 
@@ -6,7 +6,7 @@ namespace velkado {
 namespace {
 
 struct SiteParts {
-  int siteIndex;
+  int siteEntry;
   std::initializer_list<const char16_t*> parts;
 };
 
@@ -48,11 +48,11 @@ std::optional<SiteDetection> DetectSite(const std::u16string& text, int currentI
   for (const SiteParts& site : kSites) {
     for (const char16_t* part : site.parts) found = found || HoldsAfterFirst(text, part);
     if (found) {
-      detection.siteIndex = site.siteIndex;
+      detection.siteEntry = site.siteEntry;
       break;
     }
   }
-  if (detection.siteIndex == 0) {
+  if (detection.siteEntry == 0) {
     detection.albumKind = HoldsAfterFirst(text, kTencentWeiboPart) ? kAlbumKindWeibo
                           : HoldsAfterFirst(text, kQqGroupPart)    ? kAlbumKindGroup
                                                                    : kAlbumKindQzone;
