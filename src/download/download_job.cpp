@@ -27,6 +27,7 @@
 #include "download/picture_checks.h"
 #include "download/worker_pool.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
