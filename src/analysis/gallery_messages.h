@@ -1,7 +1,7 @@
 #pragma once
-// Markers and texts of the product picture listing.
+// Markers and texts of the product picture listing. MSG_GALLERY_END, shown when the reading of the
+// gallery is over, is a protected text (text/protected_texts.txt).
 #include <cstdint>
-#include <string_view>
 
 namespace velkado {
 
@@ -24,11 +24,6 @@ inline constexpr char16_t kFullSizeSegment[] = u"/n0/";
 inline constexpr char16_t kGalleryPictureName[] = u"主图_";
 // Piece numbers are 16-bit: later pieces of a strip are not looked at.
 inline constexpr std::uint32_t kMaxGalleryPieces = 65535;
-
-// Shown when the strip held no picture and when every picture of it has been handed over, so the
-// wording says only that the reading is over. Revealed with the program's key.
-// "主图列表已读取完毕"
-inline constexpr std::u16string_view MSG_GALLERY_END = u"9DB285A489D8F7EF90838DF1829AE2B49BC2";
 
 // The page has no gallery strip: the page is dumped to this file in the program folder.
 inline constexpr char16_t kGalleryDumpFile[] = u"log.err";

@@ -6,12 +6,12 @@
 #include "analysis/product_gallery.h"
 #include "analysis/product_page_reader.h"
 #include "analysis/product_read_ahead.h"
-#include "analysis/page_messages.h"
 #include "analysis/web_address.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

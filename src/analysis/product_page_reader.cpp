@@ -21,6 +21,7 @@
 #include "net/http_client.h"
 #include "net/response_text.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 
 namespace velkado {
 namespace {

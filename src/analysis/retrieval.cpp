@@ -1,7 +1,6 @@
 #include "analysis/retrieval.h"
 
 #include "analysis/list_retrieval.h"
-#include "analysis/page_messages.h"
 #include "analysis/product_address.h"
 #include "analysis/product_page_reader.h"
 #include "analysis/typed_address.h"
@@ -12,6 +11,7 @@
 #include "core/settings_history.h"
 #include "core/window_ops.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

@@ -27,6 +27,7 @@
 #include "download/picture_pool.h"
 #include "download/unfinished_album.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

@@ -19,6 +19,7 @@
 #include "download/job_information.h"
 #include "download/page_dump.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 
 namespace velkado {
 

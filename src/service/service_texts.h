@@ -1,6 +1,6 @@
 #pragma once
-// The exchange's built-in texts. All are kept protected in the program and revealed with the
-// program's key when used.
+// The exchange's built-in texts. Those the functions give are kept protected in the program
+// (text/protected_texts.txt) and revealed with the program's key when used.
 #include <string>
 #include <vector>
 

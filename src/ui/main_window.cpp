@@ -37,7 +37,6 @@
 #include "ui/login_dialog.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_commands.h"
-#include "ui/menu_ids.h"
 #include "ui/site_detection.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
@@ -110,7 +109,8 @@ void MainWindow::BuildControls() {
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
                                              [this](const QString& list) { addressBox_->SetText(list); });
   menuBar_ = BuildMenuBar(
-      this, [this](int id) { commands_->OnCommand(id); }, [this](QMenu* popup) { commands_->OnPopup(popup); });
+      this, [this](MenuCommand command) { commands_->OnCommand(command); },
+      [this](QMenu* popup) { commands_->OnPopup(popup); });
 
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(menuBar_);
@@ -232,7 +232,7 @@ void MainWindow::ConnectControls() {
   connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
   connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
-  connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(kCmdManual); });
+  connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(MenuCommand::Manual); });
   connect(updateLink_, &QLabel::linkActivated, this, [this] {
     // Written by the start-up thread before it showed the link.
     if (setup_.serviceResults.record.size() > 1) OpenAddress(Q(setup_.serviceResults.record[1]));
@@ -380,7 +380,7 @@ void MainWindow::OnAddressChanged(const QString& text) {
 
 // --- Menu bar, login pages and album list links --------------------------------------------
 
-void MainWindow::OnMenuCommand(int id) { commands_->OnCommand(id); }
+void MainWindow::OnMenuCommand(MenuCommand command) { commands_->OnCommand(command); }
 
 void MainWindow::OpenLoginPage(const QUrl& address) {
   // One login dialog at a time: the new command's page replaces the old dialog.

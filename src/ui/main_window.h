@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_command.h"
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
 #include "ui/splash_screen.h"
@@ -99,8 +100,8 @@ class MainWindow : public QDialog {
   // The About box; the help menu opens it.
   void ShowAboutBox();
 
-  // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
-  void OnMenuCommand(int id);
+  // A command of the menu bar, as if its item had been chosen.
+  void OnMenuCommand(MenuCommand command);
   // Where every login command goes: a new login dialog on `address` replaces the one open.
   void OpenLoginPage(const QUrl& address);
   // The login dialog of the last login command (it may be hidden), else null.

@@ -19,7 +19,7 @@
 #include "ui/download_settings_dialog.h"
 #include "ui/file_name_settings_dialog.h"
 #include "ui/menu_addresses.h"
-#include "ui/menu_ids.h"
+#include "ui/menu_bar.h"
 #include "ui/site_detection.h"
 #include "ui/suggestion_combo_box.h"
 
@@ -45,25 +45,24 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       openLoginPage_(std::move(openLoginPage)),
       setAddresses_(std::move(setAddresses)) {}
 
-void MenuCommands::OnCommand(int id) {
-  if (id < kFirstMenuCommand || id > kLastMenuCommand) return;
-  if (id == kCmdDownloadSettings) return OnDownloadSettings();
-  if (id == kCmdFileNameSettings) return OnFileNameSettings();
-  if (OptionFlag(id) != 0) return OnOptionCommand(id);
-  if (IsLoginCommand(id)) return OnLoginCommand(id);
-  if (id == kCmdAbout) return ShowAboutBox();
-  if (id == kCmdImportAddressList) return OnImportAddressList();
-  if (OpensManual(id)) return OpenHelpPage(id);
-  // The other "<导入/导出>" commands and the ids without an item do nothing.
+void MenuCommands::OnCommand(MenuCommand command) {
+  if (command == MenuCommand::DownloadSettings) return OnDownloadSettings();
+  if (command == MenuCommand::FileNameSettings) return OnFileNameSettings();
+  if (OptionFlag(command) != 0) return OnOptionCommand(command);
+  if (IsLoginCommand(command)) return OnLoginCommand(command);
+  if (command == MenuCommand::About) return ShowAboutBox();
+  if (command == MenuCommand::ImportAddressList) return OnImportAddressList();
+  if (OpensManual(command)) return OpenHelpPage(command);
+  // The other "<导入/导出>" commands do nothing.
 }
 
 void MenuCommands::OnPopup(QMenu* popup) {
   const std::uint16_t flags = state_.settings.NamingRulesOf(SITE_JD).saveFlags;
   for (QAction* action : popup->actions()) {
-    const int id = action->data().toInt();  // 0 for a separator
-    if (OptionFlag(id) == 0) continue;
-    action->setChecked(OptionChecked(id, flags));
-    action->setEnabled(OptionEnabled(id, SITE_JD));
+    const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
+    if (!command || OptionFlag(*command) == 0) continue;
+    action->setChecked(OptionChecked(*command, flags));
+    action->setEnabled(OptionEnabled(*command, SITE_JD));
   }
 }
 
@@ -96,25 +95,25 @@ void MenuCommands::OnFileNameSettings() {
   settings.SaveSettings();
 }
 
-void MenuCommands::OnOptionCommand(int id) {
+void MenuCommands::OnOptionCommand(MenuCommand command) {
   SettingsStore& settings = state_.settings;
   const std::size_t slot = kJdSlot;
   settings.Change([&](Settings& record) {
     std::uint16_t& flags = record.namingRules[slot].saveFlags;
-    flags = ApplyOptionCommand(flags, id);
+    flags = ApplyOptionCommand(flags, command);
   });
   settings.SaveSettings();
 }
 
-void MenuCommands::OnLoginCommand(int id) {
-  if (id == kCmdLoginCustom) {
+void MenuCommands::OnLoginCommand(MenuCommand command) {
+  if (command == MenuCommand::LoginCustom) {
     // The maker's page where any address can be typed: the manual's section on logging in.
-    const QUrl page = ManualPage(id);
+    const QUrl page = ManualPage(command);
     if (!page.isEmpty()) openLoginPage_(page);
     return;
   }
-  QString address = QString::fromStdU16String(LoginPageAddress(id));
-  if (id == kCmdLoginQzone) {
+  QString address = QString::fromStdU16String(LoginPageAddress(command));
+  if (command == MenuCommand::LoginQzone) {
     // A QQ number typed into the address box opens that user's space, which asks for the login.
     const std::u16string typed = TrimBlanks(addressBox_.Text().toStdU16String());
     if (IsAllDigits(typed) && albumKindList_.currentIndex() == kAlbumKindQzone)
@@ -137,7 +136,7 @@ void MenuCommands::OnImportAddressList() {
   setAddresses_(QString::fromStdU16String(line));
 }
 
-QUrl MenuCommands::ManualPage(int id) {
+QUrl MenuCommands::ManualPage(MenuCommand command) {
   if (manualFile_.isEmpty()) {
     // Owned by the window as its other messages are, which have no owner while it is hidden.
     desktop_.Inform(window_.isVisible() ? &window_ : nullptr,
@@ -145,13 +144,13 @@ QUrl MenuCommands::ManualPage(int id) {
     return {};
   }
   QUrl page = QUrl::fromLocalFile(manualFile_);
-  const std::u16string section = ManualSection(id);
+  const std::u16string section = ManualSection(command);
   if (!section.empty()) page.setFragment(QString::fromStdU16String(section));
   return page;
 }
 
-void MenuCommands::OpenHelpPage(int id) {
-  const QUrl page = ManualPage(id);
+void MenuCommands::OpenHelpPage(MenuCommand command) {
+  const QUrl page = ManualPage(command);
   if (!page.isEmpty()) desktop_.Open(page);
 }
 

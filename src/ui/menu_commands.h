@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/menu_command.h"
+
 class QComboBox;
 class QMenu;
 class QUrl;
@@ -28,8 +30,8 @@ class MenuCommands {
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses);
 
-  // A command of the menu bar (ids 32772 to 32823); an id without a command does nothing.
-  void OnCommand(int id);
+  // A command of the menu bar, also given by the maker's link.
+  void OnCommand(MenuCommand command);
   // A popup about to open: its option items show the current settings slot's bits and are
   // usable only for the sites they apply to.
   void OnPopup(QMenu* popup);
@@ -38,13 +40,13 @@ class MenuCommands {
  private:
   void OnDownloadSettings();
   void OnFileNameSettings();
-  void OnOptionCommand(int id);
-  void OnLoginCommand(int id);
+  void OnOptionCommand(MenuCommand command);
+  void OnLoginCommand(MenuCommand command);
   // "导入地址列表…": the products of a text file chosen become the address box's list.
   void OnImportAddressList();
-  void OpenHelpPage(int id);
-  // The manual, at the section of command `id`; empty (after saying so) when it was not found.
-  QUrl ManualPage(int id);
+  void OpenHelpPage(MenuCommand command);
+  // The manual, at the command's section; empty (after saying so) when it was not found.
+  QUrl ManualPage(MenuCommand command);
 
   AppState& state_;
   Desktop& desktop_;

@@ -1,5 +1,6 @@
 #pragma once
-// The window's own texts that are kept protected in the program and revealed when shown.
+// The window's own texts that are kept protected in the program (text/protected_texts.txt) and
+// revealed when shown.
 #include <string>
 
 namespace velkado::ui {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "analysis/loopback_proxy.h"
-#include "analysis/page_messages.h"
 #include "analysis/page_read_failure.h"
 #include "analysis/retrieval.h"
 #include "core/album_list.h"
@@ -25,6 +24,7 @@
 #include "support/recording_window.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 
 namespace velkado {
 namespace {

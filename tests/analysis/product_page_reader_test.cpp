@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/page_messages.h"
 #include "analysis/product_page_reader.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
@@ -18,6 +17,7 @@
 #include "support/recording_window.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 
 namespace velkado {
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/gallery_messages.h"
 #include "analysis/loopback_proxy.h"
 #include "analysis/retrieval.h"
 #include "core/album_list.h"
@@ -26,6 +25,7 @@
 #include "support/recording_window.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

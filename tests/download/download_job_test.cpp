@@ -27,6 +27,7 @@
 #include "support/recording_window.h"
 #include "text/code_page.h"
 #include "text/program_key.h"
+#include "text/protected_texts.h"
 
 namespace velkado {
 namespace {

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <map>
+#include <optional>
 
+#include "core/menu_command.h"
 #include "core/menu_options.h"
 #include "core/run_context.h"
 #include "core/settings_file.h"
@@ -22,7 +24,7 @@
 #include "ui/gui_harness.h"
 #include "ui/main_window.h"
 #include "ui/manual_file.h"
-#include "ui/menu_ids.h"
+#include "ui/menu_bar.h"
 #include "ui/suggestion_combo_box.h"
 
 namespace velkado::test {
@@ -144,17 +146,23 @@ TEST_F(MenuCommandsTest, OpeningThePopupShowsJdsSlotAndGraysTheOptionsOfOtherSit
   EXPECT_TRUE(Action("downloadSettingsAction")->isEnabled());
 }
 
-// The handler finds a command by its id: two items with one id would run each other's command.
-TEST_F(MenuCommandsTest, EveryItemHasANameAndACommandIdOfItsOwn) {
+// The popups find an item's command by the command it carries: two items with one command would
+// share their check marks, and one of the two commands could not be chosen.
+TEST_F(MenuCommandsTest, EveryItemHasANameAndACommandOfItsOwn) {
   QStringList names;
-  std::map<int, QString> ids;
+  std::map<MenuCommand, QString> commands;
   for (QAction* entry : harness.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions()) {
     if (entry->menu() == nullptr) continue;
     for (QAction* action : entry->menu()->actions()) {
       if (action->isSeparator()) continue;
       names << action->objectName();
-      const auto [at, added] = ids.emplace(action->data().toInt(), action->objectName());
-      EXPECT_TRUE(added) << action->objectName().toStdString() << " has the id of " << at->second.toStdString();
+      const std::optional<MenuCommand> command = CommandOf(*action);
+      if (!command) {
+        ADD_FAILURE() << action->objectName().toStdString() << " carries no command";
+        continue;
+      }
+      const auto [at, added] = commands.emplace(*command, action->objectName());
+      EXPECT_TRUE(added) << action->objectName().toStdString() << " has the command of " << at->second.toStdString();
     }
   }
   ASSERT_FALSE(names.isEmpty());
@@ -162,7 +170,7 @@ TEST_F(MenuCommandsTest, EveryItemHasANameAndACommandIdOfItsOwn) {
   EXPECT_EQ(names.removeDuplicates(), 0) << names.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
+TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsDoNothing) {
   QMenu* transfer = Popup("menuImportExport");
   ASSERT_NE(transfer, nullptr);
   // The popup opens for "导入地址列表…"; the download-file commands stay grayed.
@@ -177,7 +185,11 @@ TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsAndUnknownIdsDoNothing) {
   for (const char* name : {"importAndDownloadAction", "exportDownloadsAction", "exportThunderListAction"}) {
     Action(name)->trigger();
   }
-  for (int id : {32777, 32780, 32823, 32771, 32824}) harness.Window()->OnMenuCommand(id);
+  // Nor does the handler when it is given them.
+  for (MenuCommand command :
+       {MenuCommand::ImportAndDownload, MenuCommand::ExportDownloads, MenuCommand::ExportThunderList}) {
+    harness.Window()->OnMenuCommand(command);
+  }
   EXPECT_EQ(ReadFile(harness.ProgramFolder() / "soft.dat"), before);
   EXPECT_EQ(EncodeSettings(harness.Context().state.settings.Copy()), EncodeSettings(record));
   EXPECT_TRUE(harness.Desktop().Opened().empty());
@@ -272,8 +284,8 @@ TEST_F(MenuCommandsTest, HelpCommandsOpenSectionsThatTheManualHas) {
 TEST(MenuCommandsWithoutManual, TheHelpCommandsSaySoInsteadOfOpeningNothing) {
   GuiHarness harness;  // ui_tests has no manual beside it
   harness.Start();
-  harness.Window()->OnMenuCommand(kCmdManual);
-  harness.Window()->OnMenuCommand(kCmdLoginCustom);
+  harness.Window()->OnMenuCommand(MenuCommand::Manual);
+  harness.Window()->OnMenuCommand(MenuCommand::LoginCustom);
   EXPECT_TRUE(harness.Desktop().Opened().empty());
   EXPECT_EQ(harness.Desktop().Informed().size(), 2);
   EXPECT_TRUE(harness.Desktop().Informed().value(0).contains(QStringLiteral("manual.html")));

@@ -24,6 +24,7 @@
 
 #include "analysis/loopback_proxy.h"
 #include "core/album_list.h"
+#include "core/menu_command.h"
 #include "support/file_bytes.h"
 #include "core/run_context.h"
 #include "text/code_page.h"
@@ -32,7 +33,6 @@
 #include "ui/login_browser.h"
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
-#include "ui/menu_ids.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/window_bridge.h"
@@ -162,10 +162,10 @@ int main(int argc, char** argv) {
     ok = Save(WindowWithMenu(*run.Window(), *bar, *settingsMenu), folder, "menu-settings.png") && ok;
     QImage dialog;
     GrabNextModal(dialog);
-    run.Window()->OnMenuCommand(ui::kCmdDownloadSettings);
+    run.Window()->OnMenuCommand(MenuCommand::DownloadSettings);
     ok = Save(dialog, folder, "download-settings.png") && ok;
     GrabNextModal(dialog);
-    run.Window()->OnMenuCommand(ui::kCmdFileNameSettings);
+    run.Window()->OnMenuCommand(MenuCommand::FileNameSettings);
     ok = Save(dialog, folder, "file-name-settings.png") && ok;
     emit run.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
     run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("keywordEdit"))->setText(QStringLiteral("华为"));
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     run.Window()->SearchDialog()->hide();
 
     // "自定义登录": the login browser on the manual's section about logging in.
-    run.Window()->OnMenuCommand(ui::kCmdLoginCustom);
+    run.Window()->OnMenuCommand(MenuCommand::LoginCustom);
     if (ui::LoginDialog* login = run.Window()->CurrentLoginDialog()) {
       bool loaded = false;
       QObject::connect(login->Browser(), &QWebEngineView::loadFinished, login, [&loaded](bool) { loaded = true; });
