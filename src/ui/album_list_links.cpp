@@ -7,12 +7,12 @@
 #include "ui/album_search_dialog.h"
 #include "ui/album_table.h"
 #include "ui/grid_export.h"
-#include "ui/window_bridge.h"
+#include "ui/window_link.h"
 
 namespace velkado::ui {
 
 AlbumListLinks::AlbumListLinks(QWidget& window, AlbumTable& table, AlbumGrid& grid, const AppState& state,
-                               WindowBridge& bridge, Desktop& desktop, QCheckBox& selectAllBox)
+                               WindowLink& bridge, Desktop& desktop, QCheckBox& selectAllBox)
     : window_(window),
       table_(table),
       grid_(grid),

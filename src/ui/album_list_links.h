@@ -16,12 +16,12 @@ class AlbumGrid;
 class AlbumSearchDialog;
 class AlbumTable;
 class Desktop;
-class WindowBridge;
+class WindowLink;
 
 class AlbumListLinks {
  public:
   // `window` places the boxes; the filter's rebuild clears `selectAllBox`.
-  AlbumListLinks(QWidget& window, AlbumTable& table, AlbumGrid& grid, const AppState& state, WindowBridge& bridge,
+  AlbumListLinks(QWidget& window, AlbumTable& table, AlbumGrid& grid, const AppState& state, WindowLink& bridge,
                  Desktop& desktop, QCheckBox& selectAllBox);
 
   void OnSearchLink();
@@ -38,7 +38,7 @@ class AlbumListLinks {
   AlbumTable& table_;
   AlbumGrid& grid_;
   const AppState& state_;
-  WindowBridge& bridge_;
+  WindowLink& bridge_;
   Desktop& desktop_;
   QCheckBox& selectAllBox_;
   QPointer<AlbumSearchDialog> searchDialog_;

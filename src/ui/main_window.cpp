@@ -41,7 +41,7 @@
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
-#include "ui/window_bridge.h"
+#include "ui/window_link.h"
 
 namespace velkado::ui {
 namespace {
@@ -329,7 +329,7 @@ void MainWindow::OnSelectAll(bool checked) {
 }
 
 void MainWindow::OnPreviewToggled(bool checked) {
-  WindowBridge& bridge = setup_.bridge;
+  WindowLink& bridge = setup_.bridge;
   if (bridge.previewState != PreviewState::Idle) {
     if (setup_.desktop.AskYesNo(this, QStringLiteral("提示"), QStringLiteral("模式转换未完成,是否中断?"))) {
       bridge.previewState = PreviewState::StopRequested;
@@ -349,7 +349,7 @@ void MainWindow::OnPreviewToggled(bool checked) {
 }
 
 void MainWindow::StartPreviewRebuild() {
-  WindowBridge& bridge = setup_.bridge;
+  WindowLink& bridge = setup_.bridge;
   const std::uint64_t generation = albumGrid_.Generation();
   if (!setup_.threads.Start([&bridge, generation] { bridge.RefreshAlbumRows(generation); })) {
     bridge.previewState = PreviewState::Idle;

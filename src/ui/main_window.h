@@ -41,12 +41,12 @@ class AlbumTable;
 class SplashScreen;
 class Desktop;
 class MenuCommands;
-class WindowBridge;
+class WindowLink;
 
 // What the window is given by whoever starts the program (or a test).
 struct WindowSetup {
   RunContext& context;
-  WindowBridge& bridge;
+  WindowLink& bridge;
   Session& session;      // the get-albums and download commands
   LogicThreads& threads;  // the start-up exchange and the preview rebuild
   Desktop& desktop;

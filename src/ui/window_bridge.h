@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/window_ops.h"
+#include "ui/window_link.h"
 #include "ui/window_thread_calls.h"
 
 namespace velkado {
@@ -20,27 +21,21 @@ namespace velkado::ui {
 
 class MainWindow;
 
-enum class PreviewState : std::uint8_t { Idle, Running, StopRequested };
-
-class WindowBridge : public WindowOps {
+class WindowBridge : public WindowOps, public WindowLink {
  public:
   // `thumbnailFolder` ends with "/"; covers are fetched with `http` on the calling thread.
   WindowBridge(RunContext& context, std::u16string thumbnailFolder);
 
   // Window thread: the window that the operations act on, and its end.
   void Attach(MainWindow& window);
-  void Detach();
+  void Detach() override;
 
   // Runs `work` on the window's thread with the window, waiting; nothing once it is gone.
   void WithWindow(const std::function<void(MainWindow&)>& work);
 
   // The preview rebuild: shows album `index` when the grid's set-up is still `generation`.
   void ShowAlbum(std::int32_t index, std::uint64_t generation);
-  // The preview rebuild thread's body: every album again into the grid set up as `generation`,
-  // until a stop is asked for; then the rows are fitted, the filter is emptied and the rebuild is over.
-  void RefreshAlbumRows(std::uint64_t generation);
-  // 0 idle, 1 a rebuild runs, 2 it is asked to stop; polled by the rebuild between albums.
-  std::atomic<PreviewState> previewState{PreviewState::Idle};
+  void RefreshAlbumRows(std::uint64_t generation) override;
 
   void BeginRetrievalUi() override;
   void EndRetrievalUi() override;
