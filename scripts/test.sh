@@ -60,5 +60,5 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
   (cd build-tsan && ctest --output-on-failure -j "$jobs" \
-     -R '^(ConnectionReuseTest|CookieStoreTest|WorkerPoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
+     -R '^(ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
 fi
