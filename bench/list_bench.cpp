@@ -6,11 +6,16 @@
 //   pictures with curl -Z --parallel-max 15;
 //   a shell loop of 100 velkado-cli runs, one product each (once: it is slow).
 // --products N lists N products instead of 100 (to see memory stay flat over a longer list).
-// Usage: list_bench [RUNS] [--no-loop] [--page-kb N] [--products N]
+// --walls serves the pages as a shop that walls fast readers (more than 20 page reads within 10 s
+// are answered with JD's "too frequent" page for 5 s) and runs the list at the default pace and
+// unpaced, each with a wall wait of 5 s: every product must be downloaded; it prints the walls met,
+// the page reads per product and the time against the pace's floor.
+// Usage: list_bench [RUNS] [--no-loop] [--page-kb N] [--products N] [--walls]
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +27,7 @@
 #include "core/settings_store.h"
 #include "core/site_index.h"
 #include "support/loopback_server.h"
+#include "support/read_rate_wall.h"
 #include "text/code_page.h"
 #include "wan_link.h"
 
@@ -33,6 +39,8 @@ namespace {
 constexpr int kPictures = 6;
 constexpr std::size_t kPictureSize = 60 * 1024;
 constexpr int kThreads = 15;
+// Where the walling shop sends a reader that came too fast, as JD does.
+constexpr char kTooFrequent[] = "http://pc-frequent-pro.pf.jd.com/?reason=403";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -64,9 +72,12 @@ int main(int argc, char** argv) {
   bool loop = true;
   std::size_t pageKB = 120;  // a desktop product page is about this long
   int products = 100;
+  bool walls = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-loop") == 0) {
       loop = false;
+    } else if (std::strcmp(argv[i], "--walls") == 0) {
+      walls = true;
     } else if (std::strcmp(argv[i], "--products") == 0 && i + 1 < argc) {
       products = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--page-kb") == 0 && i + 1 < argc) {
@@ -77,6 +88,9 @@ int main(int argc, char** argv) {
   }
 
   test::LoopbackServer server;
+  test::ReadRateWall rate(20, std::chrono::seconds(10), std::chrono::seconds(5));
+  server.Route(kTooFrequent, test::HttpReply(200, "OK", "<html><body>访问过于频繁，请稍后再试</body></html>",
+                                             "Content-Type: text/html; charset=utf-8\r\n"));
   std::string body(kPictureSize, '\0');
   body[0] = '\xFF';
   body[1] = '\xD8';
@@ -110,7 +124,13 @@ int main(int argc, char** argv) {
     page += "</ul></div></div></body></html>";
     test::ScriptedReply reply = test::HttpReply(200, "OK", page, "Content-Type: text/html; charset=gbk\r\n");
     reply.keepAlive = true;
-    server.Route(PageAddress(p), reply);
+    if (walls) {
+      server.RouteHandler(PageAddress(p), [&rate, reply](const test::ReceivedRequest&) {
+        return rate.Admit() ? reply : test::Redirect(302, kTooFrequent);
+      });
+    } else {
+      server.Route(PageAddress(p), reply);
+    }
     list << PageAddress(p) << "\n";
     pages << "url = \"" << PageAddress(p) << "\"\noutput = \"" << (dir / "floor-pages" / (std::to_string(p) + ".html")).string()
           << "\"\n";
@@ -134,6 +154,35 @@ int main(int argc, char** argv) {
 
   const std::string self = fs::canonical("/proc/self/exe").string();
   const std::size_t expected = static_cast<std::size_t>(products) * kPictures;
+  if (walls) {
+    struct Pace {
+      const char* name;
+      const char* gap;
+      double gapSeconds;
+    };
+    for (const Pace& pace : {Pace{"default pace (页面间隔 2 s)", "2", 2.0}, Pace{"unpaced (--page-gap 0)", "0", 0.0}}) {
+      Fresh(dir / "ours");
+      const std::size_t readsBefore = rate.Reads(), wallsBefore = rate.Walls(), walledBefore = rate.WalledReads();
+      const auto a = bench::RunCommand({"sh", "-c",
+                                        "cd " + Quoted(dir / "work") + " && exec " + Quoted(VELKADO_CLI_PATH) +
+                                            " --page-gap " + pace.gap + " --wall-wait 5 -i " + Quoted(dir / "list.txt") +
+                                            " -o " + Quoted(dir / "ours") + " >/dev/null 2>&1"});
+      const std::size_t got = CountFiles(dir / "ours", kPictureSize);
+      const std::size_t reads = rate.Reads() - readsBefore;
+      const double floorSeconds = reads > 6 ? static_cast<double>(reads - 6) * pace.gapSeconds : 0.0;
+      std::printf("%s: status %d, %zu of %zu pictures, %.1f s; %zu walls met, %zu page reads walled; "
+                  "%.2f page reads per product; floor (page reads - 6) x gap = %.1f s\n",
+                  pace.name, a.status, got, expected, a.seconds, rate.Walls() - wallsBefore,
+                  rate.WalledReads() - walledBefore, static_cast<double>(reads) / products, floorSeconds);
+      std::fflush(stdout);
+      if (a.status != 0 || got != expected) {
+        fs::remove_all(dir);
+        return 1;
+      }
+    }
+    fs::remove_all(dir);
+    return 0;
+  }
   std::vector<double> ours, floor;
   long peakKB = 0;
   int ourConnections = 0, floorConnections = 0;
@@ -142,7 +191,8 @@ int main(int argc, char** argv) {
     int before = link.Connections();
     const auto a = bench::RunCommand({"sh", "-c",
                                       "cd " + Quoted(dir / "work") + " && exec " + Quoted(self) + " --peak-of " +
-                                          Quoted(dir / "peak.txt") + " " + Quoted(VELKADO_CLI_PATH) + " -i " +
+                                          Quoted(dir / "peak.txt") + " " + Quoted(VELKADO_CLI_PATH) +
+                                          " --page-gap 0 -i " +
                                           Quoted(dir / "list.txt") + " -o " + Quoted(dir / "ours")});
     ourConnections = link.Connections() - before;
     long peak = 0;
@@ -180,7 +230,7 @@ int main(int argc, char** argv) {
     Fresh(dir / "loop");
     const auto l = bench::RunCommand({"sh", "-c",
                                       "cd " + Quoted(dir / "work") + " && while read -r u; do " + Quoted(VELKADO_CLI_PATH) +
-                                          " \"$u\" " + Quoted(dir / "loop") + " || exit 1; done < " +
+                                          " --page-gap 0 \"$u\" " + Quoted(dir / "loop") + " || exit 1; done < " +
                                           Quoted(dir / "list.txt")});
     const std::size_t got = CountFiles(dir / "loop", kPictureSize);
     if (l.status != 0 || got != expected) {

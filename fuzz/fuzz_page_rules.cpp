@@ -5,6 +5,7 @@
 
 #include "analysis/gallery_messages.h"
 #include "analysis/gallery_strip.h"
+#include "analysis/page_wall.h"
 #include "analysis/product_title.h"
 #include "analysis/web_address.h"
 #include "fuzz_fields.h"
@@ -17,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HttpResponse response;
   response.body.assign(reinterpret_cast<const char*>(data), size);
   const std::u16string page = GetResponseText(response, TEXT_AUTO);
+
+  // The wall a page is: any page text is asked.
+  const PageWall wall = WallOf(u"https://item.jd.com/1.html", page);
+  if (WallOfWords(page, WallWords::Unmistakable) != PageWall::None && wall == PageWall::None) {
+    fuzz::Fail("an unmistakable wall that all the words miss");
+  }
 
   const std::u16string title = ProductTitle(page);
   if (title.size() > page.size()) fuzz::Fail("title longer than the page");

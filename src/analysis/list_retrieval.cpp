@@ -2,13 +2,19 @@
 
 #include <utility>
 
+#include <unordered_set>
+
+#include "analysis/colour_variants.h"
+#include "analysis/page_fetch.h"
 #include "analysis/product_address.h"
 #include "analysis/product_gallery.h"
 #include "analysis/product_page_reader.h"
 #include "analysis/product_read_ahead.h"
 #include "analysis/web_address.h"
 #include "core/album_list.h"
+#include "core/product_record.h"
 #include "core/run_context.h"
+#include "core/site_index.h"
 #include "core/window_ops.h"
 #include "text/program_key.h"
 #include "text/protected_texts.h"
@@ -17,8 +23,10 @@
 namespace velkado {
 namespace {
 
-// A product that could not be read: a row named by its address, with the reason as its remark.
-void ListFailedProduct(RunContext& context, const std::u16string& address, const std::u16string& reason) {
+// A product that could not be read (or is not read again): a row named by its address, with the
+// reason as its remark.
+void ListFailedProduct(RunContext& context, const std::u16string& address, const std::u16string& reason,
+                       bool doneBefore = false) {
   AppState& state = context.state;
   if (!state.ready) return;
   AlbumRecord record;
@@ -26,6 +34,8 @@ void ListFailedProduct(RunContext& context, const std::u16string& address, const
   record.pageUrl = address;
   record.pictureCount = 0;
   record.remark = reason;
+  record.productNumber = SkuOfProductAddress(address);
+  record.doneBefore = doneBefore;
   const std::int32_t count = AddAlbum(state.albumList, record);
   context.Window().AddAlbumRow(count - 1);
 }
@@ -44,8 +54,12 @@ std::int32_t GalleryCount(const ProductRead& read) {
 
 }  // namespace
 
-std::u16string ProductTallyText(std::int32_t listed, std::int32_t read, std::int32_t failed) {
-  return u"共" + NumberText(listed) + u"个商品：成功" + NumberText(read) + u"个，失败" + NumberText(failed) + u"个";
+std::u16string ProductTallyText(const ProductTally& tally) {
+  std::u16string text = u"共" + NumberText(tally.listed) + u"个商品：成功" + NumberText(tally.read) + u"个，失败" +
+                        NumberText(tally.failed) + u"个";
+  if (tally.skipped > 0) text += u"，已下载跳过" + NumberText(tally.skipped) + u"个";
+  if (tally.unread > 0) text += u"，未读取" + NumberText(tally.unread) + u"个";
+  return text;
 }
 
 std::u16string ProductLineText(std::size_t position, std::size_t count, const std::u16string& what,
@@ -58,12 +72,25 @@ RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::
                                     const std::function<void(const std::vector<std::int32_t>&)>& listed) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
-  state.products = {static_cast<std::int32_t>(products.size()), 0, 0};
+  state.products = {static_cast<std::int32_t>(products.size()), 0, 0, 0, 0};
+  state.unreadProducts.clear();
+  // Products the save folder's record has as done are not read again, unless asked to.
+  std::unordered_set<std::u16string> done;
+  if (!state.readDoneAgain && !state.listSaveFolder.empty()) {
+    std::u16string site = state.listSaveFolder;
+    if (site.back() != u'/') site += u'/';
+    done = ReadDoneProducts(site + kJdSiteFolder);
+  }
+  const auto isDone = [&done](const std::u16string& address) {
+    const std::u16string number = SkuOfProductAddress(address);
+    return !number.empty() && done.count(number) > 0;
+  };
 
-  // Addresses that cannot be read are not handed to the readers; their place in the list stays.
+  // Addresses that cannot be read, or are done, are not handed to the readers; their place in the
+  // list stays.
   std::vector<std::u16string> readable;
   for (const std::u16string& address : products) {
-    if (UnreadableReason(address).empty()) readable.push_back(address);
+    if (UnreadableReason(address).empty() && !isDone(address)) readable.push_back(address);
   }
   ProductReadAhead reader(context, readable);
   std::size_t nextRead = 0;
@@ -72,10 +99,26 @@ RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::
     if (state.retrievalState == RetrievalState::StopRequested) break;
     const std::u16string& address = products[i];
     std::u16string failure = UnreadableReason(address);
+    if (failure.empty() && isDone(address)) {
+      ++state.products.skipped;
+      ListFailedProduct(context, address, kDoneBefore, true);
+      window.SetStatusLine(ProductLineText(i + 1, products.size(), address, kDoneBefore));
+      continue;
+    }
     ProductRead read;
     if (failure.empty()) {
       read = reader.Take(nextRead++);
       if (read.end != ProductReadEnd::Product) failure = read.reason.empty() ? RevealProgramText(MSG_NO_TITLE) : read.reason;
+    }
+    // A wall nobody passed: this product and every one after it wait for a login, not failed.
+    const bool walled = (read.end == ProductReadEnd::Wall && context.pageReads.Closed()) ||
+                        (read.end == ProductReadEnd::NotRead && read.reason == kNotReadWalled);
+    if (walled) {
+      ++state.products.unread;
+      state.unreadProducts.push_back(address);
+      ListFailedProduct(context, address, kNotReadWalled);
+      window.SetStatusLine(ProductLineText(i + 1, products.size(), address, kNotReadWalled));
+      continue;
     }
     if (!failure.empty()) {
       ++state.products.failed;

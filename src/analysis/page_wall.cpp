@@ -9,26 +9,77 @@
 namespace velkado {
 namespace {
 
-constexpr std::u16string_view kTooFrequentHost = u"pc-frequent-pro.pf.jd.com";
-constexpr std::u16string_view kBlockedHost = u"bizsafe-intercept.jd.com";
-constexpr std::u16string_view kRiskHandlerSegment = u"/risk_handler/";
-// What a verification page says; "访问过于频繁" comes with a slider to pass as well.
-constexpr std::u16string_view kVerificationWords[] = {u"安全验证", u"京东验证", u"访问过于频繁", u"验证中心"};
+struct HostWall {
+  std::u16string_view host;
+  PageWall wall;
+};
+
+constexpr HostWall kHostWalls[] = {
+    {kLoginHost, PageWall::Login},
+    {u"plogin.m.jd.com", PageWall::Login},
+    {u"pc-frequent-pro.pf.jd.com", PageWall::TooFrequent},
+    {u"aq.jd.com", PageWall::Verification},
+    {u"safe.jd.com", PageWall::Verification},
+    {u"verify.jd.com", PageWall::Verification},
+    {u"bizsafe-intercept.jd.com", PageWall::Blocked},
+};
+
+struct PathWall {
+  std::u16string_view host;  // empty: any host
+  std::u16string_view segment;
+  PageWall wall;
+};
+
+constexpr PathWall kPathWalls[] = {
+    {u"", u"/risk_handler/", PageWall::Verification},
+    {u"trade.m.jd.com", u"/common/limit.html", PageWall::TooFrequent},
+};
+
+struct WordsWall {
+  std::u16string_view words;
+  PageWall wall;
+  WallWords tier;
+};
+
+// In order: a slider on a "too frequent" page still needs a person to pass it.
+constexpr WordsWall kWordsWalls[] = {
+    {u"JDJRV", PageWall::Verification, WallWords::Unmistakable},
+    {u"<title>京东验证", PageWall::Verification, WallWords::Unmistakable},
+    {u"访问过于频繁", PageWall::TooFrequent, WallWords::Unmistakable},
+    {u"页面访问受限", PageWall::TooFrequent, WallWords::Unmistakable},
+    {u"京东验证", PageWall::Verification, WallWords::All},
+    {u"安全验证", PageWall::Verification, WallWords::All},
+    {u"验证中心", PageWall::Verification, WallWords::All},
+};
 
 }  // namespace
 
-PageWall WallOf(const std::u16string& finalUrl, const std::u16string& pageText) {
+PageWall WallOfAddress(const std::u16string& finalUrl, int statusCode, bool emptyBody) {
   const std::u16string host = WebHostOf(finalUrl);
-  if (host == kLoginHost) return PageWall::Login;
-  if (host == kTooFrequentHost) return PageWall::TooFrequent;
-  if (host == kBlockedHost) return PageWall::Blocked;
-  // The path only: the wall's returnurl names the product page.
+  for (const HostWall& entry : kHostWalls) {
+    if (host == entry.host) return entry.wall;
+  }
+  // The path only: a wall's returnurl names the page it stands in front of.
   const std::u16string_view path = std::u16string_view(finalUrl).substr(0, finalUrl.find(u'?'));
-  if (!host.empty() && path.find(kRiskHandlerSegment) != std::u16string_view::npos) return PageWall::Verification;
-  for (const std::u16string_view words : kVerificationWords) {
-    if (pageText.find(words) != std::u16string::npos) return PageWall::Verification;
+  for (const PathWall& entry : kPathWalls) {
+    if (host.empty() || (!entry.host.empty() && host != entry.host)) continue;
+    if (path.find(entry.segment) != std::u16string_view::npos) return entry.wall;
+  }
+  if (statusCode == 429 || (statusCode == 403 && emptyBody)) return PageWall::TooFrequent;
+  return PageWall::None;
+}
+
+PageWall WallOfWords(const std::u16string& pageText, WallWords words) {
+  for (const WordsWall& entry : kWordsWalls) {
+    if (entry.tier == WallWords::All && words != WallWords::All) continue;
+    if (pageText.find(entry.words) != std::u16string::npos) return entry.wall;
   }
   return PageWall::None;
+}
+
+PageWall WallOf(const std::u16string& finalUrl, const std::u16string& pageText) {
+  const PageWall byAddress = WallOfAddress(finalUrl, 0, false);
+  return byAddress != PageWall::None ? byAddress : WallOfWords(pageText, WallWords::All);
 }
 
 bool IsPassableWall(PageWall wall) { return wall == PageWall::Login || wall == PageWall::Verification; }

@@ -1,7 +1,7 @@
 #pragma once
-// The pages JD puts in front of a product for a visitor it does not trust: its login, its
-// "too frequent" page, its verification and its block. Each is named by where the fetch ended
-// and by the page's own words, and has its own reason for the status line.
+// The pages JD puts in front of a page for a visitor it does not trust: its login, its
+// "too frequent" page, its verification and its block. Each is named by where the fetch ended,
+// by the reply's status and by the page's own words, and has its own reason for the status line.
 #include <cstdint>
 #include <string>
 
@@ -9,14 +9,26 @@ namespace velkado {
 
 enum class PageWall : std::uint8_t {
   None,
-  Login,         // passport.jd.com
-  TooFrequent,   // pc-frequent-pro.pf.jd.com
-  Verification,  // .../risk_handler/..., or a page that asks to be verified
+  Login,         // passport.jd.com, plogin.m.jd.com
+  TooFrequent,   // pc-frequent-pro.pf.jd.com, limit.html, HTTP 429, an empty 403
+  Verification,  // .../risk_handler/..., aq/safe/verify.jd.com, or a page that asks to be verified
   Blocked,       // bizsafe-intercept.jd.com
 };
 
-// The wall a page is, from the address the fetch ended at and the page's text. Only a page that
-// gave no product is asked: a product page may mention any of these words.
+// How much of a page's words count: a page that gave what was asked for may mention any of the
+// milder ones ("安全验证" in a product's description); only a page that gave nothing is read for them.
+enum class WallWords : std::uint8_t {
+  Unmistakable,  // the slider, a page titled 京东验证, the "too frequent" words
+  All,           // those and every verification word
+};
+
+// The wall a reply is, by where it ended and its status alone (`emptyBody`: the reply had no body).
+PageWall WallOfAddress(const std::u16string& finalUrl, int statusCode, bool emptyBody);
+
+// The wall a page's words say it is.
+PageWall WallOfWords(const std::u16string& pageText, WallWords words);
+
+// The address first, then every word: for a page that gave no product.
 PageWall WallOf(const std::u16string& finalUrl, const std::u16string& pageText);
 
 // True for the walls a person passes in a browser: the login and the verification.

@@ -7,6 +7,7 @@
 #include "analysis/colour_variants.h"
 #include "analysis/description_document.h"
 #include "analysis/main_video.h"
+#include "analysis/page_fetch.h"
 #include "analysis/page_messages.h"
 #include "analysis/page_read_failure.h"
 #include "analysis/page_wall.h"
@@ -35,53 +36,57 @@ constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
 
 // One source's page as far as it was read.
 struct SourcePage {
+  bool asked = false;    // false: not read at all (the run is walled or stopped)
   bool fetched = false;  // a 2xx reply came
   HttpResponse response;
-  std::u16string text;   // the whole page; empty unless fetched
+  std::u16string text;   // the whole page; empty unless a reply came
   PageWall wall = PageWall::None;
   std::u16string title;  // empty when the page names no product
   std::optional<GallerySource> gallery;  // where its gallery is; none without one
+  std::u16string notReadReason;
 };
 
-SourcePage FetchSource(HttpClient& http, const std::u16string& address) {
-  SourcePage page;
-  HttpRequest request(address, u"", kPageTimeoutMs);
-  request.extraHeaders = u"Accept-Encoding: gzip, deflate";
-  request.maxSizeKB = kPageMaxSizeKB;
-  // Pages are always fetched fresh (fetch flags 0).
-  page.fetched = http.FetchUrl(request, page.response, 0) && IsSuccessStatus(page.response);
-  if (page.fetched || page.response.statusCode != 0) page.text = GetResponseText(page.response, kPageTextFlags);
-  std::string().swap(page.response.body);  // the text is all that is read from here on
-  return page;
-}
-
 // Whether a gallery source of the page has any picture.
-bool HasPictures(const SourcePage& page, GallerySource source) {
+bool HasPictures(const PageReply& page, GallerySource source) {
   const auto pictures = ProductGallery(page.text, page.response.finalUrl, source);
   return pictures && !pictures->empty();
 }
 
-SourcePage ReadDesktop(HttpClient& http, const std::u16string& address) {
-  SourcePage page = FetchSource(http, address);
-  if (page.fetched) {
-    page.title = ProductTitle(page.text);
-    if (HasPictures(page, GallerySource::DesktopStrip)) {
-      page.gallery = GallerySource::DesktopStrip;
-    } else if (HasPictures(page, GallerySource::DesktopImageList)) {
-      page.gallery = GallerySource::DesktopImageList;
+// Reads `address` as a desktop or a phone product page: its title and where its gallery is.
+SourcePage ReadSource(RunContext& context, const std::u16string& address, bool phone) {
+  SourcePage page;
+  HttpRequest request(address, u"", kPageTimeoutMs);
+  request.extraHeaders = u"Accept-Encoding: gzip, deflate";
+  request.maxSizeKB = kPageMaxSizeKB;
+  // Pages are always fetched fresh (fetch flags 0). A page that names a product and its gallery
+  // is one, whatever else its words say.
+  PageReply reply = FetchPage(context, request, kPageTextFlags, [&page, phone](const PageReply& got) {
+    page.title.clear();
+    page.gallery.reset();
+    if (!got.fetched) return false;
+    if (phone) {
+      page.title = ReadPhoneProduct(got.text).title;
+      if (HasPictures(got, GallerySource::PhonePage)) page.gallery = GallerySource::PhonePage;
+    } else {
+      page.title = ProductTitle(got.text);
+      if (HasPictures(got, GallerySource::DesktopStrip)) {
+        page.gallery = GallerySource::DesktopStrip;
+      } else if (HasPictures(got, GallerySource::DesktopImageList)) {
+        page.gallery = GallerySource::DesktopImageList;
+      }
     }
+    return !page.title.empty() && page.gallery.has_value();
+  });
+  page.asked = reply.asked;
+  page.fetched = reply.fetched;
+  page.response = std::move(reply.response);
+  page.text = std::move(reply.text);
+  page.wall = reply.wall;
+  page.notReadReason = std::move(reply.reason);
+  if (page.wall != PageWall::None || !page.fetched) {
+    page.title.clear();
+    page.gallery.reset();
   }
-  if (page.title.empty() || !page.gallery) page.wall = WallOf(page.response.finalUrl, page.text);
-  return page;
-}
-
-SourcePage ReadPhone(HttpClient& http, const std::u16string& address) {
-  SourcePage page = FetchSource(http, address);
-  if (page.fetched) {
-    page.title = ReadPhoneProduct(page.text).title;
-    if (HasPictures(page, GallerySource::PhonePage)) page.gallery = GallerySource::PhonePage;
-  }
-  if (page.title.empty() || !page.gallery) page.wall = WallOf(page.response.finalUrl, page.text);
   return page;
 }
 
@@ -92,6 +97,11 @@ bool IsProduct(const SourcePage& page) { return page.wall == PageWall::None && !
 // comes first.
 ProductRead FailureOf(const SourcePage& desktop, const SourcePage* phone) {
   ProductRead read;
+  if (!desktop.asked) {
+    read.end = ProductReadEnd::NotRead;
+    read.reason = desktop.notReadReason;
+    return read;
+  }
   const SourcePage* walled = desktop.wall != PageWall::None          ? &desktop
                              : phone && phone->wall != PageWall::None ? phone
                                                                       : nullptr;
@@ -114,13 +124,13 @@ ProductRead FailureOf(const SourcePage& desktop, const SourcePage* phone) {
 
 }  // namespace
 
-ProductRead ReadProduct(HttpClient& http, const std::u16string& address) {
+ProductRead ReadProduct(RunContext& context, const std::u16string& address) {
   // The desktop page first, as the address says; the phone page when it gives no product.
-  SourcePage desktop = ReadDesktop(http, address);
+  SourcePage desktop = ReadSource(context, address, false);
   std::optional<SourcePage> phone;
-  if (!IsProduct(desktop)) {
+  if (desktop.asked && !IsProduct(desktop)) {
     const std::u16string phoneAddress = PhonePageAddress(address);
-    if (!phoneAddress.empty()) phone = ReadPhone(http, phoneAddress);
+    if (!phoneAddress.empty()) phone = ReadSource(context, phoneAddress, true);
   }
 
   SourcePage* source = nullptr;
@@ -147,11 +157,13 @@ ProductPageOutcome ReadProductPage(RunContext& context, const std::u16string& ad
   if (context.http == nullptr) return {};
 
   context.pageReadSlots.acquire();
-  ProductRead read = ReadProduct(*context.http, address);
+  ProductRead read = ReadProduct(context, address);
   context.pageReadSlots.release();
   switch (read.end) {
     case ProductReadEnd::Product:
       break;
+    case ProductReadEnd::NotRead:
+      return {0, std::move(read.reason)};
     case ProductReadEnd::NoProduct:
       context.Window().ShowMessage(read.reason);
       return {};
@@ -183,6 +195,7 @@ std::int32_t ListReadProduct(RunContext& context, const std::u16string& address,
   record.gallerySource = read.page.source;
   record.kind = AlbumKind::ProductGallery;
   record.mainVideoId = MainVideoId(page, read.page.source);  // the job asks for it when the option is on
+  record.productNumber = SkuOfProductAddress(address);
 
   // Everything else the page says is read before the page is handed over.
   std::vector<AlbumRecord> more;
@@ -202,6 +215,7 @@ std::int32_t ListReadProduct(RunContext& context, const std::u16string& address,
       if (SkuOfProductAddress(colour.pageUrl) != group.sku) continue;  // a sku that is no number
       colour.coverUrl = group.imagePath.empty() ? std::u16string() : GalleryPathAddress(group.imagePath, scheme);
       colour.kind = AlbumKind::ColourGallery;
+      colour.productNumber = record.productNumber;
       more.push_back(std::move(colour));
     }
   }
@@ -213,6 +227,7 @@ std::int32_t ListReadProduct(RunContext& context, const std::u16string& address,
       description.pageUrl = address;
       description.kind = AlbumKind::Description;
       description.descriptionUrl = document;
+      description.productNumber = record.productNumber;
       more.push_back(std::move(description));
     }
   }

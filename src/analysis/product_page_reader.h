@@ -15,10 +15,12 @@ enum class ProductReadEnd : std::uint8_t {
   Wall,         // JD asked for a login or a check instead
   NoProduct,    // a page came, but it names no product
   FetchFailed,  // no page came
+  NotRead,      // not asked for: the run met a wall nobody passed, or was stopped
 };
 
 // A product read from its desktop page, or from its phone page when the desktop page gives none.
-// Touches no run state, so that several products can be read at once.
+// Touches no run state but the pace and walls its page reads share, so that several products can
+// be read at once.
 struct ProductRead {
   ProductReadEnd end = ProductReadEnd::FetchFailed;
   std::u16string title;  // as the page gives it; AddAlbum cleans it
@@ -29,7 +31,7 @@ struct ProductRead {
   std::u16string loginAddress;
 };
 
-ProductRead ReadProduct(HttpClient& http, const std::u16string& address);
+ProductRead ReadProduct(RunContext& context, const std::u16string& address);
 
 // What reading and listing one typed product came to.
 struct ProductPageOutcome {

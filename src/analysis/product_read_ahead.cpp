@@ -56,7 +56,7 @@ void ProductReadAhead::Stop() {
 ProductRead ProductReadAhead::ReadOne(const std::u16string& address) {
   if (context_.http == nullptr) return {};
   context_.pageReadSlots.acquire();
-  ProductRead read = ReadProduct(*context_.http, address);
+  ProductRead read = ReadProduct(context_, address);
   context_.pageReadSlots.release();
   return read;
 }

@@ -1,5 +1,7 @@
 #include "analysis/retrieval.h"
 
+#include <chrono>
+
 #include "analysis/list_retrieval.h"
 #include "analysis/product_address.h"
 #include "analysis/product_page_reader.h"
@@ -42,13 +44,14 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
     }
     if (feeding) feed->WaitForRoom(kMostAlbumsAhead, stopAsked);
   };
-  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed), overlap);
+  const auto waitTurn = [&context, &stopAsked] { return context.pageReads.Pace().WaitTurn(stopAsked); };
+  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed, waitTurn), overlap);
 
   window.RefreshGrid();
   const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
   window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
   const ProductTally& tally = state.products;
-  window.SetStatusLine(ProductTallyText(tally.listed, tally.read, tally.failed));
+  window.SetStatusLine(ProductTallyText(tally));
 
   const bool stopRequested = state.retrievalState == RetrievalState::StopRequested;
   window.EndRetrievalUi();
@@ -63,6 +66,20 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
   return listed;
 }
 
+// Each retrieval reads at the pace the settings (or velkado-cli's options) set, with no wall
+// standing; only a list passes walls in the browser, a single product reports them as it is.
+void RestartPageReads(RunContext& context, bool list) {
+  const AppState& state = context.state;
+  const ReadingPace pace = state.settings.Copy().pace;
+  const std::int32_t gapMs = state.pageGapMs;
+  const std::int32_t waitMs = state.wallWaitMs;
+  const std::chrono::milliseconds gap = gapMs >= 0 ? std::chrono::milliseconds(gapMs) : std::chrono::seconds(pace.pageGapSec);
+  const std::chrono::milliseconds wait =
+      waitMs >= 0 ? std::chrono::milliseconds(waitMs) : std::chrono::seconds(pace.wallWaitSec);
+  context.pageReads.Restart(gap, wait);
+  context.pageReads.SetPassWalls(list);
+}
+
 }  // namespace
 
 RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAddress,
@@ -70,6 +87,8 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   AppState& state = context.state;
   WindowOps& window = context.Window();
   state.products = {};
+  state.unreadProducts.clear();
+  RestartPageReads(context, ProductsNamedIn(TrimBlanks(typedAddress)) >= 2);
   // A stop asked for before the thread ran stays asked for.
   RetrievalState idle = RetrievalState::Idle;
   state.retrievalState.compare_exchange_strong(idle, RetrievalState::Running);

@@ -97,12 +97,13 @@ std::vector<FoundLink> DistinctLinks(const std::u16string& text) {
 
 }  // namespace
 
-std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text) {
+std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text,
+                                             const std::function<bool()>& waitTurn) {
   std::vector<std::u16string> products;
   std::unordered_set<std::u16string> seen;
   for (const FoundLink& link : DistinctLinks(text)) {
     std::u16string address = link.found.address;
-    if (link.shortLink && http != nullptr) {
+    if (link.shortLink && http != nullptr && (!waitTurn || waitTurn())) {
       if (const std::optional<FoundAddress> led = FirstProductIn(DecodeAsciiEscapes(FollowOnce(*http, address))))
         address = led->address;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the address box (or velkado-cli's address) asks for, as the retrieval reads it.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@ std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string
 
 // Every product a text names (a pasted list, share texts, a file), in the order they stand, each
 // once, as desktop page addresses; short links are followed as above. A short link that leads to
-// no product stays as it is, for the retrieval to report like any address it cannot read.
-std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text);
+// no product stays as it is, for the retrieval to report like any address it cannot read. Each
+// link waits for `waitTurn`, when given, as every page read of a list does; false leaves it unfollowed.
+std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text,
+                                             const std::function<bool()>& waitTurn = {});
 
 // How many different products and short links a text names, none followed: 2 or more make it a list.
 std::size_t ProductsNamedIn(const std::u16string& text);

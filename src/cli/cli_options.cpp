@@ -8,6 +8,32 @@ namespace {
 
 bool NamesProducts(const std::string& arg) { return ProductsNamedIn(FromUtf8(arg)) > 0; }
 
+// Seconds as given ("2", "0.5"), in milliseconds; -1 when it is no such number or lies outside
+// `low` to `high` seconds.
+int SecondsValue(const std::string& text, int low, int high) {
+  long long whole = 0, fraction = 0, scale = 1;
+  bool point = false, digits = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (!point) {
+        whole = whole * 10 + (c - '0');
+        if (whole > high) return -1;
+      } else if (scale < 1000) {
+        fraction = fraction * 10 + (c - '0');
+        scale *= 10;
+      }
+    } else {
+      return -1;
+    }
+  }
+  if (!digits) return -1;
+  const long long ms = whole * 1000 + fraction * 1000 / scale;
+  return ms < low * 1000LL || ms > high * 1000LL ? -1 : static_cast<int>(ms);
+}
+
 }  // namespace
 
 CliOptions ParseCliOptions(const std::vector<std::string>& args) {
@@ -45,9 +71,15 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.onlyMain = true;
       continue;
     }
+    if (arg == "--again") {
+      options.again = true;
+      continue;
+    }
     const bool input = name == "-i" || name == "--input-file";
     const bool folder = name == "-o" || name == "--save-folder";
-    if (!input && !folder) {
+    const bool gap = name == "--page-gap";
+    const bool wait = name == "--wall-wait";
+    if (!input && !folder && !gap && !wait) {
       options.error = "unknown option: " + arg;
       return options;
     }
@@ -62,7 +94,14 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.error = "option " + name + " needs a value";
       return options;
     }
-    if (input) {
+    if (gap || wait) {
+      const int ms = gap ? SecondsValue(value, 0, 60) : SecondsValue(value, 0, 3600);
+      if (ms < 0) {
+        options.error = "option " + name + " needs seconds (" + (gap ? "0 to 60" : "0 to 3600") + "): " + value;
+        return options;
+      }
+      (gap ? options.pageGapMs : options.wallWaitMs) = ms;
+    } else if (input) {
       options.inputFiles.push_back(value);
     } else {
       if (folderNamed) {
@@ -124,19 +163,36 @@ std::string CliUsage() {
          "on the same list and save folder with 不下载以前下载过的图片 set, nothing is downloaded\n"
          "twice: only the pages are read again.\n"
          "\n"
+         "JD walls a program that reads its pages fast. After the first 6 page reads, one page read\n"
+         "starts per gap (页面间隔, 2 s ± 50%); picture files are not paced. When JD answers \"too\n"
+         "frequent\", the run waits (被限制后等待, 300 s), doubles the gap and reads the page again (3\n"
+         "times at most). A product whose albums all completed is recorded in\n"
+         "SAVE_FOLDER/京东/商品记录.tsv, and a later list into that folder skips it without reading\n"
+         "its pages (a single address is always read). When JD asks for a login or a verification,\n"
+         "no further page is read: what was listed is downloaded, and the products not read are\n"
+         "written to SAVE_FOLDER/京东/未完成商品-<date-time>.txt; log in (or pass the check) in\n"
+         "the window's login browser, then run velkado-cli -i <that file> SAVE_FOLDER.\n"
+         "\n"
          "  -i, --input-file FILE   read product addresses from FILE (UTF-8 or GBK, any separators;\n"
          "                          - for standard input); may be given more than once\n"
          "  -o, --save-folder DIR   save into DIR (every argument is then an address)\n"
          "      --only-main         each product's own gallery only, for this run: as if\n"
          "                          获取颜色款式相册, 获取商品详情图 and 下载主图视频 were off\n"
          "                          (soft.dat is not changed)\n"
+         "      --page-gap SECONDS  the gap between page reads for this run (0 to 60, decimals\n"
+         "                          allowed; 0 paces nothing); default 页面间隔 of soft.dat (2)\n"
+         "      --wall-wait SECONDS how long to wait when JD says \"访问过于频繁\" (0 to 3600);\n"
+         "                          default 被限制后等待 of soft.dat (300)\n"
+         "      --again             read again the products that SAVE_FOLDER/京东/商品记录.tsv\n"
+         "                          has as done (a list skips them otherwise)\n"
          "  -h, --help              show this help and exit\n"
          "  -V, --version           show the version and the start-up service in use, and exit\n"
          "\n"
          "Exit status: 0 when every product was read and every album downloaded to its end;\n"
          "3 when some products or pictures failed and others succeeded; 1 when none succeeded\n"
          "(no album was listed, every picture failed, or the download could not start); 2 for a\n"
-         "wrong command line;\n"
+         "wrong command line; 4 when JD asked for a login or a verification and products were left\n"
+         "unread (see above);\n"
          "130/143 when stopped by SIGINT/SIGTERM (the pictures saved so far stay, each one whole;\n"
          "the next run on the same list finishes what is missing).\n";
 }

@@ -15,6 +15,9 @@ struct CliOptions {
   std::string saveFolder;  // empty: the folder history's newest entry, else the working folder
   std::string error;       // what was wrong, for a usage error
   bool onlyMain = false;   // --only-main: the product's own gallery only, for this run
+  bool again = false;      // --again: products the save folder's record has as done are read again
+  int pageGapMs = -1;      // --page-gap SECONDS, for this run; -1: the settings'
+  int wallWaitMs = -1;     // --wall-wait SECONDS, for this run; -1: the settings'
 };
 
 // The last of several arguments is the save folder when it names no product; with -o every

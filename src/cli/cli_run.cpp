@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,8 +17,10 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/save_folder.h"
+#include "core/site_index.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
+#include "platform/atomic_file.h"
 #include "platform/installed_files.h"
 #include "platform/user_paths.h"
 #include "service/service_config.h"
@@ -55,6 +58,33 @@ std::optional<std::u16string> AddressText(const CliOptions& options, std::FILE* 
   return text;
 }
 
+// "YYYYMMDD-HHMMSS", local time, for a file name.
+std::string FileTimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char buffer[32] = {};
+  if (localtime_r(&now, &local) == nullptr) return "0";
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return buffer;
+}
+
+// The products a wall left unread go into a list file in the site folder, and standard error says
+// how to go on once the wall is passed.
+void WriteUnreadList(const std::vector<std::u16string>& unread, std::u16string saveFolder, std::FILE* err) {
+  if (!saveFolder.empty() && saveFolder.back() != u'/') saveFolder += u'/';
+  const std::string path = ToUtf8(saveFolder + kJdSiteFolder) + "未完成商品-" + FileTimeStamp() + ".txt";
+  std::string lines;
+  for (const std::u16string& address : unread) lines += ToUtf8(address) + "\n";
+  std::fprintf(err, "京东要求登录或验证，%zu个商品未读取。\n", unread.size());
+  if (WriteFileAtomically(path, lines)) {
+    std::fprintf(err, "未读取的商品已写入 %s\n", path.c_str());
+    std::fprintf(err, "请在 Velkado 窗口中用菜单“登录 → 京东”登录或完成验证，然后运行：velkado-cli -i '%s' '%s'\n",
+                 path.c_str(), ToUtf8(saveFolder).c_str());
+  } else {
+    std::fprintf(err, "velkado-cli: cannot write %s; the products not read:\n%s", path.c_str(), lines.c_str());
+  }
+}
+
 // Runs what the window runs when the addresses are pasted and "获取相册" pressed: the retrieval, and
 // the download it starts by itself; a list ends with its summary.
 int Retrieve(const std::u16string& addresses, const CliOptions& options, const std::u16string& programFolder,
@@ -69,6 +99,9 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   state.settings.LoadSettings(programFolder);
   state.ready = true;  // no start-up exchange here
   state.onlyMainPictures = options.onlyMain;
+  state.readDoneAgain = options.again;
+  state.pageGapMs = options.pageGapMs;
+  state.wallWaitMs = options.wallWaitMs;
 
   TerminalWindow window(context, out, err, ::isatty(::fileno(out)) == 1);
   context.AttachWindow(window);
@@ -94,10 +127,11 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   context.liveWorkers.WaitNone(std::chrono::minutes(10));
   const RunTally tally = TallyOfRun(context, window.JobEnded());
   // One product says all there is to say on its way; a list is summed up.
-  if (tally.productsListed > 1) {
+  if (tally.products.listed > 1) {
     for (const std::u16string& line : SummaryLines(tally)) std::fprintf(out, "%s\n", ToUtf8(line).c_str());
     std::fflush(out);
   }
+  if (!tally.unread.empty()) WriteUnreadList(tally.unread, session.SaveFolder(), err);
   if (signals.Received() != 0) return 128 + signals.Received();
   return ExitStatusOf(tally);
 }

@@ -141,6 +141,21 @@ void TerminalWindow::OfferLogin(const std::u16string& address) {
   PrintLine(err_, u"请在 Velkado 窗口中用菜单“登录 → 京东”登录或完成验证，然后重试；velkado-cli 与窗口共用这一登录。");
 }
 
+void TerminalWindow::ShowWallWait(int secondsLeft) {
+  // Once per wall, not once a second: a log of a long list stays readable.
+  std::lock_guard lock(mutex_);
+  const bool newWait = secondsLeft > wallWaitShown_;
+  wallWaitShown_ = secondsLeft;
+  if (newWait) PrintLine(err_, u"京东限制访问，" + NumberText(secondsLeft) + u"秒后继续");
+}
+
+bool TerminalWindow::PassWall(const std::u16string& address) {
+  // No browser here: the list stops reading, and the run says how to go on.
+  std::lock_guard lock(mutex_);
+  PrintLine(err_, u"京东要求登录/验证：" + address);
+  return false;
+}
+
 void TerminalWindow::ConfigLoaded() {}
 
 void TerminalWindow::SetSiteList(const std::vector<std::u16string>&) {}

@@ -38,6 +38,8 @@ class TerminalWindow : public WindowOps {
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;
   void OfferLogin(const std::u16string& address) override;
+  void ShowWallWait(int secondsLeft) override;
+  bool PassWall(const std::u16string& address) override;
   void ConfigLoaded() override;
   void SetSiteList(const std::vector<std::u16string>& names) override;
   void ShowUpdateLink() override;
@@ -57,6 +59,7 @@ class TerminalWindow : public WindowOps {
   mutable std::mutex mutex_;
   std::u16string progress_;  // the progress line drawn in place, empty when none is
   bool jobEnded_ = false;
+  int wallWaitShown_ = 0;  // the seconds left when the wait was last said; a longer one is a new wall
 };
 
 // The progress text with a bar in front when it is a "已下载%d/%d......" count.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/album_list.h"
 #include "core/kept_pages.h"
@@ -23,6 +24,8 @@ struct ProductTally {
   std::int32_t listed = 0;  // products the address named
   std::int32_t read = 0;
   std::int32_t failed = 0;
+  std::int32_t skipped = 0;  // done before, by the save folder's record: not read again
+  std::int32_t unread = 0;   // not read: a login or verification wall stood that nobody passed
 };
 
 struct AppState {
@@ -36,6 +39,17 @@ struct AppState {
   // Only the gallery of the product typed, whatever the options say: for one run, never saved.
   std::atomic<bool> onlyMainPictures{false};
   ProductTally products;        // written by the retrieval, read once it has ended
+  // The products of the last list left unread by a wall, the walled one first, in list order;
+  // written by the retrieval, read once it has ended.
+  std::vector<std::u16string> unreadProducts;
+  // The save folder a list is retrieved for, whose record says which products are done; set
+  // before the retrieval starts. Empty: no product is skipped.
+  std::u16string listSaveFolder;
+  // "重新下载已完成的商品": lists read every product again, whatever the record says. For one run.
+  std::atomic<bool> readDoneAgain{false};
+  // velkado-cli's --page-gap and --wall-wait for one run, in milliseconds; -1: as the settings say.
+  std::atomic<std::int32_t> pageGapMs{-1};
+  std::atomic<std::int32_t> wallWaitMs{-1};
 };
 
 }  // namespace velkado

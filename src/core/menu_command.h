@@ -39,6 +39,10 @@ enum class MenuCommand {
   ImportAndDownload,
   ExportDownloads,
   ExportThunderList,
+  // A list's products that a login or verification wall left unread, read again; and lists that
+  // read every product again, whatever the save folder's record says (a check mark, for one run).
+  RetryUnread,
+  ReadDoneAgain,
   // "<辅助功能>"
   FileProcessing,
   // "<帮助>"

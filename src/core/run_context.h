@@ -12,6 +12,7 @@
 
 #include "core/app_state.h"
 #include "core/failure_tally.h"
+#include "core/page_read_gate.h"
 
 namespace velkado {
 
@@ -67,6 +68,8 @@ public:
   // Product pages are read at most two at once, by whichever thread reads them, to stay polite to
   // JD; a thread holds a slot for the whole read of one product (desktop and phone page).
   std::counting_semaphore<2> pageReadSlots{2};
+  // The pace of every page read and the walls met, for the current retrieval and what it downloads.
+  PageReadGate pageReads;
 
 private:
   WindowOps* window_ = nullptr;

@@ -59,11 +59,24 @@ struct NamingRules {
   std::uint8_t folderMode = 0;  // 0 folder named after the album, 1 no album folder
 };
 
+// How quickly JD's pages are read, so that a long list is not walled: a gap between page reads
+// after the first few (0 paces nothing) and the wait after JD says "too frequent".
+inline constexpr std::uint16_t kDefaultPageGapSec = 2;
+inline constexpr std::uint16_t kLongestPageGapSec = 60;
+inline constexpr std::uint16_t kDefaultWallWaitSec = 300;
+inline constexpr std::uint16_t kLongestWallWaitSec = 3600;
+
+struct ReadingPace {
+  std::uint16_t pageGapSec = kDefaultPageGapSec;    // 0 to kLongestPageGapSec
+  std::uint16_t wallWaitSec = kDefaultWallWaitSec;  // 1 to kLongestWallWaitSec
+};
+
 struct Settings {
   std::array<DownloadLimits, kSiteCount> downloadLimits{};
   std::array<NamingRules, kSiteCount> namingRules{};
   HistoryList urlHistory{};
   HistoryList folderHistory{};
+  ReadingPace pace{};
 };
 
 // The text of a fixed-width field, up to its first NUL.

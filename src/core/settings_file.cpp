@@ -60,6 +60,9 @@ std::string EncodeSettings(const Settings& settings) {
     PutText(out, kUrlHistoryOffset + i * kHistoryTextBytes, settings.urlHistory[i]);
     PutText(out, kFolderHistoryOffset + i * kHistoryTextBytes, settings.folderHistory[i]);
   }
+  PutU16(out, kAddedRoomOffset, kAddedFieldsWritten);
+  PutU16(out, kAddedRoomOffset + 2, settings.pace.pageGapSec);
+  PutU16(out, kAddedRoomOffset + 4, settings.pace.wallWaitSec);
   return out;
 }
 
@@ -90,6 +93,10 @@ Settings DecodeSettings(std::string_view bytes) {
     GetText(in, kUrlHistoryOffset + i * kHistoryTextBytes, settings.urlHistory[i]);
     GetText(in, kFolderHistoryOffset + i * kHistoryTextBytes, settings.folderHistory[i]);
   }
+  // Fields the file does not hold keep their defaults.
+  const std::uint16_t held = GetU16(in, kAddedRoomOffset);
+  if (held >= 1) settings.pace.pageGapSec = GetU16(in, kAddedRoomOffset + 2);
+  if (held >= 2) settings.pace.wallWaitSec = GetU16(in, kAddedRoomOffset + 4);
   return settings;
 }
 
@@ -98,6 +105,9 @@ void RepairSettings(Settings& settings, bool fileFound) {
     if (down.threadCount == 0 || down.threadCount > 15) down.threadCount = 5;
     if (down.timeoutSec < 10) down.timeoutSec = 30;
   }
+  if (settings.pace.pageGapSec > kLongestPageGapSec) settings.pace.pageGapSec = kLongestPageGapSec;
+  if (settings.pace.wallWaitSec == 0) settings.pace.wallWaitSec = kDefaultWallWaitSec;
+  if (settings.pace.wallWaitSec > kLongestWallWaitSec) settings.pace.wallWaitSec = kLongestWallWaitSec;
   if (fileFound) return;
   settings.namingRules[kYupooSlot].saveFlags |= FLAG_FIX_ORDER | FLAG_YUPOO_LARGE;
   settings.namingRules[kFiftyOneSlot].nameBase = 1;

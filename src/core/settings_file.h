@@ -1,7 +1,11 @@
 #pragma once
-// The image of Settings in "soft.dat": 19808 bytes, little-endian, UTF-16LE texts, no
+// The image of Settings in "soft.dat": 19872 bytes, little-endian, UTF-16LE texts, no
 // header. Written field by field, never as a memory image, so the layout is the same everywhere.
+// The first 19808 bytes are laid out as they always were; the room after them holds what later
+// builds added, behind a mark that says how much of it a file holds (a file of an earlier build,
+// shorter or zero there, gets their defaults).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,9 +22,14 @@ inline constexpr std::size_t kDownloadLimitsOffset = 0;
 inline constexpr std::size_t kNamingRulesOffset = kDownloadLimitsOffset + kSiteCount * kDownloadLimitsBytes;
 inline constexpr std::size_t kUrlHistoryOffset = kNamingRulesOffset + kSiteCount * kNamingRulesBytes;
 inline constexpr std::size_t kFolderHistoryOffset = kUrlHistoryOffset + kHistoryCount * kHistoryTextBytes;
-inline constexpr std::size_t kSettingsFileBytes = kFolderHistoryOffset + kHistoryCount * kHistoryTextBytes;
+inline constexpr std::size_t kAddedRoomOffset = kFolderHistoryOffset + kHistoryCount * kHistoryTextBytes;
+inline constexpr std::size_t kAddedRoomBytes = 64;
+inline constexpr std::size_t kSettingsFileBytes = kAddedRoomOffset + kAddedRoomBytes;
 static_assert(kNamingRulesOffset == 192 && kUrlHistoryOffset == 11808 && kFolderHistoryOffset == 15808 &&
-              kSettingsFileBytes == 19808);
+              kAddedRoomOffset == 19808 && kSettingsFileBytes == 19872);
+// The added room: a u16 mark (how many of its fields the file holds), then its fields in the
+// order they were added, u16 each: the page gap (seconds), the wait after a wall (seconds).
+inline constexpr std::uint16_t kAddedFieldsWritten = 2;
 
 // Exactly kSettingsFileBytes bytes.
 std::string EncodeSettings(const Settings& settings);
@@ -29,7 +38,8 @@ std::string EncodeSettings(const Settings& settings);
 // anything beyond is ignored.
 Settings DecodeSettings(std::string_view bytes);
 
-// Out-of-range thread counts become 5 and time-outs under 10 seconds become 30. Without a file the
+// Out-of-range thread counts become 5 and time-outs under 10 seconds become 30; a page gap beyond
+// 60 seconds becomes 60, a wall wait of 0 the default and one beyond an hour an hour. Without a file the
 // first-run defaults apply as well: fixed order for Yupoo, Taobao and JD, large pictures for Yupoo,
 // names from the sequence number for 51.
 void RepairSettings(Settings& settings, bool fileFound);

@@ -38,6 +38,15 @@ std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& inpu
   return param;
 }
 
+std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, const std::u16string& wallWaitSec) {
+  ReadingPace pace;
+  pace.pageGapSec = NumberFieldValue(pageGapSec);
+  pace.wallWaitSec = NumberFieldValue(wallWaitSec);
+  if (pace.pageGapSec > kLongestPageGapSec) return std::nullopt;
+  if (pace.wallWaitSec < 1 || pace.wallWaitSec > kLongestWallWaitSec) return std::nullopt;
+  return pace;
+}
+
 std::u16string CutNamingText(const std::u16string& text) {
   return CutUnits(text, kNamingRulesEditLength, LoneHighSurrogate::kDrop);
 }

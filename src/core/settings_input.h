@@ -22,6 +22,10 @@ struct DownloadLimitsInput {
 // otherwise nothing, and the slot keeps what it has.
 std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& input);
 
+// "页面间隔" (0 to 60 seconds) and "被限制后等待" (1 to 3600 seconds) as typed; nothing when either
+// is out of range.
+std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, const std::u16string& wallWaitSec);
+
 // Longest text the file-name dialog stores in a field; longer texts are cut without a word.
 inline constexpr std::size_t kNamingRulesEditLength = 38;
 // The first 38 code units, one fewer when the cut would split a surrogate pair.

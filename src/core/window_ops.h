@@ -53,6 +53,12 @@ public:
   // offers to open it in the login browser, where the user passes it; a terminal names it and
   // where to log in. Returns once the user has answered.
   virtual void OfferLogin(const std::u16string& address) = 0;
+  // JD said the run reads too fast: page reads wait, `secondsLeft` more seconds (told once a
+  // second). The window counts down in its status line; a terminal says the wait once.
+  virtual void ShowWallWait(int secondsLeft) = 0;
+  // A list met a login or a verification at `address`: the window opens the login browser there
+  // and returns once its dialog is closed, true to read the page again; a terminal returns false.
+  virtual bool PassWall(const std::u16string& address) = 0;
 
   // The start-up exchange is over: the splash goes, the window shows and becomes ready. Does not wait.
   virtual void ConfigLoaded() = 0;

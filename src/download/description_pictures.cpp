@@ -33,7 +33,7 @@ std::u16string CollectDescriptionPictures(RunContext& context, const JobAlbum& j
     return why;
   };
 
-  const InterfaceReply reply = FetchInterfaceText(*context.http, album.descriptionUrl, album.pageUrl);
+  const InterfaceReply reply = FetchInterfaceText(context, album.descriptionUrl, album.pageUrl);
   if (!reply.text) {
     return cameShort(kDescriptionFailed + reply.failure);
   }

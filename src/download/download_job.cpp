@@ -1,6 +1,7 @@
 #include "download/download_job.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "analysis/product_read_ahead.h"
 #include "core/album_feed.h"
 #include "core/album_list.h"
+#include "core/product_record.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/site_index.h"
@@ -82,7 +84,37 @@ bool NeedsPageRead(const AppState& state, const JobAlbum& album) {
 struct JobEnd {
   std::uint32_t queued = 0;   // pictures queued, in either mode
   std::u16string lastFolder;  // the folder of the last album worked on (the root when it got none)
+  // Albums that completed, by index: every picture whole on disk (fetched now or before), and how many.
+  std::map<std::int32_t, std::int32_t> completed;
 };
+
+// The products all of whose albums completed in this job go into the site folder's record, so
+// that a later list into the same folder does not read them again.
+void RecordDoneProducts(const AppState& state, const std::u16string& siteFolder, const JobEnd& end) {
+  struct Product {
+    std::int32_t albums = 0, pictures = 0;
+    bool whole = true;
+  };
+  std::map<std::u16string, Product> products;
+  for (std::int32_t i = 0; i < AlbumCount(state.albumList); ++i) {
+    const AlbumRecord& album = AlbumAt(state.albumList, i);
+    if (album.productNumber.empty() || album.doneBefore) continue;
+    Product& product = products[album.productNumber];
+    ++product.albums;
+    const auto completed = end.completed.find(i);
+    if (completed == end.completed.end()) {
+      product.whole = false;
+    } else {
+      product.pictures += completed->second;
+    }
+  }
+  std::vector<DoneProduct> done;
+  const std::u16string now = RecordTimeNow();
+  for (const auto& [number, product] : products) {
+    if (product.whole) done.push_back({number, now, product.albums, product.pictures});
+  }
+  velkado::RecordDoneProducts(siteFolder, done);
+}
 
 // Everything the job does once the root folder is there, between BeginDownloadUi and
 // EndDownloadUi: album after album, in the order the feed hands them over, is listed and queued to
@@ -92,7 +124,7 @@ struct JobEnd {
 JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
-  JobEnd end{0, root};
+  JobEnd end{0, root, {}};
 
   context.failedPictures.Clear();
   context.savedPictures = 0;
@@ -116,6 +148,9 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       context.savedPictures += static_cast<std::uint32_t>(album->saved) - kept;
       context.skippedPictures += kept;
       FinishAlbum(*album, flags, window);
+      if (album->AllSaved() && album->pictures.problem.empty()) {
+        end.completed[album->albumIndex] = static_cast<std::int32_t>(album->saved);
+      }
     }
   };
   // A stop that came before the job must not be lost; one from an earlier job is over.
@@ -160,6 +195,10 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     context.skippedPictures += static_cast<std::uint32_t>(listed.skipped);
     // An album that came to nothing says why in its row, not only in a passing status line.
     if (listed.pictures.empty() && !listed.problem.empty()) window.SetAlbumNote(album.index, listed.problem);
+    // Nothing new to fetch, and nothing wrong: every picture is there from before.
+    if (listed.pictures.empty() && listed.problem.empty() && !stopAsked()) {
+      end.completed[album.index] = static_cast<std::int32_t>(listed.skipped);
+    }
     if (listed.pictures.empty() || stopAsked()) continue;
     end.queued += static_cast<std::uint32_t>(listed.pictures.size());
 
@@ -239,6 +278,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   const JobEnd end = DownloadAlbums(context, savePath, *feed);
   // The tally below is the retrieval's, final once it has closed the feed.
   feed->WaitClosed();
+  if (!(state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_THUNDER_ONLY)) RecordDoneProducts(state, savePath, end);
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
   window.EndDownloadUi();
   state.downloadState = DownloadState::Idle;
@@ -246,7 +286,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   // line: "下载完毕，共3个商品：成功2个，失败1个，2张图片下载失败：服务器回答 HTTP 404 2张".
   const ProductTally& products = state.products;
   std::u16string closing;
-  if (products.listed > 1) closing = ProductTallyText(products.listed, products.read, products.failed);
+  if (products.listed > 1) closing = ProductTallyText(products);
   if (context.failedPictures.Total() > 0) {
     closing += (closing.empty() ? u"" : u"，") + FailureCountsText(context.failedPictures);
   }

@@ -1,7 +1,8 @@
 #include "download/interface_fetch.h"
 
+#include "analysis/page_fetch.h"
 #include "analysis/page_read_failure.h"
-#include "net/http_client.h"
+#include "analysis/page_wall.h"
 #include "net/http_request.h"
 #include "net/http_response.h"
 #include "net/response_text.h"
@@ -13,18 +14,22 @@ constexpr std::uint32_t kInterfaceTimeoutMs = 20000;
 
 }  // namespace
 
-InterfaceReply FetchInterfaceText(const HttpClient& http, const std::u16string& address, const std::u16string& productPage) {
+InterfaceReply FetchInterfaceText(RunContext& context, const std::u16string& address, const std::u16string& productPage) {
   HttpRequest request(address, u"", kInterfaceTimeoutMs);
   request.extraHeaders = u"Accept-Encoding: gzip, deflate";
   // JD's interfaces answer requests that name the product page they come from.
   if (!productPage.empty()) request.extraHeaders += u"\r\nReferer: " + productPage;
   request.maxSizeKB = kPageMaxSizeKB;
-  HttpResponse response;
+  PageReply page = FetchPage(context, request, TEXT_GUNZIP | TEXT_AUTO);
   InterfaceReply reply;
-  if (http.FetchUrl(request, response, 0) && IsSuccessStatus(response)) {
-    reply.text = GetResponseText(response, TEXT_GUNZIP | TEXT_AUTO);
+  if (!page.asked) {
+    reply.failure = std::move(page.reason);
+  } else if (page.wall != PageWall::None) {
+    reply.failure = WallReason(page.wall);
+  } else if (page.fetched) {
+    reply.text = std::move(page.text);
   } else {
-    reply.failure = FetchFailureText(response);
+    reply.failure = FetchFailureText(page.response);
   }
   return reply;
 }

@@ -6,13 +6,13 @@
 
 namespace velkado {
 
-class HttpClient;
+class RunContext;
 
 struct InterfaceReply {
   std::optional<std::u16string> text;  // the reply's text; none when no 2xx reply came
   std::u16string failure;              // then why, in words for the status line
 };
 
-InterfaceReply FetchInterfaceText(const HttpClient& http, const std::u16string& address, const std::u16string& productPage);
+InterfaceReply FetchInterfaceText(RunContext& context, const std::u16string& address, const std::u16string& productPage);
 
 }  // namespace velkado

@@ -29,7 +29,7 @@ std::u16string CollectMainVideo(RunContext& context, const JobAlbum& job, Pictur
 
   std::u16string scheme = WebSchemeOf(album.pageUrl);
   if (scheme.empty()) scheme = u"https";
-  const InterfaceReply reply = FetchInterfaceText(*context.http, PlayAddressRequest(album.mainVideoId, scheme), album.pageUrl);
+  const InterfaceReply reply = FetchInterfaceText(context, PlayAddressRequest(album.mainVideoId, scheme), album.pageUrl);
   if (!reply.text) {
     return cameShort(kNoPlayAddress + reply.failure);
   }

@@ -32,7 +32,7 @@ std::optional<KeptPage> PageOfAlbum(RunContext& context, const JobAlbum& album, 
   const std::u16string& address = album.record.pageUrl;
   if (context.http == nullptr || address.empty()) return std::nullopt;
   context.pageReadSlots.acquire();
-  ProductRead read = ReadProduct(*context.http, address);
+  ProductRead read = ReadProduct(context, address);
   context.pageReadSlots.release();
   if (read.end != ProductReadEnd::Product) {
     context.Window().SetStatusLine(read.reason);

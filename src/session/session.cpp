@@ -29,6 +29,8 @@ CommandOutcome Session::StartRetrieval(const std::u16string& address) {
   context_.Window().ClearAlbumRows();
   ClearAlbums(state.albumList);
   state.keptPages.Clear();
+  // A list skips the products the record of the folder it is downloaded into has as done.
+  state.listSaveFolder = SaveFolder();
   if (!threads_.Start([this, address] { RetrieveThenDownload(address); })) {
     state.retrievalState = RetrievalState::Idle;
     context_.Window().ShowMessage(kRetrievalThreadFailed);

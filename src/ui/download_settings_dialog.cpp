@@ -22,14 +22,18 @@ QLineEdit* NumberEdit(const char* name, std::uint16_t value) {
 
 }  // namespace
 
-DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, Desktop& desktop, QWidget* parent)
+DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, Desktop& desktop,
+                                               QWidget* parent)
     : QDialog(parent),
       entry_(entry),
+      pace_(pace),
       desktop_(desktop),
       threadCount_(NumberEdit("threadCountEdit", entry.threadCount)),
       timeoutSec_(NumberEdit("timeoutEdit", entry.timeoutSec)),
       minSizeKB_(NumberEdit("minSizeEdit", entry.minSizeKB)),
-      maxSizeKB_(NumberEdit("maxSizeEdit", entry.maxSizeKB)) {
+      maxSizeKB_(NumberEdit("maxSizeEdit", entry.maxSizeKB)),
+      pageGapSec_(NumberEdit("pageGapEdit", pace.pageGapSec)),
+      wallWaitSec_(NumberEdit("wallWaitEdit", pace.wallWaitSec)) {
   setObjectName(QStringLiteral("downloadSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -41,6 +45,11 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, Desktop& d
   fields->addRow(QStringLiteral("超时(S, >=10)："), timeoutSec_);
   fields->addRow(QStringLiteral("图片最小值(K)："), minSizeKB_);
   fields->addRow(QStringLiteral("图片最大值(K)："), maxSizeKB_);
+  // JD walls a program that reads its pages quickly: a list reads one page per gap.
+  pageGapSec_->setToolTip(QStringLiteral("读取商品页面之间的间隔（前6个页面不等待）；0为不限速"));
+  wallWaitSec_->setToolTip(QStringLiteral("京东提示访问过于频繁后，暂停读取页面的时间"));
+  fields->addRow(QStringLiteral("页面间隔(秒, 0~60)："), pageGapSec_);
+  fields->addRow(QStringLiteral("被限制后等待(秒)："), wallWaitSec_);
 
   auto* ok = new QPushButton(QStringLiteral("确 定"));
   ok->setObjectName(QStringLiteral("okButton"));
@@ -60,11 +69,14 @@ void DownloadSettingsDialog::OnOk() {
   const std::optional<DownloadLimits> param =
       ReadDownloadLimits({threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
                      minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()});
-  if (!param) {
+  const std::optional<ReadingPace> pace =
+      ReadReadingPace(pageGapSec_->text().toStdU16String(), wallWaitSec_->text().toStdU16String());
+  if (!param || !pace) {
     desktop_.Inform(this, QStringLiteral("参数错误"));
     return;
   }
   entry_ = *param;
+  pace_ = *pace;
   accept();
 }
 

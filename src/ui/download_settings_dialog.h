@@ -1,6 +1,6 @@
 #pragma once
-// "设置": the download parameters of one settings slot (threads, time-out, size limits). It changes
-// the slot only on "确 定" with valid values; Escape and the close box cancel.
+// "设置": the download parameters of one settings slot (threads, time-out, size limits) and the
+// pace of page reads. It changes them only on "确 定" with valid values; Escape and the close box cancel.
 #include <QDialog>
 
 #include "core/settings.h"
@@ -16,17 +16,20 @@ class DownloadSettingsDialog : public QDialog {
 
  public:
   // `entry` is written only when the dialog ends with OK; `desktop` shows "参数错误".
-  DownloadSettingsDialog(DownloadLimits& entry, Desktop& desktop, QWidget* parent);
+  DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, Desktop& desktop, QWidget* parent);
 
  private:
   void OnOk();
 
   DownloadLimits& entry_;
+  ReadingPace& pace_;
   Desktop& desktop_;
   QLineEdit* threadCount_;
   QLineEdit* timeoutSec_;
   QLineEdit* minSizeKB_;
   QLineEdit* maxSizeKB_;
+  QLineEdit* pageGapSec_;
+  QLineEdit* wallWaitSec_;
 };
 
 }  // namespace velkado::ui

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -107,7 +108,8 @@ void MainWindow::BuildControls() {
 
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
-                                             [this](const QString& list) { addressBox_->SetText(list); });
+                                             [this](const QString& list) { addressBox_->SetText(list); },
+                                             [this] { RetryUnreadProducts(); });
   menuBar_ = BuildMenuBar(
       this, [this](MenuCommand command) { commands_->OnCommand(command); },
       [this](QMenu* popup) { commands_->OnPopup(popup); });
@@ -199,6 +201,9 @@ QLayout* MainWindow::BuildStatusArea() {
   serviceNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   makerLink_ = Link(Q(MakerLinkText()), "makerLink");
   makerLink_->setEnabled(false);
+  retryUnreadButton_ = Named(new QPushButton(QStringLiteral("重试未完成的商品")), "retryUnreadButton");
+  retryUnreadButton_->setToolTip(QStringLiteral("登录或完成验证后，重新读取因京东要求登录/验证而未读取的商品"));
+  retryUnreadButton_->hide();
 
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
@@ -208,6 +213,7 @@ QLayout* MainWindow::BuildStatusArea() {
   statusArea->addWidget(updateLink_, 0, 1, Qt::AlignRight);
   statusArea->addWidget(serviceNotice_, 1, 1, Qt::AlignRight);
   statusArea->addWidget(makerLink_, 1, 2, Qt::AlignRight);
+  statusArea->addWidget(retryUnreadButton_, 0, 2, Qt::AlignRight);
   statusArea->setColumnStretch(0, 1);
   statusArea->setHorizontalSpacing(16);
   return statusArea;
@@ -215,6 +221,7 @@ QLayout* MainWindow::BuildStatusArea() {
 
 void MainWindow::ConnectControls() {
   connect(getAlbumsButton_, &QPushButton::clicked, this, &MainWindow::OnGetAlbums);
+  connect(retryUnreadButton_, &QPushButton::clicked, this, &MainWindow::RetryUnreadProducts);
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
@@ -432,6 +439,7 @@ void MainWindow::BeginRetrievalUi() {
   statusLine_->setText(Q(kRetrievingStatus));
   progressLine_->clear();
   startupNotice_->hide();
+  retryUnreadButton_->hide();
 }
 
 void MainWindow::EndRetrievalUi() {
@@ -443,12 +451,14 @@ void MainWindow::EndRetrievalUi() {
   exportLink_->setEnabled(true);
   searchLink_->setEnabled(!albumGrid_.PreviewMode());
   filterLink_->setEnabled(!albumGrid_.PreviewMode());
+  // The retrieval has written its list of unread products before it ends its look.
+  retryUnreadButton_->setVisible(!context_.state.unreadProducts.empty());
 }
 
 void MainWindow::BeginDownloadUi() {
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
     control->setEnabled(false);
   }
 }
@@ -457,7 +467,7 @@ void MainWindow::EndDownloadUi() {
   downloadingFolder_.clear();
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
     control->setEnabled(true);
   }
   statusLine_->setText(Q(kJobDone));
@@ -489,6 +499,27 @@ void MainWindow::OfferLogin(const QString& address) {
   if (!setup_.desktop.AskYesNo(isVisible() ? this : nullptr, QStringLiteral("Velkado"), question)) return;
   // The wall's own page, where a person passes it; its cookies then reach the client.
   OpenLoginPage(QUrl(address));
+}
+
+bool MainWindow::PassWall(const QString& address) {
+  OpenLoginPage(QUrl(address));
+  // Without a cookie store the desktop's browser showed the page: nothing here can pass it.
+  if (!loginDialog_) return false;
+  QEventLoop untilClosed;
+  connect(loginDialog_, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+  connect(loginDialog_, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
+  if (loginDialog_->isVisible()) untilClosed.exec();
+  return true;
+}
+
+void MainWindow::RetryUnreadProducts() {
+  const std::vector<std::u16string>& unread = context_.state.unreadProducts;
+  if (unread.empty()) return;
+  std::u16string list;
+  // One line, as an imported list shows: the address box has one.
+  for (const std::u16string& address : unread) list += (list.empty() ? u"" : u" ") + address;
+  addressBox_->SetText(Q(list));
+  OnGetAlbums();
 }
 
 void MainWindow::ConfigLoaded() {

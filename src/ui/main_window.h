@@ -90,6 +90,11 @@ class MainWindow : public QDialog {
   // A login or verification wall at `address`: asks whether to pass it now, and on Yes opens the
   // login dialog there.
   void OfferLogin(const QString& address);
+  // A list met a login or verification wall at `address`: the login dialog opens there, and this
+  // returns once the person has closed it (its own event loop runs meanwhile).
+  bool PassWall(const QString& address);
+  // "重试未完成的商品": the products a wall left unread become the address box's list, retrieved at once.
+  void RetryUnreadProducts();
   void ConfigLoaded();
   void SetSiteList(const std::vector<std::u16string>& names);
   void ShowUpdateLink();
@@ -152,6 +157,7 @@ class MainWindow : public QDialog {
   QLabel* filterLink_ = nullptr;
   QLabel* exportLink_ = nullptr;
   QLabel* statusLine_ = nullptr;
+  QPushButton* retryUnreadButton_ = nullptr;  // shown after a list a wall left unread
   QLabel* progressLine_ = nullptr;
   QLabel* startupNotice_ = nullptr;
   QLabel* updateLink_ = nullptr;

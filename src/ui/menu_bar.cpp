@@ -31,7 +31,7 @@ QMenu* AddPopup(QMenuBar* bar, const QString& title, const char* name, std::init
     action->setObjectName(QString::fromLatin1(item.name));
     const MenuCommand command = *item.command;
     action->setData(QVariant::fromValue(command));
-    action->setCheckable(OptionFlag(command) != 0);
+    action->setCheckable(OptionFlag(command) != 0 || command == MenuCommand::ReadDoneAgain);
     QObject::connect(action, &QAction::triggered, popup, [onCommand, command] { onCommand(command); });
   }
   QObject::connect(popup, &QMenu::aboutToShow, popup, [onPopup, popup] { onPopup(popup); });
@@ -86,6 +86,8 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
            onCommand, onPopup);
   QMenu* transfer = AddPopup(bar, QStringLiteral("<导入/导出>"), "menuImportExport",
                              {{MenuCommand::ImportAddressList, "importAddressListAction", u"导入地址列表…"},
+                              {MenuCommand::RetryUnread, "retryUnreadAction", u"重试未完成的商品"},
+                              {MenuCommand::ReadDoneAgain, "readDoneAgainAction", u"重新下载已完成的商品"},
                               kSeparator,
                               {MenuCommand::ImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},
                               kSeparator,
@@ -94,7 +96,11 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
                              onCommand, onPopup);
   // Only the address list can be imported; the download files stay grayed.
   for (QAction* action : transfer->actions()) {
-    if (!action->isSeparator() && CommandOf(*action) != MenuCommand::ImportAddressList) action->setEnabled(false);
+    const std::optional<MenuCommand> command = action->isSeparator() ? std::nullopt : CommandOf(*action);
+    if (command && (*command == MenuCommand::ImportAndDownload || *command == MenuCommand::ExportDownloads ||
+                    *command == MenuCommand::ExportThunderList)) {
+      action->setEnabled(false);
+    }
   }
   AddPopup(bar, QStringLiteral("<辅助功能>"), "menuTools",
            {{MenuCommand::FileProcessing, "fileProcessingAction", u"文件处理"}}, onCommand, onPopup);

@@ -35,7 +35,7 @@ constexpr std::size_t kJdSlot = SITE_JD;
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                            std::function<void(const QUrl&)> openLoginPage,
-                           std::function<void(const QString&)> setAddresses)
+                           std::function<void(const QString&)> setAddresses, std::function<void()> retryUnread)
     : state_(state),
       desktop_(desktop),
       window_(window),
@@ -43,7 +43,8 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       addressBox_(addressBox),
       albumKindList_(albumKindList),
       openLoginPage_(std::move(openLoginPage)),
-      setAddresses_(std::move(setAddresses)) {}
+      setAddresses_(std::move(setAddresses)),
+      retryUnread_(std::move(retryUnread)) {}
 
 void MenuCommands::OnCommand(MenuCommand command) {
   if (command == MenuCommand::DownloadSettings) return OnDownloadSettings();
@@ -52,6 +53,11 @@ void MenuCommands::OnCommand(MenuCommand command) {
   if (IsLoginCommand(command)) return OnLoginCommand(command);
   if (command == MenuCommand::About) return ShowAboutBox();
   if (command == MenuCommand::ImportAddressList) return OnImportAddressList();
+  if (command == MenuCommand::RetryUnread) return retryUnread_();
+  if (command == MenuCommand::ReadDoneAgain) {
+    state_.readDoneAgain = !state_.readDoneAgain;
+    return;
+  }
   if (OpensManual(command)) return OpenHelpPage(command);
   // The other "<导入/导出>" commands do nothing.
 }
@@ -60,6 +66,12 @@ void MenuCommands::OnPopup(QMenu* popup) {
   const std::uint16_t flags = state_.settings.NamingRulesOf(SITE_JD).saveFlags;
   for (QAction* action : popup->actions()) {
     const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
+    if (command == MenuCommand::ReadDoneAgain) action->setChecked(state_.readDoneAgain);
+    // Only after a list a wall left unread, and not while a retrieval or a download runs.
+    if (command == MenuCommand::RetryUnread) {
+      action->setEnabled(!state_.unreadProducts.empty() && state_.retrievalState == RetrievalState::Idle &&
+                         state_.downloadState == DownloadState::Idle);
+    }
     if (!command || OptionFlag(*command) == 0) continue;
     action->setChecked(OptionChecked(*command, flags));
     action->setEnabled(OptionEnabled(*command, SITE_JD));
@@ -75,9 +87,13 @@ void MenuCommands::OnDownloadSettings() {
   SettingsStore& settings = state_.settings;
   const std::size_t slot = kJdSlot;
   DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
-  DownloadSettingsDialog dialog(param, desktop_, &window_);
+  ReadingPace pace = settings.Copy().pace;
+  DownloadSettingsDialog dialog(param, pace, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
-  settings.Change([&](Settings& record) { record.downloadLimits[slot] = param; });
+  settings.Change([&](Settings& record) {
+    record.downloadLimits[slot] = param;
+    record.pace = pace;
+  });
   settings.SaveSettings();
 }
 

@@ -25,10 +25,12 @@ class MenuCommands {
  public:
   // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
   // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
-  // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`.
+  // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`;
+  // "重试未完成的商品" in `retryUnread`.
   MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
-               std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses);
+               std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses,
+               std::function<void()> retryUnread);
 
   // A command of the menu bar, also given by the maker's link.
   void OnCommand(MenuCommand command);
@@ -56,6 +58,7 @@ class MenuCommands {
   const QComboBox& albumKindList_;
   const std::function<void(const QUrl&)> openLoginPage_;
   const std::function<void(const QString&)> setAddresses_;
+  const std::function<void()> retryUnread_;  // "重试未完成的商品"
 };
 
 }  // namespace velkado::ui

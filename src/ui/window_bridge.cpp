@@ -133,6 +133,17 @@ void WindowBridge::OfferLogin(const std::u16string& address) {
   WithWindow([&](MainWindow& window) { window.OfferLogin(Q(address)); });
 }
 
+void WindowBridge::ShowWallWait(int secondsLeft) {
+  const QString text = QStringLiteral("京东限制访问，%1秒后继续").arg(secondsLeft);
+  WithWindow([&](MainWindow& window) { window.SetStatusLine(text); });
+}
+
+bool WindowBridge::PassWall(const std::u16string& address) {
+  bool readAgain = false;
+  WithWindow([&](MainWindow& window) { readAgain = window.PassWall(Q(address)); });
+  return readAgain;
+}
+
 void WindowBridge::ConfigLoaded() {
   calls_.Post([this] {
     if (window_ != nullptr) window_->ConfigLoaded();

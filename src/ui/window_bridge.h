@@ -54,6 +54,8 @@ class WindowBridge : public WindowOps, public WindowLink {
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;
   void OfferLogin(const std::u16string& address) override;
+  void ShowWallWait(int secondsLeft) override;
+  bool PassWall(const std::u16string& address) override;
   void ConfigLoaded() override;
   void SetSiteList(const std::vector<std::u16string>& names) override;
   void ShowUpdateLink() override;

@@ -203,6 +203,8 @@ TEST_F(PageSourcesTest, ADesktopPageWithoutItsStripIsReadThroughImageList) {
 // Neither source gives a product: the reason names the wall, the desktop page's first; a wall a
 // person can pass is offered to the window at its own address.
 TEST_F(PageSourcesTest, WallsInFrontOfBothSourcesAreNamed) {
+  // A "too frequent" wall is waited out and read again before it is named: briefly here.
+  context.state.wallWaitMs = 20;
   const std::string verification = Fixture("jd_wall_verification.html");
   server.Route(kLogin, Page("<html><title>京东-欢迎登录</title></html>"));
   server.Route(kRisk, Page(verification));

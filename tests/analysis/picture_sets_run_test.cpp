@@ -137,7 +137,8 @@ class PictureSetsRunTest : public ::testing::Test {
     std::map<std::string, std::string> files;
     if (!fs::exists(root)) return files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      if (entry.is_regular_file() && entry.path().filename() != "pic.kvt") {
+      // The albums' files; their histories and the record of products done are bookkeeping.
+      if (entry.is_regular_file() && entry.path().filename() != "pic.kvt" && entry.path().filename() != "商品记录.tsv") {
         files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
       }
     }

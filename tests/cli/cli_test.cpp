@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,6 +30,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
+#include "support/read_rate_wall.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -263,7 +267,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   EXPECT_EQ(lines.back(), album.string() + "/");  // the folder it would open
   EXPECT_NE(std::find(lines.begin(), lines.end(), "已下载12/12......"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "获取相册列表完成，共1个"), lines.end());
-  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19808u);
+  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19872u);
 
   // Two pictures are added in front of the gallery; with the skip option only they are fetched.
   std::vector<ShopPicture> grown = kAddedLater;
@@ -346,7 +350,7 @@ TEST_F(CliTest, NoAlbumOrNoJobGivesOne) {
     EXPECT_EQ(outcome.out.find("下载完毕"), std::string::npos);
   }
   EXPECT_EQ(PictureRequests(), 0u);
-  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19808u);  // made on the first run
+  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").size(), 19872u);  // made on the first run
 }
 
 TEST_F(CliTest, TheSaveFolderDefaultsToTheNewestHistoryEntryElseTheWorkingFolder) {
@@ -515,7 +519,9 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   EXPECT_NE(main.out.find("相册1：" + title + "\n"), std::string::npos) << main.out;
   EXPECT_EQ(main.out.find("相册2："), std::string::npos) << main.out;
   std::vector<std::string> folders;
-  for (const auto& entry : fs::directory_iterator(work / "main" / "京东")) folders.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(work / "main" / "京东")) {
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  }
   EXPECT_EQ(folders, std::vector<std::string>{title});
   // Only the folder history moved (the save folders given); the options are as they were.
   const std::string after = ReadFile(work / "prog" / "soft.dat");
@@ -789,7 +795,10 @@ TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
     EXPECT_TRUE(has(first, "图片：新下载5张，已有0张（下载记录跳过），失败0张")) << first.out;
     EXPECT_EQ(pictureRequests(), 5u);
     std::set<std::string> albums;
-    for (const fs::directory_entry& entry : fs::directory_iterator(save / "京东")) albums.insert(entry.path().filename());
+    for (const fs::directory_entry& entry : fs::directory_iterator(save / "京东")) {
+      if (entry.is_directory()) albums.insert(entry.path().filename());
+    }
+    EXPECT_TRUE(fs::is_regular_file(save / "京东" / "商品记录.tsv"));
     EXPECT_EQ(albums, (std::set<std::string>{"商品甲", "商品乙"}));
     for (const Product& product : shop) {
       for (int k = 1; k <= product.pictures; ++k) {
@@ -799,12 +808,209 @@ TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
     }
   }
 
-  // The same list into the same folder again: the pages are read, no picture is fetched.
-  const Outcome again = run(cases[0], work / "save-0");
-  EXPECT_EQ(again.status, 3) << again.out << again.err;
+  // The same list into the same folder again: the products done are not read again, only the
+  // gone one is; with --again the pages are read, and still no picture is fetched.
+  const Outcome skipped = run(cases[0], work / "save-0");
+  EXPECT_EQ(skipped.status, 3) << skipped.out << skipped.err;
+  EXPECT_EQ(server.RequestCount(), 1u + 1u);  // the gone one's page and its phone page
+  EXPECT_TRUE(has(skipped, "[1/3] http://item.jd.com/2001.html … 已下载，跳过")) << skipped.out;
+  EXPECT_TRUE(has(skipped, "共3个商品：成功0个，失败1个，已下载跳过2个")) << skipped.out;
+
+  Case again = cases[0];
+  again.args.insert(again.args.begin(), "--again");
+  const Outcome reread = run(again, work / "save-0");
+  EXPECT_EQ(reread.status, 3) << reread.out << reread.err;
   EXPECT_EQ(pictureRequests(), 0u);
   EXPECT_EQ(server.RequestCount(), 3u + 1u);  // the three pages again (and the gone one's phone page)
-  EXPECT_TRUE(has(again, "图片：新下载0张，已有5张（下载记录跳过），失败0张")) << again.out;
+  EXPECT_TRUE(has(reread, "图片：新下载0张，已有5张（下载记录跳过），失败0张")) << reread.out;
+}
+
+
+// A shop of N one-picture products, numbered from 4001, whose pages may be walled: each page read
+// is timed, and `wallPage` chooses the reply for a product (none: its page).
+class ListShop {
+ public:
+  using WallReply = std::function<std::optional<test::ScriptedReply>(int product)>;
+
+  ListShop(LoopbackServer& server, int count) : server_(server), count_(count) {
+    for (int p = 1; p <= count; ++p) {
+      server.RouteHandler(Page(p), [this, p](const ReceivedRequest&) {
+        {
+          std::lock_guard lock(mutex_);
+          reads_.push_back({p, std::chrono::steady_clock::now()});
+          if (wall_) {
+            if (std::optional<test::ScriptedReply> walled = wall_(p)) return *walled;
+          }
+        }
+        const std::string html = "<html><div id=\"product-intro\"><h1>" + Title(p) +
+                                 "</h1><div class=\"spec-items\"><ul><li><img src=\"" + Picture(p, "n5") +
+                                 "\"></li></ul></div></html>";
+        return HttpReply(200, "OK", html, "Content-Type: text/html; charset=utf-8\r\n");
+      });
+      server.Route(Picture(p, "n0"), HttpReply(200, "OK", "\xFF\xD8\xFF picture " + std::to_string(p)));
+    }
+  }
+
+  static std::string Sku(int p) { return std::to_string(4000 + p); }
+  static std::string Page(int p) { return "http://item.jd.com/" + Sku(p) + ".html"; }
+  static std::string Title(int p) { return "商品" + Sku(p); }
+  static std::string Picture(int p, const std::string& size) {
+    return "http://img10.360buyimg.com/" + size + "/d" + Sku(p) + ".jpg";
+  }
+  // The list file of products `from` to `to`.
+  void WriteList(const fs::path& file, int from, int to) const {
+    std::ofstream list(file);
+    for (int p = from; p <= to; ++p) list << Page(p) << "\n";
+  }
+  void SetWall(WallReply wall) {
+    std::lock_guard lock(mutex_);
+    wall_ = std::move(wall);
+  }
+  struct Read {
+    int product;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::vector<Read> Reads() const {
+    std::lock_guard lock(mutex_);
+    return reads_;
+  }
+  void ClearReads() {
+    std::lock_guard lock(mutex_);
+    reads_.clear();
+  }
+  std::size_t ReadsOf(int product) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<std::size_t>(
+        std::count_if(reads_.begin(), reads_.end(), [product](const Read& read) { return read.product == product; }));
+  }
+  bool Downloaded(const fs::path& save, int p) const {
+    return ReadFile(save / "京东" / Title(p) / "主图_1.jpg") == "\xFF\xD8\xFF picture " + std::to_string(p);
+  }
+
+ private:
+  LoopbackServer& server_;
+  const int count_;
+  mutable std::mutex mutex_;
+  std::vector<Read> reads_;
+  WallReply wall_;
+};
+
+// Page reads of a list are paced: the first six at once, then one per gap of half to one and a
+// half of the gap set (here 0.3 s); the pictures are not.
+TEST_F(CliTest, AListReadsItsPagesAtThePaceSet) {
+  ListShop shop(server, 12);
+  const fs::path list = work / "list.txt";
+  shop.WriteList(list, 1, 12);
+
+  const Outcome run = RunCli(work, {"--page-gap", "0.3", "-i", list.string(), (work / "save").string()},
+                             ThroughProxy(server));
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const std::vector<ListShop::Read> reads = shop.Reads();
+  ASSERT_EQ(reads.size(), 12u);
+  using std::chrono::milliseconds;
+  const auto gap = [&reads](std::size_t i) {
+    return std::chrono::duration_cast<milliseconds>(reads[i].at - reads[i - 1].at);
+  };
+  // Two at a time, each a moment: the first six start within a moment of each other.
+  EXPECT_LT(std::chrono::duration_cast<milliseconds>(reads[5].at - reads[0].at), milliseconds(500));
+  for (std::size_t i = 6; i < reads.size(); ++i) {
+    EXPECT_GE(gap(i), milliseconds(140)) << i;
+    EXPECT_LE(gap(i), milliseconds(700)) << i;
+  }
+  for (int p = 1; p <= 12; ++p) EXPECT_TRUE(shop.Downloaded(work / "save", p)) << p;
+}
+
+// JD's "too frequent" answer in the middle of a list: the run waits, reads the page again and
+// finishes with every product; three walls in a row on one page fail that product only.
+TEST_F(CliTest, ATooFrequentWallIsWaitedOutAndTheListFinishes) {
+  ListShop shop(server, 10);
+  const fs::path list = work / "list.txt";
+  shop.WriteList(list, 1, 10);
+  test::ReadRateWall rate(4, std::chrono::seconds(2), std::chrono::milliseconds(1500));
+  shop.SetWall([&rate](int) -> std::optional<test::ScriptedReply> {
+    if (rate.Admit()) return std::nullopt;
+    return test::Redirect(302, "http://pc-frequent-pro.pf.jd.com/?reason=403");
+  });
+  server.Route("http://pc-frequent-pro.pf.jd.com/?reason=403", HttpReply(200, "OK", "<html>访问过于频繁</html>"));
+
+  const Outcome run = RunCli(work, {"--page-gap", "0", "--wall-wait", "2", "-i", list.string(),
+                                    (work / "save").string()}, ThroughProxy(server));
+
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_GE(rate.Walls(), 1u);
+  for (int p = 1; p <= 10; ++p) EXPECT_TRUE(shop.Downloaded(work / "save", p)) << p;
+  EXPECT_NE(run.err.find("京东限制访问，2秒后继续"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.find("共10个商品：成功10个，失败0个") != std::string::npos) << run.out;
+
+  // A page walled three times in a row fails with the wall's reason; the list goes on.
+  shop.SetWall([](int p) -> std::optional<test::ScriptedReply> {
+    if (p == 2) return HttpReply(429, "Too Many Requests", "");
+    return std::nullopt;
+  });
+  shop.ClearReads();
+  shop.WriteList(list, 1, 3);
+  const Outcome failed = RunCli(work, {"--page-gap", "0", "--wall-wait", "0.2", "-i", list.string(),
+                                       (work / "save2").string()}, ThroughProxy(server));
+  EXPECT_EQ(failed.status, 3) << failed.out << failed.err;
+  EXPECT_NE(failed.out.find("失败：http://item.jd.com/4002.html … 读取商品页面失败：京东认为访问过于频繁"), std::string::npos)
+      << failed.out;
+  EXPECT_TRUE(shop.Downloaded(work / "save2", 1));
+  EXPECT_TRUE(shop.Downloaded(work / "save2", 3));
+  // Three walls in a row, then the page is given up.
+  EXPECT_EQ(shop.ReadsOf(2), 3u);
+}
+
+// A verification in the middle of a list of 5: nothing further is read, what was listed is
+// downloaded, the products not read are written down in list order and the run exits 4; run
+// again with that file once the wall is gone, it finishes them and reads no page of the others.
+// The whole list again into the same folder reads no page at all, unless asked to.
+TEST_F(CliTest, AVerificationStopsTheReadingAndTheUnreadProductsAreFinishedLater) {
+  ListShop shop(server, 5);
+  const fs::path list = work / "list.txt";
+  shop.WriteList(list, 1, 5);
+  const std::string risk = "http://cfe.m.jd.com/privatedomain/risk_handler/03101900/?returnurl=x";
+  server.Route(risk, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html")));
+  shop.SetWall([&risk](int p) -> std::optional<test::ScriptedReply> {
+    if (p >= 3) return test::Redirect(302, risk);
+    return std::nullopt;
+  });
+  const fs::path save = work / "save";
+  const Outcome walled = RunCli(work, {"--page-gap", "0", "-i", list.string(), save.string()}, ThroughProxy(server));
+
+  EXPECT_EQ(walled.status, 4) << walled.out << walled.err;
+  EXPECT_TRUE(shop.Downloaded(save, 1));
+  EXPECT_TRUE(shop.Downloaded(save, 2));
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(save / "京东")) {
+    if (entry.path().filename().string().starts_with("未完成商品-")) files.push_back(entry.path());
+  }
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(ReadFile(files[0]), ListShop::Page(3) + "\n" + ListShop::Page(4) + "\n" + ListShop::Page(5) + "\n");
+  EXPECT_NE(walled.err.find("velkado-cli -i '" + files[0].string() + "'"), std::string::npos) << walled.err;
+  EXPECT_NE(walled.out.find("未读取3个"), std::string::npos) << walled.out;
+  EXPECT_EQ(shop.ReadsOf(5), 0u);  // never asked for once the wall stood
+
+  shop.SetWall({});
+  shop.ClearReads();
+  const Outcome rest = RunCli(work, {"--page-gap", "0", "-i", files[0].string(), save.string()}, ThroughProxy(server));
+  EXPECT_EQ(rest.status, 0) << rest.out << rest.err;
+  for (int p = 1; p <= 5; ++p) EXPECT_TRUE(shop.Downloaded(save, p)) << p;
+  EXPECT_EQ(shop.ReadsOf(1) + shop.ReadsOf(2), 0u);
+
+  shop.ClearReads();
+  const Outcome done = RunCli(work, {"--page-gap", "0", "-i", list.string(), save.string()}, ThroughProxy(server));
+  EXPECT_EQ(done.status, 0) << done.out << done.err;
+  EXPECT_TRUE(shop.Reads().empty());
+  EXPECT_NE(done.out.find("[1/5] http://item.jd.com/4001.html … 已下载，跳过"), std::string::npos) << done.out;
+  EXPECT_NE(done.out.find("共5个商品：成功0个，失败0个，已下载跳过5个"), std::string::npos) << done.out;
+  const std::string record = ReadFile(save / "京东" / "商品记录.tsv");
+  for (int p = 1; p <= 5; ++p) EXPECT_NE(record.find(ListShop::Sku(p) + "\t"), std::string::npos) << record;
+
+  const Outcome again = RunCli(work, {"--again", "--page-gap", "0", "-i", list.string(), save.string()},
+                               ThroughProxy(server));
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_EQ(shop.Reads().size(), 5u);
 }
 
 }  // namespace
@@ -857,8 +1063,9 @@ TEST_F(CliTest, SigintAndSigtermStopTheDownloadAndLeaveOnlyWholePictures) {
   }
 }
 
-// A list stopped by Ctrl-C in its second album: the first album is whole with its history, the
-// second has no history; the next run on the same list fetches only what the second one misses.
+// A list stopped by Ctrl-C in its second album: the first album is whole with its history and its
+// product recorded as done, the second has no history; the next run on the same list reads no
+// page of the first and fetches only what the second one misses.
 TEST_F(CliTest, AListStoppedByCtrlCIsFinishedByTheNextRun) {
   const auto page = [](const std::string& sku) { return "http://item.jd.com/" + sku + ".html"; };
   const auto picture = [](const std::string& sku, int k) {
@@ -901,7 +1108,9 @@ TEST_F(CliTest, AListStoppedByCtrlCIsFinishedByTheNextRun) {
 
   EXPECT_EQ(again.status, 0) << again.out << again.err;
   EXPECT_EQ(pictureRequests(), 2u);  // what the second album lacks; nothing of the first
-  EXPECT_NE(again.out.find("图片：新下载2张，已有3张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("[1/2] " + page("4001") + " … 已下载，跳过\n"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("图片：新下载2张，已有1张（下载记录跳过），失败0张\n"), std::string::npos) << again.out;
+  for (const ReceivedRequest& request : server.Requests()) EXPECT_NE(request.target, page("4001"));
   for (const auto& [sku, count] : shop) {
     for (int k = 1; k <= count; ++k) {
       EXPECT_EQ(ReadFile(save / "京东" / ("list" + sku) / ("主图_" + std::to_string(k) + ".jpg")),

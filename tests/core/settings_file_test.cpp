@@ -1,6 +1,7 @@
 // "soft.dat": its layout on disk, what a load repairs and defaults, and saves from several threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,9 @@ using test::TempFolder;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileSize = 19808;
+constexpr std::size_t kFileSize = 19872;
+// Where the fields added after the first 19808 bytes sit: a mark, then the page gap and the wall wait.
+constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812;
 
 std::uint16_t U16At(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
@@ -86,6 +89,10 @@ TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
     PutU16At(rest, SaveFlagsAt(slot), 0);
     rest.at(SaveFlagsAt(slot) + 2) = 0;
   }
+  EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+  EXPECT_EQ(U16At(disk, kPageGapAt), 2);
+  EXPECT_EQ(U16At(disk, kWallWaitAt), 300);
+  for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt}) PutU16At(rest, at, 0);
   EXPECT_EQ(rest, std::string(kFileSize, '\0'));
 
   const DownloadLimits jdDown = store.DownloadLimitsOf(16);
@@ -156,12 +163,57 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
     PutU16At(image, TimeoutAt(slot), static_cast<std::uint16_t>(10 + slot * 1000));
   }
   PutU16At(image, SaveFlagsAt(16), 0xFE41);
+  // The added room holds valid values of its two fields, and nothing after them.
+  PutU16At(image, kAddedMarkAt, 2);
+  PutU16At(image, kPageGapAt, 7);
+  PutU16At(image, kWallWaitAt, 900);
+  std::fill(image.begin() + kWallWaitAt + 2, image.begin() + kFileSize, '\0');
   WriteBytes(File(), image);
 
   const std::string disk = Load();
   EXPECT_EQ(disk.size(), kFileSize);
   EXPECT_TRUE(disk == image.substr(0, kFileSize)) << "the saved image differs from the one read";
   EXPECT_EQ(store.NamingRulesOf(16).saveFlags, 0xFE41);
+}
+
+// The pace of page reads lives in the room after the old layout: a file of an earlier build (none
+// there) gets the defaults, values out of range are repaired, and what is set is written back.
+TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
+  struct Case {
+    std::string name;
+    std::size_t size;
+    std::uint16_t mark, gap, wait, wantGap, wantWait;
+  };
+  const std::vector<Case> cases = {
+      {"a file of an earlier build", 19808, 0, 0, 0, 2, 300},
+      {"a mark for the gap only", kFileSize, 1, 0, 77, 0, 300},
+      {"both fields", kFileSize, 2, 9, 45, 9, 45},
+      {"out of range", kFileSize, 2, 61, 0, 60, 300},
+      {"too long a wait", kFileSize, 2, 60, 4000, 60, 3600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image(c.size, '\0');
+    for (int slot = 0; slot < 24; ++slot) {
+      PutU16At(image, ThreadCountAt(slot), 5);
+      PutU16At(image, TimeoutAt(slot), 30);
+    }
+    if (c.size == kFileSize) {
+      PutU16At(image, kAddedMarkAt, c.mark);
+      PutU16At(image, kPageGapAt, c.gap);
+      PutU16At(image, kWallWaitAt, c.wait);
+    }
+    WriteBytes(File(), image);
+    const std::string disk = Load();
+    ASSERT_EQ(disk.size(), kFileSize);
+    EXPECT_EQ(store.Copy().pace.pageGapSec, c.wantGap);
+    EXPECT_EQ(store.Copy().pace.wallWaitSec, c.wantWait);
+    EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+    EXPECT_EQ(U16At(disk, kPageGapAt), c.wantGap);
+    EXPECT_EQ(U16At(disk, kWallWaitAt), c.wantWait);
+    // The old layout is untouched.
+    EXPECT_TRUE(disk.substr(0, 19808) == image.substr(0, 19808));
+  }
 }
 
 TEST_F(SettingsFileTest, FieldsSitAtTheirOffsets) {

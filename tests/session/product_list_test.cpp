@@ -12,12 +12,14 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "analysis/loopback_proxy.h"
 #include "core/album_cells.h"
 #include "core/album_list.h"
 #include "core/logic_threads.h"
+#include "core/product_record.h"
 #include "core/run_context.h"
 #include "core/settings.h"
 #include "core/temp_folder.h"
@@ -91,10 +93,13 @@ class ProductListTest : public ::testing::Test {
   }
 
   // Every file under the save folder, by path below it, with its bytes.
+  // The pictures and histories; the record of products done (stamped with the time) is left out.
   std::map<std::string, std::string> SavedFiles() const {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(save.Path())) {
-      if (entry.is_regular_file()) files[fs::relative(entry.path(), save.Path()).string()] = test::ReadFile(entry.path());
+      if (entry.is_regular_file() && entry.path().filename() != "商品记录.tsv") {
+        files[fs::relative(entry.path(), save.Path()).string()] = test::ReadFile(entry.path());
+      }
     }
     return files;
   }
@@ -174,6 +179,8 @@ TEST_F(ProductListTest, APipelinedListGivesTheFilesAndNamesOfOneProductAtATime) 
       ASSERT_TRUE(context.liveWorkers.WaitNone(30s));
 
       EXPECT_EQ(SavedFiles(), OneAtATime());
+      EXPECT_EQ(ReadDoneProducts(save.Folder() + u"京东/"),
+                (std::unordered_set<std::u16string>{u"1001", u"1002", u"1004", u"1005"}));
       const std::vector<std::u16string> status = caseWindow.TextsOf("SetStatusLine");
       EXPECT_NE(std::find(status.begin(), status.end(), u"共5个商品：成功4个，失败1个"), status.end());
       // The job's last word keeps the list's tally in sight.

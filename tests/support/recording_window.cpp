@@ -121,6 +121,23 @@ void RecordingWindow::ShowMessage(const std::u16string& text) { Record({"ShowMes
 
 void RecordingWindow::OfferLogin(const std::u16string& address) { Record({"OfferLogin", {address}, {}}); }
 
+void RecordingWindow::ShowWallWait(int secondsLeft) { Record({"ShowWallWait", {}, {secondsLeft}}); }
+
+bool RecordingWindow::PassWall(const std::u16string& address) {
+  Record({"PassWall", {address}, {}});
+  std::function<bool(const std::u16string&)> pass;
+  {
+    std::lock_guard lock(mutex_);
+    pass = passWall_;
+  }
+  return pass ? pass(address) : false;
+}
+
+void RecordingWindow::SetPassWall(std::function<bool(const std::u16string& address)> pass) {
+  std::lock_guard lock(mutex_);
+  passWall_ = std::move(pass);
+}
+
 void RecordingWindow::ConfigLoaded() { Record({"ConfigLoaded", {}, {}}); }
 
 void RecordingWindow::SetSiteList(const std::vector<std::u16string>& names) { Record({"SetSiteList", names, {}}); }

@@ -57,6 +57,10 @@ public:
   void AddAddressSuggestion(const std::u16string& text) override;
   void ShowMessage(const std::u16string& text) override;
   void OfferLogin(const std::u16string& address) override;
+  void ShowWallWait(int secondsLeft) override;
+  bool PassWall(const std::u16string& address) override;
+  // What PassWall does: by default nothing, and it says not to read again.
+  void SetPassWall(std::function<bool(const std::u16string& address)> pass);
   void ConfigLoaded() override;
   void SetSiteList(const std::vector<std::u16string>& names) override;
   void ShowUpdateLink() override;
@@ -72,6 +76,7 @@ private:
   mutable std::condition_variable recorded_;
   std::vector<WindowCall> calls_;
   std::function<void(const WindowCall&)> onCall_;
+  std::function<bool(const std::u16string&)> passWall_;
 };
 
 }  // namespace velkado::test

@@ -6,16 +6,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "analysis/loopback_proxy.h"
 #include "core/run_context.h"
 #include "net/browser_identity.h"
 #include "net/cookie_store.h"
@@ -311,6 +315,100 @@ TEST_F(LoginBrowserTest, AWallAsksAndYesOpensTheLoginDialogOnTheWall) {
   EXPECT_TRUE(Dialog()->isVisible());
   WaitLoaded(kWallPath);
   EXPECT_EQ(Page()->url(), QUrl(wall));
+}
+
+// A verification in front of a list's product: the login dialog opens on the wall's own page,
+// once and without asking; when the person closes it, the page is read again and the list goes on.
+TEST_F(LoginBrowserTest, AWallInAListOpensTheDialogOnceAndClosingItReadsThePageAgain) {
+  const LoopbackProxy proxy(server);
+  constexpr char kRisk[] = "/privatedomain/risk_handler/03101900/";
+  const std::string riskUrl = server.Url(kRisk);
+  const std::string wallPage = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html");
+  server.Route(kRisk, HttpReply(200, "OK", wallPage, kHtml));
+  server.Route(riskUrl, HttpReply(200, "OK", wallPage, kHtml));
+  std::atomic<bool> walled{true};
+  std::atomic<int> firstPageReads{0};
+  for (const std::string sku : {"5001", "5002"}) {
+    const std::string picture = "http://img10.360buyimg.com/n0/w" + sku + ".jpg";
+    server.Route(picture, HttpReply(200, "OK", "\xFF\xD8\xFF " + sku));
+    const std::string page = "<html><div id=\"product-intro\"><h1>墙后" + sku +
+                             "</h1><div class=\"spec-items\"><ul><li><img src=\"http://img10.360buyimg.com/n5/w" + sku +
+                             ".jpg\"></li></ul></div></html>";
+    server.RouteHandler("http://item.jd.com/" + sku + ".html", [&, sku, page](const ReceivedRequest&) {
+      if (sku == "5001") ++firstPageReads;
+      if (sku == "5001" && walled) return Redirect(302, riskUrl);
+      return HttpReply(200, "OK", page, kHtml);
+    });
+  }
+  browserUsed = true;
+  // The dialog is closed from the event loop that waits for it, as a person would close it.
+  QUrl shownAt;
+  int dialogsSeen = 0;
+  bool loaded = false;
+  bool passes = true;  // whether the person passes the wall before closing the dialog
+  QPointer<LoginDialog> seen;
+  QTimer person;
+  QObject::connect(&person, &QTimer::timeout, [&] {
+    LoginDialog* dialog = Dialog();
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (dialog != seen) {
+      seen = dialog;
+      loaded = false;
+      ++dialogsSeen;
+      QObject::connect(Page(), &QWebEnginePage::loadFinished, Page(), [&loaded](bool) { loaded = true; });
+    }
+    if (!loaded) return;
+    shownAt = Page()->url();
+    if (passes) walled = false;
+    dialog->close();
+  });
+  person.start(50);
+
+  QLabel* status = harness.Control<QLabel>("statusLine");
+  QPushButton* retry = harness.Control<QPushButton>("retryUnreadButton");
+  // A list's job ends on its tally, after the plain "下载完毕".
+  const auto listDone = [&](const QString& closing = QStringLiteral("下载完毕，共2个商品")) {
+    return WaitUntil([&] { return status->text().startsWith(closing); }, 60s);
+  };
+  harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(
+      QStringLiteral("http://item.jd.com/5001.html http://item.jd.com/5002.html"));
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(listDone()) << status->text().toStdString();
+
+  EXPECT_EQ(dialogsSeen, 1);
+  EXPECT_EQ(shownAt, QUrl(QString::fromStdString(riskUrl)));
+  EXPECT_TRUE(harness.Desktop().Asked().isEmpty());  // a list does not ask: it waits for the person
+  EXPECT_EQ(firstPageReads, 2);                     // walled once, read again once
+  EXPECT_EQ(harness.Context().state.products.read, 2);
+  EXPECT_TRUE(harness.Context().state.unreadProducts.empty());
+  EXPECT_FALSE(retry->isVisible());
+
+  // Closed without passing it: the product stays unread, the rest of the list is done, and
+  // "重试未完成的商品" reads it again once the wall is gone.
+  harness.Context().state.readDoneAgain = true;  // the same folder: read the products done too
+  walled = true;
+  passes = false;
+  firstPageReads = 0;
+  status->clear();  // the last list's closing words
+  harness.Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_TRUE(listDone()) << status->text().toStdString();
+  EXPECT_EQ(dialogsSeen, 2);
+  EXPECT_EQ(firstPageReads, 2);  // the wall, and once more after the dialog: still the wall
+  ASSERT_FALSE(harness.Context().state.unreadProducts.empty());
+  EXPECT_EQ(harness.Context().state.unreadProducts.front(), u"http://item.jd.com/5001.html");
+  EXPECT_TRUE(retry->isVisible());
+  EXPECT_NE(status->text().indexOf(QStringLiteral("未读取")), -1) << status->text().toStdString();
+
+  walled = false;
+  status->clear();
+  retry->click();
+  ASSERT_TRUE(WaitUntil([&] { return !retry->isVisible(); }, 10s));
+  ASSERT_TRUE(listDone(QStringLiteral("下载完毕"))) << status->text().toStdString();
+  person.stop();
+  EXPECT_EQ(dialogsSeen, 2);
+  EXPECT_TRUE(harness.Context().state.unreadProducts.empty());
+  EXPECT_EQ(ReadFile(harness.Home() / "save" / "京东" / "墙后5001" / "主图_1.jpg"), "\xFF\xD8\xFF 5001");
 }
 
 }  // namespace

@@ -559,7 +559,10 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     EXPECT_EQ(ReadFile(save / "京东" / "商品甲" / "主图_1.jpg"), ShopPictureBytes("picture1.jpg"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_1.jpg"), ShopPictureBytes("picture2.png"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_2.jpg"), ShopPictureBytes("picture3.gif"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(save / "京东"), fs::directory_iterator()), 2);
+    const auto albumFolders = std::count_if(fs::directory_iterator(save / "京东"), fs::directory_iterator(),
+                                            [](const fs::directory_entry& entry) { return entry.is_directory(); });
+    EXPECT_EQ(albumFolders, 2);
+    EXPECT_TRUE(fs::is_regular_file(save / "京东" / "商品记录.tsv"));
     EXPECT_TRUE(harness.Desktop().Informed().isEmpty()) << harness.Desktop().Informed().join(u'|').toStdString();
     EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
   }

@@ -69,6 +69,8 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_EQ(In<QLineEdit>(dialog, "timeoutEdit")->text(), QStringLiteral("45"));
     EXPECT_EQ(In<QLineEdit>(dialog, "minSizeEdit")->text(), QStringLiteral("64"));
     EXPECT_EQ(In<QLineEdit>(dialog, "maxSizeEdit")->text(), QStringLiteral("2048"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "pageGapEdit")->text(), QStringLiteral("2"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "wallWaitEdit")->text(), QStringLiteral("300"));
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
@@ -76,6 +78,8 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("线程数(1~15)：")));
     EXPECT_TRUE(labels.contains(QStringLiteral("超时(S, >=10)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("页面间隔(秒, 0~60)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("被限制后等待(秒)：")));
     dialog->close();  // the close box cancels
   });
 }
@@ -84,8 +88,12 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
   struct Case {
     const char* threads;
     const char* timeout;
+    const char* pageGap = "2";
+    const char* wallWait = "300";
   };
-  const Case cases[] = {{"0", "30"}, {"16", "30"}, {"5", "9"}, {"五", "30"}};
+  const Case cases[] = {{"0", "30"},         {"16", "30"},           {"5", "9"}, {"五", "30"},
+                        {"5", "30", "61"},   {"5", "30", "-1"},      {"5", "30", "2", "0"},
+                        {"5", "30", "2", "3601"}};
   const std::string before = SettingsFile();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
@@ -94,6 +102,8 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
       In<QLineEdit>(dialog, "threadCountEdit")->setText(QString::fromUtf8(c.threads));
       In<QLineEdit>(dialog, "timeoutEdit")->setText(QString::fromUtf8(c.timeout));
       In<QLineEdit>(dialog, "minSizeEdit")->setText(QStringLiteral("1"));
+      In<QLineEdit>(dialog, "pageGapEdit")->setText(QString::fromUtf8(c.pageGap));
+      In<QLineEdit>(dialog, "wallWaitEdit")->setText(QString::fromUtf8(c.wallWait));
       In<QPushButton>(dialog, "okButton")->click();
       EXPECT_TRUE(dialog->isVisible());
       QTest::keyClick(dialog, Qt::Key_Escape);  // gives up: nothing changes
@@ -112,6 +122,8 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
     In<QLineEdit>(dialog, "timeoutEdit")->setText(QStringLiteral("10"));
     In<QLineEdit>(dialog, "minSizeEdit")->setText(QStringLiteral("70000"));
     In<QLineEdit>(dialog, "maxSizeEdit")->setText(QStringLiteral(" 300 "));
+    In<QLineEdit>(dialog, "pageGapEdit")->setText(QStringLiteral("0"));
+    In<QLineEdit>(dialog, "wallWaitEdit")->setText(QStringLiteral("600"));
     QTest::keyClick(In<QLineEdit>(dialog, "maxSizeEdit"), Qt::Key_Return);  // Enter is "确 定"
   });
   const std::string saved = SettingsFile();
@@ -120,6 +132,9 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
   EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset + 4), 15);
   EXPECT_EQ(U16At(saved, kJdDownloadLimitsOffset + 6), 10);
   EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).threadCount, 15);
+  // The pace, in the room after the old layout: a gap of 0 (no pace) and ten minutes' wait.
+  EXPECT_EQ(U16At(saved, 19810), 0);
+  EXPECT_EQ(U16At(saved, 19812), 600);
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
 
