@@ -53,12 +53,12 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
-  echo "== ThreadSanitizer: connection pool, cookies, worker pool, download job, session, velkado-cli, the window"
+  echo "== ThreadSanitizer: the pace of page reads, connection pool, cookies, worker pool, download job, session, velkado-cli, the window"
   # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
   cmake -S . -B build-tsan "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target net_tests download_tests session_tests cli_tests ui_tests
+  cmake --build build-tsan -j "$jobs" --target core_tests net_tests download_tests session_tests cli_tests ui_tests
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
   (cd build-tsan && ctest --output-on-failure -j "$jobs" \
-     -R '^(ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
+     -R '^(PagePace|PageReadGate|ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
 fi

@@ -197,6 +197,33 @@ TEST_F(MenuCommandsTest, TheGrayedImportExportCommandsDoNothing) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// "重新下载已完成的商品" is a check mark for the session, never saved; "重试未完成的商品" is usable
+// only when a list left products unread and nothing runs.
+TEST_F(MenuCommandsTest, TheListItemsOfImportExportFollowTheSession) {
+  QMenu* transfer = Popup("menuImportExport");
+  ASSERT_NE(transfer, nullptr);
+  AppState& state = harness.Context().state;
+  const std::string before = ReadFile(harness.ProgramFolder() / "soft.dat");
+
+  OpenAndClose(transfer);
+  EXPECT_FALSE(Action("readDoneAgainAction")->isChecked());
+  EXPECT_FALSE(Action("retryUnreadAction")->isEnabled());
+  Action("readDoneAgainAction")->trigger();
+  EXPECT_TRUE(state.readDoneAgain);
+  state.unreadProducts = {u"http://item.jd.com/1.html"};
+  OpenAndClose(transfer);
+  EXPECT_TRUE(Action("readDoneAgainAction")->isChecked());
+  EXPECT_TRUE(Action("retryUnreadAction")->isEnabled());
+  state.downloadState = DownloadState::Running;
+  OpenAndClose(transfer);
+  EXPECT_FALSE(Action("retryUnreadAction")->isEnabled());
+  state.downloadState = DownloadState::Idle;
+  state.unreadProducts.clear();
+  Action("readDoneAgainAction")->trigger();
+  EXPECT_FALSE(state.readDoneAgain);
+  EXPECT_EQ(ReadFile(harness.ProgramFolder() / "soft.dat"), before);
+}
+
 TEST_F(MenuCommandsTest, LoginCommandsOpenTheirSitesLoginPages) {
   struct Case {
     const char* action;
