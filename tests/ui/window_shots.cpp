@@ -235,6 +235,49 @@ int main(int argc, char** argv) {
     ok = Save(run.Window()->grab().toImage(), folder, "list.png") && ok;
   }
   {
+    // A list of four products whose third meets JD's verification: the wall stays (nobody passes
+    // it here), so the rest is not read, what was listed is downloaded, and the retry is offered.
+    Shop shop;
+    const LoopbackProxy proxy(shop.Server());
+    GuiHarness run;
+    const std::vector<std::pair<std::string, std::u16string>> products = {
+        {"100012043978", u"华为 HUAWEI P60 Pro 超聚光夜视长焦 昆仑玻璃 8GB+256GB 羽砂黑 鸿蒙智能手机"},
+        {"100066896338", u"小米 Xiaomi 14 徕卡光学镜头 光影猎人900 12GB+256GB 白色"},
+        {"100049486743", u"荣耀 Magic6 单反级荣耀鹰眼相机 16GB+512GB 绒黑色"},
+        {"100062741393", u"Apple iPhone 15 (A3092) 128GB 蓝色 支持移动联通电信5G 双卡双待手机"}};
+    const std::string risk = "http://cfe.m.jd.com/privatedomain/risk_handler/03101900/?returnurl=item";
+    shop.Server().Route(risk, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html"),
+                                        "Content-Type: text/html; charset=utf-8\r\n"));
+    QString pasted;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+      const auto& [sku, title] = products[i];
+      const std::string address = "http://item.jd.com/" + sku + ".html";
+      pasted += QString::fromStdString(address) + QStringLiteral("\n");
+      if (i >= 2) {
+        shop.Server().Route(address, Redirect(302, risk));
+        continue;
+      }
+      std::string page = "<html><div id=\"product-intro\"><h1>" + ToGbk(title) + "</h1><div class=\"spec-items\"><ul>";
+      for (const std::string& picture : kPictures) {
+        page += "<li><img src=\"http://img10.360buyimg.com/n5/" + sku + "/" + picture + "\"></li>";
+        shop.Server().Route("http://img10.360buyimg.com/n0/" + sku + "/" + picture,
+                            HttpReply(200, "OK", ShopPictureBytes(picture), "Content-Type: image/jpeg\r\n"));
+      }
+      shop.Server().Route(address, HttpReply(200, "OK", page + "</ul></div></html>", "Content-Type: text/html; charset=gbk\r\n"));
+    }
+    run.Start();
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")
+        ->SetText(QString::fromStdString((run.Home() / "图片" / "Velkado").string() + "/"));
+    run.Control<ui::SuggestionComboBox>("addressBox")->SetText(pasted.trimmed());
+    run.Control<QPushButton>("getAlbumsButton")->click();
+    WaitUntil([&] {
+      return run.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("下载完毕，共")) &&
+             run.Context().state.downloadState == DownloadState::Idle;
+    });
+    run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
+    ok = Save(run.Window()->grab().toImage(), folder, "list-walled.png") && ok;
+  }
+  {
     // One address of the real 2024 page: its own gallery, the other colours' galleries and the
     // description pictures, listed and downloaded; every colour's page is served as that page.
     Shop shop;
