@@ -59,14 +59,17 @@ bool PagePace::WaitTurn(const std::function<bool()>& stopped, const std::functio
   }
 }
 
-void PagePace::BackOff(std::chrono::milliseconds pause) {
+bool PagePace::BackOff(std::chrono::milliseconds pause) {
   std::lock_guard lock(mutex_);
-  pausedUntil_ = std::max(pausedUntil_, Clock::now() + pause);
+  const Clock::time_point now = Clock::now();
+  if (now < pausedUntil_) return false;
+  pausedUntil_ = now + pause;
   // A run that paced nothing is paced from now on: JD has said it reads too fast.
   gap_ = gap_.count() == 0 ? kGapAfterWall : std::min(gap_ * 2, kLongestGap);
   // After the pause reads start one per gap, with no new allowance at once.
   startedAtOnce_ = kReadsAtOnce;
   nextStart_ = pausedUntil_;
+  return true;
 }
 
 std::chrono::milliseconds PagePace::Gap() const {

@@ -27,7 +27,9 @@ class PagePace {
   bool WaitTurn(const std::function<bool()>& stopped, const std::function<void(int secondsLeft)>& waiting = {});
 
   // After a "too frequent" wall: no read starts for `pause`, and the gap doubles (at most kLongestGap).
-  void BackOff(std::chrono::milliseconds pause);
+  // A wall met while a pause runs is the same wall, met by a reader that started before it: false,
+  // and nothing changes.
+  bool BackOff(std::chrono::milliseconds pause);
 
   std::chrono::milliseconds Gap() const;
   std::uint32_t ReadsStarted() const;

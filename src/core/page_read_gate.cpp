@@ -18,8 +18,7 @@ std::chrono::milliseconds PageReadGate::WallWait() const {
 
 std::chrono::milliseconds PageReadGate::MetTooFrequent() {
   const std::chrono::milliseconds wait = WallWait();
-  ++tooFrequentWalls_;
-  pace_.BackOff(wait);
+  if (pace_.BackOff(wait)) ++tooFrequentWalls_;
   return wait;
 }
 

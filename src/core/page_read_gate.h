@@ -25,8 +25,8 @@ class PageReadGate {
   void SetPassWalls(bool on) { passWalls_ = on; }
   bool PassWalls() const { return passWalls_; }
 
-  // A "too frequent" wall met: the pace pauses for the wall wait and slows down. Returns the
-  // wait, so that the reader can say it.
+  // A "too frequent" wall met: the pace pauses for the wall wait and slows down, once for the
+  // readers that met the same wall. Returns the wait.
   std::chrono::milliseconds MetTooFrequent();
   std::uint32_t TooFrequentWalls() const { return tooFrequentWalls_; }
 

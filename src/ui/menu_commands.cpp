@@ -67,10 +67,11 @@ void MenuCommands::OnPopup(QMenu* popup) {
   for (QAction* action : popup->actions()) {
     const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
     if (command == MenuCommand::ReadDoneAgain) action->setChecked(state_.readDoneAgain);
-    // Only after a list a wall left unread, and not while a retrieval or a download runs.
+    // Only after a list a wall left unread, and not while a retrieval or a download runs. The list
+    // is looked at only when no retrieval runs, as only a retrieval writes it.
     if (command == MenuCommand::RetryUnread) {
-      action->setEnabled(!state_.unreadProducts.empty() && state_.retrievalState == RetrievalState::Idle &&
-                         state_.downloadState == DownloadState::Idle);
+      action->setEnabled(state_.retrievalState == RetrievalState::Idle && state_.downloadState == DownloadState::Idle &&
+                         !state_.unreadProducts.empty());
     }
     if (!command || OptionFlag(*command) == 0) continue;
     action->setChecked(OptionChecked(*command, flags));

@@ -896,28 +896,27 @@ class ListShop {
 };
 
 // Page reads of a list are paced: the first six at once, then one per gap of half to one and a
-// half of the gap set (here 0.3 s); the pictures are not.
+// half of the gap set (here 0.5 s); the pictures are not. Times are taken where the shop sees the
+// reads, so a single gap may stretch or shrink by the way there; the six after the first six do not.
 TEST_F(CliTest, AListReadsItsPagesAtThePaceSet) {
   ListShop shop(server, 12);
   const fs::path list = work / "list.txt";
   shop.WriteList(list, 1, 12);
 
-  const Outcome run = RunCli(work, {"--page-gap", "0.3", "-i", list.string(), (work / "save").string()},
+  const Outcome run = RunCli(work, {"--page-gap", "0.5", "-i", list.string(), (work / "save").string()},
                              ThroughProxy(server));
 
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   const std::vector<ListShop::Read> reads = shop.Reads();
   ASSERT_EQ(reads.size(), 12u);
   using std::chrono::milliseconds;
-  const auto gap = [&reads](std::size_t i) {
-    return std::chrono::duration_cast<milliseconds>(reads[i].at - reads[i - 1].at);
+  const auto span = [&reads](std::size_t from, std::size_t to) {
+    return std::chrono::duration_cast<milliseconds>(reads[to].at - reads[from].at);
   };
-  // Two at a time, each a moment: the first six start within a moment of each other.
-  EXPECT_LT(std::chrono::duration_cast<milliseconds>(reads[5].at - reads[0].at), milliseconds(500));
-  for (std::size_t i = 6; i < reads.size(); ++i) {
-    EXPECT_GE(gap(i), milliseconds(140)) << i;
-    EXPECT_LE(gap(i), milliseconds(700)) << i;
-  }
+  EXPECT_LT(span(0, 5), milliseconds(1000));
+  // Six gaps of 250 to 750 ms each.
+  EXPECT_GE(span(5, 11), milliseconds(6 * 250 - 100));
+  EXPECT_LE(span(5, 11), milliseconds(6 * 750 + 1000));
   for (int p = 1; p <= 12; ++p) EXPECT_TRUE(shop.Downloaded(work / "save", p)) << p;
 }
 

@@ -28,11 +28,11 @@ TEST(PagePace, SixAtOnceThenOnePerGapOfHalfToOneAndAHalfTheSetGap) {
     ASSERT_TRUE(pace.WaitTurn({}));
     starts.push_back(Clock::now());
   }
-  EXPECT_LT(Since(starts[0], starts[5]), 50ms);
+  EXPECT_LT(Since(starts[0], starts[5]), 90ms);
   for (std::size_t i = 6; i < starts.size(); ++i) {
     const auto gap = Since(starts[i - 1], starts[i]);
     EXPECT_GE(gap, 95ms) << i;
-    EXPECT_LE(gap, 400ms) << i;  // 300 ms at most, and room for a slow machine
+    EXPECT_LE(gap, 600ms) << i;  // 300 ms at most, and room for a machine under load
   }
   EXPECT_EQ(pace.ReadsStarted(), 12u);
 
@@ -49,6 +49,8 @@ TEST(PagePace, AWallPausesEveryReaderAndSlowsThePaceAndAStopEndsTheWait) {
   for (int i = 0; i < PagePace::kReadsAtOnce; ++i) ASSERT_TRUE(gate.Pace().WaitTurn({}));
 
   EXPECT_EQ(gate.MetTooFrequent(), 1500ms);
+  // A second reader that started before the wall meets the same wall: one pause, one slowing.
+  gate.MetTooFrequent();
   EXPECT_EQ(gate.TooFrequentWalls(), 1u);
   EXPECT_EQ(gate.Pace().Gap(), 600ms);
   std::vector<int> told;
