@@ -45,9 +45,14 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.onlyMain = true;
       continue;
     }
+    if (arg == "--no-sheet") {
+      options.noSheet = true;
+      continue;
+    }
     const bool input = name == "-i" || name == "--input-file";
     const bool folder = name == "-o" || name == "--save-folder";
-    if (!input && !folder) {
+    const bool sheet = name == "--sheet";
+    if (!input && !folder && !sheet) {
       options.error = "unknown option: " + arg;
       return options;
     }
@@ -64,6 +69,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
     }
     if (input) {
       options.inputFiles.push_back(value);
+    } else if (sheet) {
+      options.sheetFile = value;
     } else {
       if (folderNamed) {
         options.error = "the save folder is named twice";
@@ -79,6 +86,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (!folderNamed && otherSources && !NamesProducts(positional.back())) {
     options.saveFolder = positional.back();
     positional.pop_back();
+  }
+  if (options.noSheet && !options.sheetFile.empty()) {
+    options.error = "--no-sheet and --sheet exclude each other";
+    return options;
   }
   if (positional.empty() && options.inputFiles.empty()) {
     options.error = "missing ADDRESS";
@@ -124,12 +135,21 @@ std::string CliUsage() {
          "on the same list and save folder with 不下载以前下载过的图片 set, nothing is downloaded\n"
          "twice: only the pages are read again.\n"
          "\n"
+         "After the download a product workbook is written, whatever soft.dat says of 下载后生成商品表:\n"
+         "sheet 商品 has a row per product (number, title, shop, brand, variants, picture counts,\n"
+         "attributes, address, status), sheet 图片 a row per picture with a small picture of it, a\n"
+         "link to the file, its width, height and size. Its name is printed at the end. A run that\n"
+         "is stopped still writes the workbook of what it did.\n"
+         "\n"
          "  -i, --input-file FILE   read product addresses from FILE (UTF-8 or GBK, any separators;\n"
          "                          - for standard input); may be given more than once\n"
          "  -o, --save-folder DIR   save into DIR (every argument is then an address)\n"
          "      --only-main         each product's own gallery only, for this run: as if\n"
          "                          获取颜色款式相册, 获取商品详情图 and 下载主图视频 were off\n"
          "                          (soft.dat is not changed)\n"
+         "      --sheet FILE        write the product workbook to FILE (an .xlsx) instead of\n"
+         "                          SAVE_FOLDER/京东/商品表-<YYYYMMDD-HHMMSS>.xlsx\n"
+         "      --no-sheet          write no product workbook after the download\n"
          "  -h, --help              show this help and exit\n"
          "  -V, --version           show the version and the start-up service in use, and exit\n"
          "\n"

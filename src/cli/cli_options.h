@@ -15,6 +15,8 @@ struct CliOptions {
   std::string saveFolder;  // empty: the folder history's newest entry, else the working folder
   std::string error;       // what was wrong, for a usage error
   bool onlyMain = false;   // --only-main: the product's own gallery only, for this run
+  bool noSheet = false;    // --no-sheet: no product workbook after the download
+  std::string sheetFile;   // --sheet FILE: the workbook's name, in place of the dated one
 };
 
 // The last of several arguments is the save folder when it names no product; with -o every

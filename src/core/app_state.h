@@ -10,6 +10,7 @@
 #include "core/album_list.h"
 #include "core/kept_pages.h"
 #include "core/settings_store.h"
+#include "sheet/sheet_choice.h"
 
 namespace velkado {
 
@@ -36,6 +37,8 @@ struct AppState {
   // Only the gallery of the product typed, whatever the options say: for one run, never saved.
   std::atomic<bool> onlyMainPictures{false};
   ProductTally products;        // written by the retrieval, read once it has ended
+  // The product workbook of each job; set before any job runs (velkado-cli's options).
+  SheetChoice sheet;
 };
 
 }  // namespace velkado

@@ -31,6 +31,7 @@ enum class MenuCommand {
   ColourAlbums,
   Description,
   MainVideo,
+  ProductSheet,
   TaobaoMain,
   DescOnly,
   YupooLarge,
@@ -39,6 +40,7 @@ enum class MenuCommand {
   ImportAndDownload,
   ExportDownloads,
   ExportThunderList,
+  ExportProductSheet,  // the product workbook of the albums in the grid, on demand
   // "<辅助功能>"
   FileProcessing,
   // "<帮助>"

@@ -78,6 +78,7 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
             {MenuCommand::ColourAlbums, "colourAlbumsAction", u"获取颜色款式相册"},
             {MenuCommand::Description, "descriptionPicturesAction", u"获取商品详情图"},
             {MenuCommand::MainVideo, "mainVideoAction", u"下载主图视频"},
+            {MenuCommand::ProductSheet, "productSheetAction", u"下载后生成商品表"},
             kSeparator,
             {MenuCommand::TaobaoMain, "taobaoMainPicturesOnlyAction", u"只下载淘宝宝贝主图"},
             {MenuCommand::DescOnly, "descriptionPicturesOnlyAction", u"只下载宝贝描述里的图片"},

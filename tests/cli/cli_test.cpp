@@ -231,7 +231,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   const fs::path album = work / "save" / "京东" / "测试相机";
 
   const auto before = std::chrono::system_clock::now();
-  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome first = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   EXPECT_EQ(PictureRequests(), 12u);
@@ -272,7 +272,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS, 2);
   server.ResetCounters();
 
-  const Outcome second = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome second = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   ASSERT_EQ(second.status, 0) << second.out << second.err;
   EXPECT_EQ(PictureRequests(), 2u);
@@ -495,7 +495,7 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   WriteSettings(FLAG_FIX_ORDER, 0);
   const std::string before = ReadFile(work / "prog" / "soft.dat");
 
-  const Outcome all = RunCli(work, {address, (work / "all").string()}, ThroughProxy(server));
+  const Outcome all = RunCli(work, {"--no-sheet", address, (work / "all").string()}, ThroughProxy(server));
   ASSERT_EQ(all.status, 0) << all.out << all.err;
   const std::vector<std::string> albums = {title, "【灰色】" + title, "【白色】" + title, "【详情】" + title};
   for (std::size_t i = 0; i < albums.size(); ++i) {
@@ -510,7 +510,7 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   // Several albums: the end of each gallery is a line of the output, not a message of its own.
   EXPECT_EQ(all.err.find("主图列表已读取完毕"), std::string::npos) << all.err;
 
-  const Outcome main = RunCli(work, {"--only-main", address, (work / "main").string()}, ThroughProxy(server));
+  const Outcome main = RunCli(work, {"--no-sheet", "--only-main", address, (work / "main").string()}, ThroughProxy(server));
   ASSERT_EQ(main.status, 0) << main.out << main.err;
   EXPECT_NE(main.out.find("相册1：" + title + "\n"), std::string::npos) << main.out;
   EXPECT_EQ(main.out.find("相册2："), std::string::npos) << main.out;
@@ -585,7 +585,7 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
   };
   const std::string failures = "3张图片下载失败：服务器回答 HTTP 404 1张，不是图片2张";
 
-  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome first = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   EXPECT_EQ(first.status, 3) << first.out << first.err;
   std::set<std::string> expected = {".unfinished.kvt"};
@@ -612,7 +612,7 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
   for (const std::size_t i : {0u, 2u, 3u}) server.Route(picture("sku", i), HttpReply(200, "OK", jpeg));
   server.ResetCounters();
 
-  const Outcome again = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome again = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   EXPECT_EQ(again.status, 0) << again.out << again.err;
   EXPECT_EQ(pictureRequests(), (std::vector<std::string>{picture("sku", 0), picture("sku", 2), picture("sku", 3)}));
@@ -629,7 +629,7 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
                                server.Url(picture("n5", 0)) + "\"></li></ul></div></html>";
   server.Route("/item.jd.com/200.html", HttpReply(200, "OK", lonePage, "Content-Type: text/html; charset=utf-8\r\n"));
 
-  const Outcome none = RunCli(work, {server.Url("/item.jd.com/200.html"), (work / "none").string()});
+  const Outcome none = RunCli(work, {"--no-sheet", server.Url("/item.jd.com/200.html"), (work / "none").string()});
 
   EXPECT_EQ(none.status, 1) << none.out << none.err;
   EXPECT_TRUE(has(Lines(none.out), "下载完毕，1张图片下载失败：服务器回答 HTTP 404 1张")) << none.out;
@@ -762,6 +762,7 @@ TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
   const auto run = [&](const Case& c, const fs::path& save) {
     std::vector<std::string> args = c.args;
     std::replace(args.begin(), args.end(), std::string("SAVE"), save.string());
+    args.insert(args.begin(), "--no-sheet");
     server.ResetCounters();
     return FinishCli(StartCli(work, args, ThroughProxy(server), VELKADO_CLI_PATH, c.input));
   };

@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_FALSE(Enabled("downloadButton"));
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
 
   auto* grid = Control<AlbumTable>("albumTable");
   ASSERT_EQ(grid->rowCount(), 1);
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, AFailedPictureIsSaidInItsAlbumsRemark) {
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
   const QString failed = QStringLiteral("1张图片下载失败：服务器回答 HTTP 404 1张");
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕，") + failed; }))
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕，") + failed); }))
       << Text("statusLine").toStdString();
 
   auto* grid = Control<AlbumTable>("albumTable");
@@ -251,7 +251,7 @@ TEST_F(MainWindowTest, EveryAlbumOfAProductIsListedSelectedAndDownloaded) {
   Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
 
   const QString title = QStringLiteral("【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待");
   const QStringList albums = {title, QStringLiteral("【灰色】") + title, QStringLiteral("【白色】") + title,
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
   const std::u16string shown = title.substr(0, 80);
   StartWithProduct();
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
   EXPECT_EQ(Control<AlbumTable>("albumTable")->ItemText(0, 1), Q(shown));
 
   const fs::path cliSave = harness.Home() / "cli-save";
@@ -289,7 +289,9 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
             0);
   const auto folders = [](const fs::path& site) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(site)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(site)) {
+      if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    }
     return names;
   };
   EXPECT_EQ(folders(harness.Home() / "save" / "京东"), std::vector<std::string>{ToUtf8(shown)});
@@ -355,7 +357,7 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   EXPECT_EQ(harness.Context().state.downloadState, DownloadState::StopRequested);
   EXPECT_TRUE(harness.Context().downloadStopFlag);
   ASSERT_TRUE(WaitUntil([&] { return Text("downloadButton") == QStringLiteral("下载"); }));
-  EXPECT_EQ(Text("statusLine"), QStringLiteral("下载完毕"));
+  EXPECT_TRUE(Text("statusLine").startsWith(QStringLiteral("下载完毕"))) << Text("statusLine").toStdString();
   for (const char* name : {"siteList", "getAlbumsButton", "chooseFolderButton", "addressBox", "saveFolderBox"}) {
     EXPECT_TRUE(Enabled(name)) << name;
   }
@@ -546,7 +548,7 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     // The line of the run before stays until this retrieval begins; the files are this run's.
     ASSERT_TRUE(WaitUntil([&] {
       return fs::exists(save / "京东" / "商品乙" / "主图_2.jpg") &&
-             Text("statusLine") == QStringLiteral("下载完毕，共3个商品：成功2个，失败1个") &&
+             Text("statusLine").startsWith(QStringLiteral("下载完毕，共3个商品：成功2个，失败1个")) &&
              harness.Context().state.downloadState == DownloadState::Idle;
     })) << Text("statusLine").toStdString();
 
@@ -559,7 +561,8 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     EXPECT_EQ(ReadFile(save / "京东" / "商品甲" / "主图_1.jpg"), ShopPictureBytes("picture1.jpg"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_1.jpg"), ShopPictureBytes("picture2.png"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_2.jpg"), ShopPictureBytes("picture3.gif"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(save / "京东"), fs::directory_iterator()), 2);
+    // The two album folders and the product workbook.
+    EXPECT_EQ(std::distance(fs::directory_iterator(save / "京东"), fs::directory_iterator()), 3);
     EXPECT_TRUE(harness.Desktop().Informed().isEmpty()) << harness.Desktop().Informed().join(u'|').toStdString();
     EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
   }
@@ -606,7 +609,7 @@ TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
   shop.ServeProduct(u"回车相机", {"picture1.jpg"});
   StartWithProduct();
   QTest::keyClick(Control<SuggestionComboBox>("addressBox")->lineEdit(), Qt::Key_Return);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
   EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
 
   QTest::keyClick(harness.Window(), Qt::Key_Escape);

@@ -1,0 +1,91 @@
+#include "sheet/job_sheet.h"
+
+#include "analysis/colour_variants.h"
+#include "download/picture_address.h"
+#include "download/picture_file.h"
+#include "download/video_file.h"
+#include "sheet/picture_measure.h"
+
+namespace velkado {
+
+void JobSheet::AddAlbum(const JobAlbum& album) {
+  const AlbumRecord& record = album.record;
+  const bool begins = record.kind == AlbumKind::ProductGallery || !record.remark.empty() || products_.empty();
+  if (begins) {
+    SheetProduct product;
+    product.address = record.pageUrl;
+    product.sku = SkuOfProductAddress(record.pageUrl);
+    product.title = record.name;
+    product.unread = record.remark;
+    products_.push_back(std::move(product));
+  }
+  SheetAlbum added;
+  added.index = album.index;
+  added.kind = record.kind;
+  added.name = record.name;
+  SheetProduct& product = products_.back();
+  where_[album.index] = {products_.size() - 1, product.albums.size()};
+  product.albums.push_back(std::move(added));
+}
+
+SheetAlbum* JobSheet::AlbumAt(std::int32_t albumIndex) {
+  const auto found = where_.find(albumIndex);
+  if (found == where_.end()) return nullptr;
+  return &products_[found->second.first].albums[found->second.second];
+}
+
+void JobSheet::PageUnread(std::int32_t albumIndex, const std::u16string& reason) {
+  SheetAlbum* album = AlbumAt(albumIndex);
+  if (album == nullptr) return;
+  album->listed = true;
+  album->problem = reason;
+  SheetProduct& product = products_[where_[albumIndex].first];
+  if (album->kind == AlbumKind::ProductGallery && !product.facts) product.unread = reason;
+}
+
+void JobSheet::Listed(std::int32_t albumIndex, const AlbumPictures& listed) {
+  SheetAlbum* album = AlbumAt(albumIndex);
+  if (album == nullptr) return;
+  album->listed = true;
+  album->problem = listed.problem;
+  SheetProduct& product = products_[where_[albumIndex].first];
+  if (listed.product && !product.facts) product.facts = listed.product;
+  album->pictures.clear();
+  for (const NamedPicture& named : listed.pictures) {
+    SheetPicture picture;
+    picture.file = PicturePath(listed.folder, named.fileName);
+    picture.address = FirstAddress(named.address);
+    picture.video = IsVideoFileName(named.fileName);
+    if (named.alreadySaved) picture.state = PictureState::Kept;
+    album->pictures.push_back(std::move(picture));
+  }
+}
+
+void JobSheet::Finished(std::int32_t albumIndex, const std::vector<bool>& savedAt,
+                        const std::vector<std::u16string>& reasonAt, const std::vector<std::u16string>& names) {
+  SheetAlbum* album = AlbumAt(albumIndex);
+  if (album == nullptr) return;
+  for (std::size_t i = 0; i < album->pictures.size(); ++i) {
+    SheetPicture& picture = album->pictures[i];
+    if (i < names.size()) {
+      const std::size_t slash = picture.file.rfind(u'/');
+      picture.file = PicturePath(picture.file.substr(0, slash + 1), names[i]);
+    }
+    const bool saved = i < savedAt.size() && savedAt[i];
+    const std::u16string reason = i < reasonAt.size() ? reasonAt[i] : std::u16string();
+    if (saved) {
+      picture.state = picture.state == PictureState::Kept ? PictureState::Kept : PictureState::Saved;
+    } else {
+      picture.state = reason.empty() ? PictureState::NotFetched : PictureState::Failed;
+    }
+    picture.reason = saved ? std::u16string() : reason;
+    if (!saved) continue;
+    const MeasuredPicture measured = MeasurePictureFile(picture.file);
+    picture.bytes = measured.bytes;
+    picture.width = measured.width;
+    picture.height = measured.height;
+    picture.thumbnail = spool_.Put(measured.thumbnail);
+  }
+}
+
+}  // namespace velkado

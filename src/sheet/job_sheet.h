@@ -1,0 +1,41 @@
+#pragma once
+// The download job's record of what it did, for the product workbook written at its end: each
+// album as the job comes to it, its pictures as the listing named them and how each one ended,
+// measured (size, width, height, a small picture) once its album is done. Used by the job's thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "download/album_pictures.h"
+#include "sheet/sheet_records.h"
+#include "sheet/thumbnail_spool.h"
+
+namespace velkado {
+
+class JobSheet {
+ public:
+  // An album handed to the job. A product's own gallery, or a product that could not be read,
+  // begins a product; its colours and its description follow it in the album list.
+  void AddAlbum(const JobAlbum& album);
+  // The album's page could not be read when the job came to it.
+  void PageUnread(std::int32_t albumIndex, const std::u16string& reason);
+  // What the album's listing found (its pictures are not fetched yet).
+  void Listed(std::int32_t albumIndex, const AlbumPictures& listed);
+  // The album's pictures have ended: `savedAt` and `reasonAt` by picture, `names` as they are now
+  // on disk (after the corrections).
+  void Finished(std::int32_t albumIndex, const std::vector<bool>& savedAt, const std::vector<std::u16string>& reasonAt,
+                const std::vector<std::u16string>& names);
+
+  const std::vector<SheetProduct>& Products() const { return products_; }
+  ThumbnailSpool& Thumbnails() { return spool_; }
+
+ private:
+  SheetAlbum* AlbumAt(std::int32_t albumIndex);
+
+  std::vector<SheetProduct> products_;
+  std::map<std::int32_t, std::pair<std::size_t, std::size_t>> where_;  // album index → product, album
+  ThumbnailSpool spool_;
+};
+
+}  // namespace velkado
