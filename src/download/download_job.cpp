@@ -248,11 +248,23 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   if (!job.feed && job.albums.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
   // A job that stops, or is walled, still gets the workbook of what it did.
   std::optional<JobSheet> sheet;
-  if (SheetWanted(state.sheet, state.settings.NamingRulesOf(SITE_JD).saveFlags)) sheet.emplace();
+  if (SheetWanted(state.sheet, state.settings.NamingRulesOf(SITE_JD).saveFlags)) {
+    sheet.emplace();
+    // Albums handed over at the start are in the workbook even when a stop comes before them.
+    for (const std::int32_t index : job.albums) sheet->AddAlbum({index, AlbumAt(state.albumList, index)});
+  }
   const JobEnd end = DownloadAlbums(context, savePath, *feed, sheet ? &*sheet : nullptr);
   // The tally below is the retrieval's, final once it has closed the feed.
   feed->WaitClosed();
   std::u16string workbook;
+  if (sheet) {
+    // The products of the list that could not be read are never handed to the job: they are in
+    // its workbook all the same, in their place.
+    for (std::int32_t index = 0; index < AlbumCount(state.albumList); ++index) {
+      AlbumRecord record = AlbumAt(state.albumList, index);
+      if (!record.remark.empty()) sheet->AddAlbum({index, std::move(record)});
+    }
+  }
   if (sheet && !sheet->Products().empty()) {
     window.SetProgressLine(kWritingSheet);
     workbook = WriteJobWorkbook(*sheet, state.sheet, savePath);

@@ -1,5 +1,7 @@
 #include "sheet/job_sheet.h"
 
+#include <algorithm>
+
 #include "analysis/colour_variants.h"
 #include "download/picture_address.h"
 #include "download/picture_file.h"
@@ -9,6 +11,7 @@
 namespace velkado {
 
 void JobSheet::AddAlbum(const JobAlbum& album) {
+  if (where_.contains(album.index)) return;
   const AlbumRecord& record = album.record;
   const bool begins = record.kind == AlbumKind::ProductGallery || !record.remark.empty() || products_.empty();
   if (begins) {
@@ -26,6 +29,16 @@ void JobSheet::AddAlbum(const JobAlbum& album) {
   SheetProduct& product = products_.back();
   where_[album.index] = {products_.size() - 1, product.albums.size()};
   product.albums.push_back(std::move(added));
+}
+
+void JobSheet::PutInListOrder() {
+  std::stable_sort(products_.begin(), products_.end(), [](const SheetProduct& a, const SheetProduct& b) {
+    return a.albums.front().index < b.albums.front().index;
+  });
+  where_.clear();
+  for (std::size_t p = 0; p < products_.size(); ++p) {
+    for (std::size_t a = 0; a < products_[p].albums.size(); ++a) where_[products_[p].albums[a].index] = {p, a};
+  }
 }
 
 SheetAlbum* JobSheet::AlbumAt(std::int32_t albumIndex) {

@@ -15,8 +15,8 @@ namespace velkado {
 
 class JobSheet {
  public:
-  // An album handed to the job. A product's own gallery, or a product that could not be read,
-  // begins a product; its colours and its description follow it in the album list.
+  // An album handed to the job (again: nothing). A product's own gallery, or a product that could
+  // not be read, begins a product; its colours and its description follow it in the album list.
   void AddAlbum(const JobAlbum& album);
   // The album's page could not be read when the job came to it.
   void PageUnread(std::int32_t albumIndex, const std::u16string& reason);
@@ -26,6 +26,9 @@ class JobSheet {
   // on disk (after the corrections).
   void Finished(std::int32_t albumIndex, const std::vector<bool>& savedAt, const std::vector<std::u16string>& reasonAt,
                 const std::vector<std::u16string>& names);
+
+  // The products in the order of the album list, whatever order the job came to them in.
+  void PutInListOrder();
 
   const std::vector<SheetProduct>& Products() const { return products_; }
   ThumbnailSpool& Thumbnails() { return spool_; }

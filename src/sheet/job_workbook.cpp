@@ -10,6 +10,7 @@ namespace velkado {
 std::u16string WriteJobWorkbook(JobSheet& sheet, const SheetChoice& choice, const std::u16string& siteFolder) {
   if (sheet.Products().empty()) return {};
   const std::u16string path = choice.file.empty() ? WorkbookPathIn(siteFolder, std::time(nullptr)) : choice.file;
+  sheet.PutInListOrder();
   return WriteProductWorkbook(sheet.Products(), sheet.Thumbnails(), path) ? path : std::u16string();
 }
 

@@ -23,6 +23,13 @@ bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' &
 std::u16string PlainText(std::u16string_view html) {
   std::u16string text;
   for (std::size_t i = 0; i < html.size(); ++i) {
+    // A comment may hold tags of its own ("<!--a href=...>关注 -->").
+    if (html.substr(i).starts_with(u"<!--")) {
+      const std::size_t end = html.find(u"-->", i + 4);
+      if (end == std::u16string_view::npos) break;
+      i = end + 2;
+      continue;
+    }
     const bool tag = html[i] == u'<' && i + 1 < html.size() &&
                      (IsAsciiLetter(html[i + 1]) || html[i + 1] == u'/' || html[i + 1] == u'!');
     if (!tag) {
