@@ -27,6 +27,7 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
+#include "support/workbook_reader.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -634,6 +635,57 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
   EXPECT_EQ(none.status, 1) << none.out << none.err;
   EXPECT_TRUE(has(Lines(none.out), "下载完毕，1张图片下载失败：服务器回答 HTTP 404 1张")) << none.out;
   EXPECT_EQ(NamesIn(work / "none" / "京东" / "没有图片"), std::set<std::string>{});
+}
+
+// The product workbook comes after every run, whatever the window's option says, and is named at
+// the end; --sheet chooses its file, --no-sheet leaves it out.
+TEST_F(CliTest, TheWorkbookIsWrittenNamedAndLeftOutOnRequest) {
+  ServeProduct(kGallery);
+  WriteSettings(FLAG_NO_ORIGINALS | FLAG_NO_PRODUCT_SHEET, 2);
+  const auto workbooks = [](const fs::path& site) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(site)) {
+      if (!entry.is_directory()) found.push_back(entry.path());
+    }
+    return found;
+  };
+  const auto has = [](const Outcome& outcome, const std::string& line) {
+    const std::vector<std::string> lines = Lines(outcome.out);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+
+  const Outcome dated = RunCli(work, {Address(), (work / "save").string()});
+  ASSERT_EQ(dated.status, 0) << dated.out << dated.err;
+  const std::vector<fs::path> made = workbooks(work / "save" / "京东");
+  ASSERT_EQ(made.size(), 1u);
+  const std::string name = made[0].filename().string();
+  EXPECT_TRUE(name.starts_with("商品表-") && name.ends_with(".xlsx")) << name;
+  EXPECT_TRUE(has(dated, "下载完毕，商品表：" + name)) << dated.out;
+  EXPECT_TRUE(has(dated, "商品表：" + made[0].string())) << dated.out;
+  const std::optional<test::Workbook> book = test::ReadWorkbook(made[0].string());
+  ASSERT_TRUE(book);
+  ASSERT_NE(book->Sheet("商品"), nullptr);
+  EXPECT_EQ(book->Sheet("商品")->At("C2"), "测试相机");
+  EXPECT_EQ(book->Sheet("商品")->At("H2"), std::to_string(kGallery.size()));
+  EXPECT_EQ(book->Sheet("商品")->At("N2"), "完成");
+  EXPECT_EQ(book->Sheet("图片")->RowCount(), kGallery.size() + 1);
+  EXPECT_EQ(book->Sheet("图片")->pictureCells.size(), kGallery.size());
+
+  // A name of one's own, relative to the working folder.
+  const Outcome named = RunCli(work, {"--sheet", "清单.xlsx", Address(), (work / "named").string()});
+  ASSERT_EQ(named.status, 0) << named.out << named.err;
+  EXPECT_TRUE(has(named, "商品表：" + (work / "清单.xlsx").string())) << named.out;
+  EXPECT_TRUE(test::ReadWorkbook((work / "清单.xlsx").string()));
+  EXPECT_TRUE(workbooks(work / "named" / "京东").empty());
+
+  const Outcome none = RunCli(work, {"--no-sheet", Address(), (work / "none").string()});
+  ASSERT_EQ(none.status, 0) << none.out << none.err;
+  EXPECT_TRUE(workbooks(work / "none" / "京东").empty());
+  EXPECT_EQ(none.out.find("商品表"), std::string::npos) << none.out;
+
+  const Outcome both = RunCli(work, {"--no-sheet", "--sheet", "x.xlsx", Address()});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--no-sheet and --sheet exclude each other"), std::string::npos) << both.err;
 }
 
 // Why nothing was listed goes to standard error; the count stays on standard output.

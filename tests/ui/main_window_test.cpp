@@ -191,6 +191,20 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
     EXPECT_EQ(ReadFile(Album("测试相机") / ("主图_" + picture.substr(7, 1) + ".jpg")), ShopPictureBytes(picture));
   }
   EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_3.jpg"));
+  // The job's workbook: named in the status line, and "打开" beside it opens it in the desktop's
+  // program for it.
+  auto* openSheet = Control<QPushButton>("openSheetButton");
+  ASSERT_TRUE(WaitUntil([&] { return openSheet->isVisible(); }));
+  std::vector<fs::path> books;
+  for (const auto& entry : fs::directory_iterator(Album("测试相机").parent_path())) {
+    if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+  }
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(Text("statusLine"), QStringLiteral("下载完毕，商品表：") + QString::fromStdString(books[0].filename().string()));
+  EXPECT_EQ(openSheet->text(), QStringLiteral("打开"));
+  QTest::mouseClick(openSheet, Qt::LeftButton);
+  ASSERT_FALSE(harness.Desktop().Opened().empty());
+  EXPECT_EQ(harness.Desktop().Opened().back(), QUrl::fromLocalFile(QString::fromStdString(books[0].string())));
   // The address went into the history and the box's suggestions.
   EXPECT_TRUE(Control<SuggestionComboBox>("addressBox")->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
