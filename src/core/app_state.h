@@ -10,6 +10,7 @@
 #include "core/album_list.h"
 #include "core/kept_pages.h"
 #include "core/settings_store.h"
+#include "sheet/last_job_sheet.h"
 #include "sheet/sheet_choice.h"
 
 namespace velkado {
@@ -39,6 +40,7 @@ struct AppState {
   ProductTally products;        // written by the retrieval, read once it has ended
   // The product workbook of each job; set before any job runs (velkado-cli's options).
   SheetChoice sheet;
+  LastJobSheet lastJobSheet;  // for "导出商品表…"
 };
 
 }  // namespace velkado

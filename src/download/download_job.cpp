@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -247,17 +246,18 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   window.BeginDownloadUi();
   if (!job.feed && job.albums.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
   // A job that stops, or is walled, still gets the workbook of what it did.
-  std::optional<JobSheet> sheet;
-  if (SheetWanted(state.sheet, state.settings.NamingRulesOf(SITE_JD).saveFlags)) {
-    sheet.emplace();
+  // Recorded whether or not the workbook is written: "导出商品表…" writes one later on demand.
+  const bool sheetWanted = SheetWanted(state.sheet, state.settings.NamingRulesOf(SITE_JD).saveFlags);
+  auto sheet = std::make_shared<JobSheet>(sheetWanted);
+  {
     // Albums handed over at the start are in the workbook even when a stop comes before them.
     for (const std::int32_t index : job.albums) sheet->AddAlbum({index, AlbumAt(state.albumList, index)});
   }
-  const JobEnd end = DownloadAlbums(context, savePath, *feed, sheet ? &*sheet : nullptr);
+  const JobEnd end = DownloadAlbums(context, savePath, *feed, sheet.get());
   // The tally below is the retrieval's, final once it has closed the feed.
   feed->WaitClosed();
   std::u16string workbook;
-  if (sheet) {
+  {
     // The products of the list that could not be read are never handed to the job: they are in
     // its workbook all the same, in their place.
     for (std::int32_t index = 0; index < AlbumCount(state.albumList); ++index) {
@@ -265,7 +265,7 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
       if (!record.remark.empty()) sheet->AddAlbum({index, std::move(record)});
     }
   }
-  if (sheet && !sheet->Products().empty()) {
+  if (sheetWanted && !sheet->Products().empty()) {
     window.SetProgressLine(kWritingSheet);
     workbook = WriteJobWorkbook(*sheet, state.sheet, savePath);
   }
@@ -278,13 +278,14 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
   if (context.failedPictures.Total() > 0) {
     closing += (closing.empty() ? u"" : u"，") + FailureCountsText(context.failedPictures);
   }
-  if (sheet && !sheet->Products().empty()) closing += (closing.empty() ? u"" : u"，") + WorkbookNote(workbook);
+  if (sheetWanted && !sheet->Products().empty()) closing += (closing.empty() ? u"" : u"，") + WorkbookNote(workbook);
   // The front end first, then the state: a press that still sees "终止下载" stops nothing new. The
   // closing line comes before the state too, so that nothing of this job reaches the window once
   // another can start.
   window.EndDownloadUi();
   if (!closing.empty()) window.SetStatusLine(kJobDone + (u"，" + closing));
   if (!workbook.empty()) window.ShowProductSheet(workbook);
+  state.lastJobSheet.Keep(std::move(sheet));
   state.downloadState = DownloadState::Idle;
 
   if (end.queued > 0 && (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_OPEN_FOLDER)) {

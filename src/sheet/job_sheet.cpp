@@ -31,6 +31,29 @@ void JobSheet::AddAlbum(const JobAlbum& album) {
   product.albums.push_back(std::move(added));
 }
 
+void JobSheet::NotReachedBecause(const std::u16string& why) {
+  for (SheetProduct& product : products_) product.notReached = why;
+}
+
+void JobSheet::TakeRecordsOf(const JobSheet& other) {
+  for (SheetProduct& product : products_) {
+    for (std::size_t a = 0; a < product.albums.size(); ++a) {
+      SheetAlbum& album = product.albums[a];
+      const auto found = other.where_.find(album.index);
+      if (found == other.where_.end()) continue;
+      const SheetProduct& done = other.products_[found->second.first];
+      const SheetAlbum& recorded = done.albums[found->second.second];
+      if (recorded.name != album.name) continue;  // another list's album at that place
+      album = recorded;
+      if (a == 0) {
+        product.facts = done.facts;
+        if (product.unread.empty()) product.unread = done.unread;
+        product.notReached = done.notReached;
+      }
+    }
+  }
+}
+
 void JobSheet::PutInListOrder() {
   std::stable_sort(products_.begin(), products_.end(), [](const SheetProduct& a, const SheetProduct& b) {
     return a.albums.front().index < b.albums.front().index;
@@ -92,12 +115,25 @@ void JobSheet::Finished(std::int32_t albumIndex, const std::vector<bool>& savedA
       picture.state = reason.empty() ? PictureState::NotFetched : PictureState::Failed;
     }
     picture.reason = saved ? std::u16string() : reason;
-    if (!saved) continue;
-    const MeasuredPicture measured = MeasurePictureFile(picture.file);
-    picture.bytes = measured.bytes;
-    picture.width = measured.width;
-    picture.height = measured.height;
-    picture.thumbnail = spool_.Put(measured.thumbnail);
+    if (saved && measure_) Measure(picture);
+  }
+}
+
+void JobSheet::Measure(SheetPicture& picture) {
+  const MeasuredPicture measured = MeasurePictureFile(picture.file);
+  picture.bytes = measured.bytes;
+  picture.width = measured.width;
+  picture.height = measured.height;
+  picture.thumbnail = spool_.Put(measured.thumbnail);
+}
+
+void JobSheet::MeasureAll() {
+  for (SheetProduct& product : products_) {
+    for (SheetAlbum& album : product.albums) {
+      for (SheetPicture& picture : album.pictures) {
+        if (picture.state == PictureState::Saved || picture.state == PictureState::Kept) Measure(picture);
+      }
+    }
   }
 }
 

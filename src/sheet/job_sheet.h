@@ -15,6 +15,9 @@ namespace velkado {
 
 class JobSheet {
  public:
+  // Without `measure` the files are not read when their album ends (no workbook is wanted now).
+  explicit JobSheet(bool measure = true) : measure_(measure) {}
+
   // An album handed to the job (again: nothing). A product's own gallery, or a product that could
   // not be read, begins a product; its colours and its description follow it in the album list.
   void AddAlbum(const JobAlbum& album);
@@ -27,6 +30,15 @@ class JobSheet {
   void Finished(std::int32_t albumIndex, const std::vector<bool>& savedAt, const std::vector<std::u16string>& reasonAt,
                 const std::vector<std::u16string>& names);
 
+  // Why the products no job came to have no pictures.
+  void NotReachedBecause(const std::u16string& why);
+  // What `other` recorded of the same albums (the same place in the list and the same name), for
+  // a sheet of albums that `other`'s job downloaded; its small pictures are not taken (MeasureAll).
+  void TakeRecordsOf(const JobSheet& other);
+
+  // Reads every whole file again: its size, width, height and small picture, into this sheet's spool.
+  void MeasureAll();
+
   // The products in the order of the album list, whatever order the job came to them in.
   void PutInListOrder();
 
@@ -35,10 +47,12 @@ class JobSheet {
 
  private:
   SheetAlbum* AlbumAt(std::int32_t albumIndex);
+  void Measure(SheetPicture& picture);
 
   std::vector<SheetProduct> products_;
   std::map<std::int32_t, std::pair<std::size_t, std::size_t>> where_;  // album index → product, album
   ThumbnailSpool spool_;
+  bool measure_ = true;
 };
 
 }  // namespace velkado

@@ -36,7 +36,7 @@ std::u16string ProductStatus(const SheetProduct& product) {
     reached = reached || album.listed;
     if (problem.empty()) problem = album.problem;
   }
-  if (!reached) return u"未读取：下载已终止";
+  if (!reached) return u"未读取：" + product.notReached;
   const ProductCounts counts = CountsOf(product);
   const std::int32_t whole = counts.main + counts.colour + counts.description + (counts.video ? 1 : 0);
   if (counts.failed == 0 && counts.notFetched == 0 && problem.empty() && whole > 0) return u"完成";

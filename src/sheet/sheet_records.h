@@ -49,6 +49,7 @@ struct SheetProduct {
   std::u16string title;    // the album's cleaned name
   std::optional<ProductFacts> facts;  // once its page was read in this job
   std::u16string unread;   // why the product could not be read; empty when it was
+  std::u16string notReached = u"下载已终止";  // why, when no album of it was downloaded
   std::vector<SheetAlbum> albums;
 };
 

@@ -91,11 +91,16 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
                               {MenuCommand::ImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},
                               kSeparator,
                               {MenuCommand::ExportDownloads, "exportDownloadsAction", u"导出下载文件"},
-                              {MenuCommand::ExportThunderList, "exportThunderListAction", u"导出迅雷下载列表"}},
+                              {MenuCommand::ExportThunderList, "exportThunderListAction", u"导出迅雷下载列表"},
+                              kSeparator,
+                              {MenuCommand::ExportProductSheet, "exportProductSheetAction", u"导出商品表…"}},
                              onCommand, onPopup);
-  // Only the address list can be imported; the download files stay grayed.
+  // Only the address list can be imported and the product workbook exported; the download files stay grayed.
   for (QAction* action : transfer->actions()) {
-    if (!action->isSeparator() && CommandOf(*action) != MenuCommand::ImportAddressList) action->setEnabled(false);
+    const std::optional<MenuCommand> command = CommandOf(*action);
+    if (!action->isSeparator() && command != MenuCommand::ImportAddressList && command != MenuCommand::ExportProductSheet) {
+      action->setEnabled(false);
+    }
   }
   AddPopup(bar, QStringLiteral("<辅助功能>"), "menuTools",
            {{MenuCommand::FileProcessing, "fileProcessingAction", u"文件处理"}}, onCommand, onPopup);

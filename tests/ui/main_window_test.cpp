@@ -30,6 +30,7 @@
 #include "service/stub_service.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/workbook_reader.h"
 #include "text/code_page.h"
 #include "ui/album_table.h"
 #include "ui/gui_harness.h"
@@ -173,7 +174,10 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_FALSE(Enabled("downloadButton"));
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Text("statusLine").startsWith(QStringLiteral("下载完毕")) &&
+           harness.Context().state.downloadState == DownloadState::Idle;
+  }));
 
   auto* grid = Control<AlbumTable>("albumTable");
   ASSERT_EQ(grid->rowCount(), 1);
@@ -209,6 +213,19 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_TRUE(Control<SuggestionComboBox>("addressBox")->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
+  // "导出商品表…" writes one again for the album in the grid, from the files as they are now.
+  fs::remove(Album("测试相机") / "主图_3.jpg");
+  const fs::path exported = harness.Home() / "导出";
+  harness.Desktop().AnswerSaveFile(QString::fromStdString(exported.string()));
+  harness.Window()->findChild<QAction*>(QStringLiteral("exportProductSheetAction"))->trigger();
+  const std::optional<test::Workbook> book = test::ReadWorkbook(exported.string() + ".xlsx");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->Sheet("商品")->At("C2"), "测试相机");
+  EXPECT_EQ(book->Sheet("商品")->At("N2"), "完成");
+  EXPECT_EQ(book->Sheet("图片")->RowCount(), 4u);
+  EXPECT_EQ(book->Sheet("图片")->pictureCells.size(), 2u);  // the file that is gone has none
+  EXPECT_TRUE(harness.Desktop().Informed().contains(QStringLiteral("商品表已导出：") +
+                                                    QString::fromStdString(exported.string()) + QStringLiteral(".xlsx")));
 }
 
 // A picture the shop no longer has is said where the album is: in its row's "备注", after the
