@@ -5,7 +5,8 @@
 // of writing the workbook (peak resident size above the size when the writing began), against the
 // bounds of 10 s and 128 MB. A second part times the measuring of JD-sized pictures (800 × 800
 // gallery, 790 × 3,000 description) per picture.
-//   sheet_bench [PRODUCTS] [PICTURES] [SIDE]   (1000 40 160)
+//   sheet_bench [PRODUCTS] [PICTURES] [SIDE] [--keep]   (1000 40 160)
+// --keep leaves the folder and its workbook (the README's picture of it is made from one).
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   const int products = argc > 1 ? std::atoi(argv[1]) : 1000;
   const int perProduct = argc > 2 ? std::atoi(argv[2]) : 40;
   const int side = argc > 3 ? std::atoi(argv[3]) : 160;
+  const bool keep = argc > 4 && std::string(argv[4]) == "--keep";
   const fs::path root = fs::temp_directory_path() / "velkado_sheet_bench";
   fs::remove_all(root);
   const fs::path site = root / "京东";
@@ -152,6 +154,10 @@ int main(int argc, char** argv) {
               writing, writing <= 10 ? "met" : "MISSED", extraMB, extraMB <= 128 ? "met" : "MISSED",
               static_cast<double>(fs::file_size(ToUtf8(path))) / 1e6);
 
+  if (keep) {
+    std::printf("kept: %s\n", ToUtf8(path).c_str());
+    return 0;
+  }
   std::printf("measuring one JD-sized picture: 800 × 800 gallery %.1f ms, 790 × 3,000 description %.1f ms\n",
               MeasureEach(Picture(800, 800, 1), 20), MeasureEach(Picture(790, 3000, 2), 5));
   fs::remove_all(root);

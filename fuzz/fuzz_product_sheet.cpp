@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
     case 0: {
-      const PictureSize size = PictureHeaderSize(input);
-      if (size.width < 0 || size.height < 0 || (size.width == 0) != (size.height == 0)) fuzz::Fail("a half-known size");
+      const PictureSize header = PictureHeaderSize(input);
+      if (header.width < 0 || header.height < 0 || (header.width == 0) != (header.height == 0)) fuzz::Fail("a half-known size");
       break;
     }
     case 1: {

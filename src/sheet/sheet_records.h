@@ -17,9 +17,9 @@ enum class PictureState : std::uint8_t {
   NotFetched,  // the job stopped before its turn, or it was only listed for a download manager
 };
 
-// Where a small picture of a file lies in the job's spool of them.
+// Which of the job's spooled small pictures is a file's.
 struct ThumbnailRef {
-  std::uint64_t offset = 0;
+  std::uint64_t number = 0;
   std::uint32_t size = 0;  // 0: none
 };
 

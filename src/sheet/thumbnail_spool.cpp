@@ -1,28 +1,39 @@
 #include "sheet/thumbnail_spool.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 namespace velkado {
 
-ThumbnailSpool::ThumbnailSpool() : file_(std::tmpfile()) {}
-
 ThumbnailSpool::~ThumbnailSpool() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (folder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
 
 ThumbnailRef ThumbnailSpool::Put(std::string_view bytes) {
-  if (file_ == nullptr || bytes.empty()) return {};
-  if (std::fseek(file_, static_cast<long>(end_), SEEK_SET) != 0) return {};
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return {};
-  const ThumbnailRef ref{end_, static_cast<std::uint32_t>(bytes.size())};
-  end_ += bytes.size();
+  if (bytes.empty()) return {};
+  if (folder_.empty()) {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "velkado-thumbnails-XXXXXX").string();
+    if (error || ::mkdtemp(pattern.data()) == nullptr) return {};
+    folder_ = pattern;
+  }
+  const ThumbnailRef ref{count_, static_cast<std::uint32_t>(bytes.size())};
+  std::ofstream out(folder_ + "/" + std::to_string(ref.number) + ".jpg", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return {};
+  ++count_;
   return ref;
 }
 
-std::string ThumbnailSpool::Get(ThumbnailRef ref) {
-  if (file_ == nullptr || ref.size == 0 || ref.offset + ref.size > end_) return {};
-  std::string bytes(ref.size, '\0');
-  if (std::fseek(file_, static_cast<long>(ref.offset), SEEK_SET) != 0) return {};
-  if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return {};
-  return bytes;
+std::string ThumbnailSpool::PathOf(ThumbnailRef ref) const {
+  if (folder_.empty() || ref.size == 0 || ref.number >= count_) return {};
+  return folder_ + "/" + std::to_string(ref.number) + ".jpg";
 }
 
 }  // namespace velkado

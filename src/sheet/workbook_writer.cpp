@@ -140,7 +140,7 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
     for (const SheetAlbum& album : product.albums) {
       for (std::size_t i = 0; i < album.pictures.size(); ++i) {
         const SheetPicture& picture = album.pictures[i];
-        const std::string thumbnail = thumbnails.Get(picture.thumbnail);
+        const std::string thumbnail = thumbnails.PathOf(picture.thumbnail);
         // Rows are written in order (constant memory): the height goes first.
         if (!thumbnail.empty()) worksheet_set_row(sheet, row, kPictureRowPoints, nullptr);
         const std::u16string word = AlbumWord(album, picture);
@@ -156,8 +156,8 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
           options.x_offset = 2;
           options.y_offset = 2;
           options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
-          worksheet_insert_image_buffer_opt(sheet, row, 3, reinterpret_cast<const unsigned char*>(thumbnail.data()),
-                                            thumbnail.size(), &options);
+          // By its file: the writer reads it when it packs the workbook and keeps no copy meanwhile.
+          worksheet_insert_image_opt(sheet, row, 3, thumbnail.c_str(), &options);
           int w = 0;
           // The JPEG's width is in its frame header; the picture's aspect gives it too.
           if (picture.height > 0) w = static_cast<int>(static_cast<double>(picture.width) * kThumbnailHeight / picture.height);
