@@ -75,11 +75,16 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.again = true;
       continue;
     }
+    if (arg == "--no-sheet") {
+      options.noSheet = true;
+      continue;
+    }
     const bool input = name == "-i" || name == "--input-file";
     const bool folder = name == "-o" || name == "--save-folder";
     const bool gap = name == "--page-gap";
     const bool wait = name == "--wall-wait";
-    if (!input && !folder && !gap && !wait) {
+    const bool sheet = name == "--sheet";
+    if (!input && !folder && !gap && !wait && !sheet) {
       options.error = "unknown option: " + arg;
       return options;
     }
@@ -103,6 +108,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       (gap ? options.pageGapMs : options.wallWaitMs) = ms;
     } else if (input) {
       options.inputFiles.push_back(value);
+    } else if (sheet) {
+      options.sheetFile = value;
     } else {
       if (folderNamed) {
         options.error = "the save folder is named twice";
@@ -118,6 +125,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (!folderNamed && otherSources && !NamesProducts(positional.back())) {
     options.saveFolder = positional.back();
     positional.pop_back();
+  }
+  if (options.noSheet && !options.sheetFile.empty()) {
+    options.error = "--no-sheet and --sheet exclude each other";
+    return options;
   }
   if (positional.empty() && options.inputFiles.empty()) {
     options.error = "missing ADDRESS";
@@ -173,6 +184,12 @@ std::string CliUsage() {
          "written to SAVE_FOLDER/京东/未完成商品-<date-time>.txt; log in (or pass the check) in\n"
          "the window's login browser, then run velkado-cli -i <that file> SAVE_FOLDER.\n"
          "\n"
+         "After the download a product workbook is written, whatever soft.dat says of 下载后生成商品表:\n"
+         "sheet 商品 has a row per product (number, title, shop, brand, variants, picture counts,\n"
+         "attributes, address, status), sheet 图片 a row per picture with a small picture of it, a\n"
+         "link to the file, its width, height and size. Its name is printed at the end. A run that\n"
+         "is stopped still writes the workbook of what it did.\n"
+         "\n"
          "  -i, --input-file FILE   read product addresses from FILE (UTF-8 or GBK, any separators;\n"
          "                          - for standard input); may be given more than once\n"
          "  -o, --save-folder DIR   save into DIR (every argument is then an address)\n"
@@ -185,6 +202,9 @@ std::string CliUsage() {
          "                          default 被限制后等待 of soft.dat (300)\n"
          "      --again             read again the products that SAVE_FOLDER/京东/商品记录.tsv\n"
          "                          has as done (a list skips them otherwise)\n"
+         "      --sheet FILE        write the product workbook to FILE (an .xlsx) instead of\n"
+         "                          SAVE_FOLDER/京东/商品表-<YYYYMMDD-HHMMSS>.xlsx\n"
+         "      --no-sheet          write no product workbook after the download\n"
          "  -h, --help              show this help and exit\n"
          "  -V, --version           show the version and the start-up service in use, and exit\n"
          "\n"

@@ -18,6 +18,8 @@ struct CliOptions {
   bool again = false;      // --again: products the save folder's record has as done are read again
   int pageGapMs = -1;      // --page-gap SECONDS, for this run; -1: the settings'
   int wallWaitMs = -1;     // --wall-wait SECONDS, for this run; -1: the settings'
+  bool noSheet = false;    // --no-sheet: no product workbook after the download
+  std::string sheetFile;   // --sheet FILE: the workbook's name, in place of the dated one
 };
 
 // The last of several arguments is the save folder when it names no product; with -o every

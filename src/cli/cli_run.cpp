@@ -102,6 +102,12 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   state.readDoneAgain = options.again;
   state.pageGapMs = options.pageGapMs;
   state.wallWaitMs = options.wallWaitMs;
+  // The terminal writes its workbook unless told not to, whatever the window's option says.
+  state.sheet.mode = options.noSheet ? SheetChoice::Mode::Never : SheetChoice::Mode::Always;
+  if (!options.sheetFile.empty()) {
+    state.sheet.file = FromUtf8(options.sheetFile);
+    if (state.sheet.file.front() != u'/') state.sheet.file = workingFolder + state.sheet.file;
+  }
 
   TerminalWindow window(context, out, err, ::isatty(::fileno(out)) == 1);
   context.AttachWindow(window);

@@ -172,4 +172,9 @@ void TerminalWindow::OpenFolder(const std::u16string& path) {
 
 void TerminalWindow::OpenAddress(const std::u16string&) {}
 
+void TerminalWindow::ShowProductSheet(const std::u16string& path) {
+  std::lock_guard lock(mutex_);
+  PrintLine(out_, u"商品表：" + path);
+}
+
 }  // namespace velkado

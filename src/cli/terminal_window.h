@@ -45,6 +45,7 @@ class TerminalWindow : public WindowOps {
   void ShowUpdateLink() override;
   void SetServiceNotice(const std::u16string& text) override;
   void OpenFolder(const std::u16string& path) override;
+  void ShowProductSheet(const std::u16string& path) override;
   void OpenAddress(const std::u16string& url) override;
 
  private:

@@ -11,6 +11,8 @@
 #include "core/album_list.h"
 #include "core/kept_pages.h"
 #include "core/settings_store.h"
+#include "sheet/last_job_sheet.h"
+#include "sheet/sheet_choice.h"
 
 namespace velkado {
 
@@ -50,6 +52,9 @@ struct AppState {
   // velkado-cli's --page-gap and --wall-wait for one run, in milliseconds; -1: as the settings say.
   std::atomic<std::int32_t> pageGapMs{-1};
   std::atomic<std::int32_t> wallWaitMs{-1};
+  // The product workbook of each job; set before any job runs (velkado-cli's options).
+  SheetChoice sheet;
+  LastJobSheet lastJobSheet;  // for "导出商品表…"
 };
 
 }  // namespace velkado

@@ -31,6 +31,7 @@ enum class MenuCommand {
   ColourAlbums,
   Description,
   MainVideo,
+  ProductSheet,
   TaobaoMain,
   DescOnly,
   YupooLarge,
@@ -43,6 +44,7 @@ enum class MenuCommand {
   // read every product again, whatever the save folder's record says (a check mark, for one run).
   RetryUnread,
   ReadDoneAgain,
+  ExportProductSheet,  // the product workbook of the albums in the grid, on demand
   // "<辅助功能>"
   FileProcessing,
   // "<帮助>"

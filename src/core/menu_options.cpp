@@ -28,6 +28,7 @@ constexpr Option kOptions[] = {
     {MenuCommand::ColourAlbums, FLAG_NO_COLOUR_ALBUMS, true},
     {MenuCommand::Description, FLAG_NO_DESCRIPTION, true},
     {MenuCommand::MainVideo, FLAG_NO_MAIN_VIDEO, true},
+    {MenuCommand::ProductSheet, FLAG_NO_PRODUCT_SHEET, true},
 };
 
 const Option* OptionOf(MenuCommand command) {

@@ -11,7 +11,7 @@
 
 namespace velkado {
 
-// Option bits of NamingRules::saveFlags. Bits 13 to 15 mean nothing but are kept as read.
+// Option bits of NamingRules::saveFlags. Bits 14 and 15 mean nothing but are kept as read.
 inline constexpr std::uint16_t FLAG_FIX_FORMAT = 0x0001;
 inline constexpr std::uint16_t FLAG_FIX_ORDER = 0x0002;
 inline constexpr std::uint16_t FLAG_NAMES_FILE = 0x0004;
@@ -31,6 +31,8 @@ inline constexpr std::uint16_t FLAG_NO_ORIGINALS = 0x0200;
 inline constexpr std::uint16_t FLAG_NO_COLOUR_ALBUMS = 0x0400;
 inline constexpr std::uint16_t FLAG_NO_DESCRIPTION = 0x0800;
 inline constexpr std::uint16_t FLAG_NO_MAIN_VIDEO = 0x1000;
+// Set: no product workbook after a download ("下载后生成商品表", shown inverted like the above).
+inline constexpr std::uint16_t FLAG_NO_PRODUCT_SHEET = 0x2000;
 
 inline constexpr std::size_t kNamingTextUnits = 40;   // per text of NamingRules, terminator included
 inline constexpr std::size_t kHistoryCount = 5;        // entries per history list, newest first

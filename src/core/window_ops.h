@@ -71,6 +71,9 @@ public:
   // button), and its web browser on an http or https address (the update page). Neither waits
   // for the program it starts, and neither reports a failure.
   virtual void OpenFolder(const std::u16string& path) = 0;
+  // The download job wrote its product workbook at `path`: the window offers "打开" for it, a
+  // terminal names it.
+  virtual void ShowProductSheet(const std::u16string& path) = 0;
   virtual void OpenAddress(const std::u16string& url) = 0;
 };
 

@@ -3,10 +3,12 @@
 // listing to the worker pool and back to the job's corrections.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/album_record.h"
+#include "sheet/product_facts.h"
 
 namespace velkado {
 
@@ -35,6 +37,7 @@ struct AlbumPictures {
   bool historyReached = false;
   std::size_t skipped = 0;
   std::u16string problem;  // why the listing came short (page, gallery, document, video), or empty
+  std::optional<ProductFacts> product;  // what a product's own page says of it, for the workbook
 };
 
 }  // namespace velkado

@@ -28,6 +28,8 @@
 #include "download/picture_checks.h"
 #include "download/picture_pool.h"
 #include "download/unfinished_album.h"
+#include "sheet/job_sheet.h"
+#include "sheet/job_workbook.h"
 #include "text/program_key.h"
 #include "text/protected_texts.h"
 #include "text/text_helpers.h"
@@ -47,7 +49,8 @@ std::u16string AlbumNote(const std::u16string& listingProblem, const FailureTall
 // ones. Otherwise the album folder records which pictures are whole, under the names the
 // corrections left them, so that the next download fetches only the others. The corrections apply
 // also after a stop, to the pictures saved so far.
-void FinishAlbum(PoolAlbum& album, std::uint16_t flags, WindowOps& window) {
+// Gives the pictures' names as the corrections left them.
+std::vector<std::u16string> FinishAlbum(PoolAlbum& album, std::uint16_t flags, WindowOps& window) {
   const AlbumPictures& listed = album.pictures;
   const bool whole = album.AllSaved();
   if (whole && !listed.pictures.empty()) {
@@ -71,6 +74,7 @@ void FinishAlbum(PoolAlbum& album, std::uint16_t flags, WindowOps& window) {
   }
   const std::u16string note = AlbumNote(listed.problem, album.failures);
   if (!note.empty()) window.SetAlbumNote(album.albumIndex, note);
+  return names;
 }
 
 // Whether `album` needs its page read at download time: a product album whose page no retrieval
@@ -121,7 +125,8 @@ void RecordDoneProducts(const AppState& state, const std::u16string& siteFolder,
 // one worker pool, which fetches across album boundaries; the next album is listed while the
 // current one's last pictures still wait for a worker, and the pages of albums without a kept page
 // are read ahead as soon as the albums are known.
-JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed) {
+// `sheet`, when there is one, records what the job does for its workbook.
+JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed& feed, JobSheet* sheet) {
   WindowOps& window = context.Window();
   AppState& state = context.state;
   JobEnd end{0, root, {}};
@@ -147,7 +152,8 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       for (const NamedPicture& picture : album->pictures.pictures) kept += picture.alreadySaved ? 1 : 0;
       context.savedPictures += static_cast<std::uint32_t>(album->saved) - kept;
       context.skippedPictures += kept;
-      FinishAlbum(*album, flags, window);
+      const std::vector<std::u16string> names = FinishAlbum(*album, flags, window);
+      if (sheet) sheet->Finished(album->albumIndex, album->savedAt, album->reasonAt, names);
       if (album->AllSaved() && album->pictures.problem.empty()) {
         end.completed[album->albumIndex] = static_cast<std::int32_t>(album->saved);
       }
@@ -167,6 +173,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       if (more.empty()) break;
       for (const std::int32_t index : more) {
         chosen.push_back({index, AlbumAt(state.albumList, index)});
+        if (sheet) sheet->AddAlbum(chosen.back());
         readAhead.push_back(NeedsPageRead(state, chosen.back()));
         if (readAhead.back()) pages.Add(chosen.back().record.pageUrl);
       }
@@ -183,6 +190,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       if (read.end != ProductReadEnd::Product) {
         window.SetStatusLine(read.reason);
         window.SetAlbumNote(album.index, read.reason);
+        if (sheet) sheet->PageUnread(album.index, read.reason);
         continue;
       }
       state.keptPages.Keep(album.index, std::move(read.page));
@@ -192,6 +200,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     const JobCounts counts{static_cast<std::int32_t>(chosen.size()), AlbumCount(state.albumList)};
     AlbumPictures listed = ListAlbumPictures(context, album, root, counts);
     end.lastFolder = listed.folder;
+    if (sheet) sheet->Listed(album.index, listed);
     context.skippedPictures += static_cast<std::uint32_t>(listed.skipped);
     // An album that came to nothing says why in its row, not only in a passing status line.
     if (listed.pictures.empty() && !listed.problem.empty()) window.SetAlbumNote(album.index, listed.problem);
@@ -275,22 +284,49 @@ void RunDownloadJob(RunContext& context, const DownloadJob& job) {
 
   window.BeginDownloadUi();
   if (!job.feed && job.albums.empty()) window.ShowMessage(RevealProgramText(MSG_NO_ALBUM_CHOSEN));
-  const JobEnd end = DownloadAlbums(context, savePath, *feed);
+  // A job that stops, or is walled, still gets the workbook of what it did.
+  // Recorded whether or not the workbook is written: "导出商品表…" writes one later on demand.
+  const bool sheetWanted = SheetWanted(state.sheet, state.settings.NamingRulesOf(SITE_JD).saveFlags);
+  auto sheet = std::make_shared<JobSheet>(sheetWanted);
+  {
+    // Albums handed over at the start are in the workbook even when a stop comes before them.
+    for (const std::int32_t index : job.albums) sheet->AddAlbum({index, AlbumAt(state.albumList, index)});
+  }
+  const JobEnd end = DownloadAlbums(context, savePath, *feed, sheet.get());
   // The tally below is the retrieval's, final once it has closed the feed.
   feed->WaitClosed();
   if (!(state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_THUNDER_ONLY)) RecordDoneProducts(state, savePath, end);
-  // The front end first, then the state: a press that still sees "终止下载" stops nothing new.
-  window.EndDownloadUi();
-  state.downloadState = DownloadState::Idle;
+  std::u16string workbook;
+  {
+    // The products of the list that could not be read are never handed to the job: they are in
+    // its workbook all the same, in their place.
+    for (std::int32_t index = 0; index < AlbumCount(state.albumList); ++index) {
+      AlbumRecord record = AlbumAt(state.albumList, index);
+      if (!record.remark.empty()) sheet->AddAlbum({index, std::move(record)});
+    }
+  }
+  if (sheetWanted && !sheet->Products().empty()) {
+    window.SetProgressLine(kWritingSheet);
+    workbook = WriteJobWorkbook(*sheet, state.sheet, savePath);
+  }
   // After a list the tally of its products stays in sight, and so do pictures that failed, in one
-  // line: "下载完毕，共3个商品：成功2个，失败1个，2张图片下载失败：服务器回答 HTTP 404 2张".
+  // line: "下载完毕，共3个商品：成功2个，失败1个，2张图片下载失败：服务器回答 HTTP 404 2张"; the
+  // workbook is named last.
   const ProductTally& products = state.products;
   std::u16string closing;
   if (products.listed > 1) closing = ProductTallyText(products);
   if (context.failedPictures.Total() > 0) {
     closing += (closing.empty() ? u"" : u"，") + FailureCountsText(context.failedPictures);
   }
+  if (sheetWanted && !sheet->Products().empty()) closing += (closing.empty() ? u"" : u"，") + WorkbookNote(workbook);
+  // The front end first, then the state: a press that still sees "终止下载" stops nothing new. The
+  // closing line comes before the state too, so that nothing of this job reaches the window once
+  // another can start.
+  window.EndDownloadUi();
   if (!closing.empty()) window.SetStatusLine(kJobDone + (u"，" + closing));
+  if (!workbook.empty()) window.ShowProductSheet(workbook);
+  state.lastJobSheet.Keep(std::move(sheet));
+  state.downloadState = DownloadState::Idle;
 
   if (end.queued > 0 && (state.settings.NamingRulesOf(SITE_JD).saveFlags & FLAG_OPEN_FOLDER)) {
     window.OpenFolder(end.lastFolder);

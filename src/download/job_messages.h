@@ -14,5 +14,6 @@ inline constexpr char16_t kBatchBegins[] = u"已开始下载图片";
 inline constexpr char16_t kDownloadedBegin[] = u"已下载";  // "已下载%d/%d......"
 inline constexpr char16_t kDownloadedEnd[] = u"......";
 inline constexpr char16_t kJobDone[] = u"下载完毕";
+inline constexpr char16_t kWritingSheet[] = u"正在生成商品表......";
 
 }  // namespace velkado

@@ -46,6 +46,7 @@ class PictureCollector {
   void HistoryReached(std::size_t skipped);
   bool HistoryWasReached() const { return album_.historyReached; }
   void CameShort(std::u16string why) { album_.problem = std::move(why); }
+  void DescribeProduct(ProductFacts facts) { album_.product = std::move(facts); }
 
   // What was collected; the collector is done with it.
   AlbumPictures Take() { return std::move(album_); }

@@ -28,6 +28,7 @@ void PicturePool::Add(std::shared_ptr<PoolAlbum> album) {
     std::lock_guard lock(mutex_);
     const std::size_t count = album->Count();
     album->savedAt.assign(count, false);
+    album->reasonAt.assign(count, {});
     total_ += count;
     if (count == 0 || finished_) {
       // Nothing to fetch, or the pool has stopped: done at once, with nothing saved.
@@ -110,6 +111,7 @@ void PicturePool::Run() {
         if (outcome.result == PictureResult::Failed) {
           context_.failedPictures.Add(outcome.reason);
           next.album->failures.Add(outcome.reason);
+          next.album->reasonAt[next.index] = outcome.reason;  // this worker's own element
         }
         {
           std::lock_guard endLock(mutex_);

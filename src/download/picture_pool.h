@@ -27,6 +27,7 @@ struct PoolAlbum {
   std::size_t ended = 0;  // pictures whose fetch has ended, saved or not
   std::size_t saved = 0;  // pictures whole on disk under their names, those kept from before included
   std::vector<bool> savedAt;  // by picture: whole on disk under its name
+  std::vector<std::u16string> reasonAt;  // by picture: why it failed, or empty
   FailureTally failures;      // the album's failed pictures, by reason
   std::size_t Count() const { return pictures.pictures.size(); }
   bool AllSaved() const { return saved == Count(); }

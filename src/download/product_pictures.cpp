@@ -18,6 +18,7 @@
 #include "download/picture_collector.h"
 #include "download/job_information.h"
 #include "download/page_dump.h"
+#include "sheet/product_facts.h"
 #include "text/program_key.h"
 #include "text/protected_texts.h"
 
@@ -50,6 +51,7 @@ std::u16string CollectProductPictures(RunContext& context, const JobAlbum& album
   std::u16string problem;
   const std::optional<KeptPage> page = PageOfAlbum(context, album, problem);
   if (!page) return problem;
+  if (album.record.kind == AlbumKind::ProductGallery) pictures.DescribeProduct(ReadProductFacts(*page));
   const auto gallery = ListProductPictures(page->text, page->url, page->source);
   if (!gallery) {
     WritePageDump(state.programFolder, page->text);

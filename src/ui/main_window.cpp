@@ -207,7 +207,13 @@ QLayout* MainWindow::BuildStatusArea() {
 
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
-  statusArea->addWidget(statusLine_, 0, 0);
+  openSheetButton_ = Named(new QPushButton(QStringLiteral("打开")), "openSheetButton");
+  openSheetButton_->hide();
+  auto* statusRow = new QHBoxLayout;
+  statusRow->addWidget(statusLine_);
+  statusRow->addWidget(openSheetButton_);
+  statusRow->addStretch(1);
+  statusArea->addLayout(statusRow, 0, 0);
   statusArea->addWidget(progressLine_, 1, 0);
   statusArea->addWidget(startupNotice_, 0, 0, 2, 1);
   statusArea->addWidget(updateLink_, 0, 1, Qt::AlignRight);
@@ -225,6 +231,7 @@ void MainWindow::ConnectControls() {
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
+  connect(openSheetButton_, &QPushButton::clicked, this, &MainWindow::OnOpenSheet);
   connect(selectAllBox_, &QCheckBox::clicked, this, &MainWindow::OnSelectAll);
   connect(previewBox_, &QCheckBox::clicked, this, &MainWindow::OnPreviewToggled);
   connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
@@ -456,6 +463,7 @@ void MainWindow::EndRetrievalUi() {
 }
 
 void MainWindow::BeginDownloadUi() {
+  openSheetButton_->hide();
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
                                                           addressBox_, saveFolderBox_, retryUnreadButton_}) {
@@ -552,6 +560,16 @@ void MainWindow::SetServiceNotice(const QString& text) {
 }
 
 void MainWindow::OpenFolder(const QString& path) { setup_.desktop.Open(QUrl::fromLocalFile(path)); }
+
+void MainWindow::ShowProductSheet(const QString& path) {
+  sheetFile_ = path;
+  openSheetButton_->show();
+}
+
+// The desktop's program for .xlsx files (a spreadsheet) opens the workbook.
+void MainWindow::OnOpenSheet() {
+  if (!sheetFile_.isEmpty()) setup_.desktop.Open(QUrl::fromLocalFile(sheetFile_));
+}
 
 void MainWindow::OpenAddress(const QString& url) {
   if (!IsWebAddress(url.toStdU16String())) return;

@@ -101,6 +101,8 @@ class MainWindow : public QDialog {
   void SetServiceNotice(const QString& text);
   void OpenFolder(const QString& path);
   void OpenAddress(const QString& url);
+  // The job's product workbook: "打开" beside the status line opens it until the next download.
+  void ShowProductSheet(const QString& path);
 
   // The About box; the help menu opens it.
   void ShowAboutBox();
@@ -131,6 +133,7 @@ class MainWindow : public QDialog {
   void OnDownload();
   void OnChooseFolder();
   void OnOpenFolder();
+  void OnOpenSheet();
   void OnSelectAll(bool checked);
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
@@ -158,6 +161,8 @@ class MainWindow : public QDialog {
   QLabel* exportLink_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QPushButton* retryUnreadButton_ = nullptr;  // shown after a list a wall left unread
+  QPushButton* openSheetButton_ = nullptr;
+  QString sheetFile_;
   QLabel* progressLine_ = nullptr;
   QLabel* startupNotice_ = nullptr;
   QLabel* updateLink_ = nullptr;

@@ -78,6 +78,7 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
             {MenuCommand::ColourAlbums, "colourAlbumsAction", u"获取颜色款式相册"},
             {MenuCommand::Description, "descriptionPicturesAction", u"获取商品详情图"},
             {MenuCommand::MainVideo, "mainVideoAction", u"下载主图视频"},
+            {MenuCommand::ProductSheet, "productSheetAction", u"下载后生成商品表"},
             kSeparator,
             {MenuCommand::TaobaoMain, "taobaoMainPicturesOnlyAction", u"只下载淘宝宝贝主图"},
             {MenuCommand::DescOnly, "descriptionPicturesOnlyAction", u"只下载宝贝描述里的图片"},
@@ -92,9 +93,11 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
                               {MenuCommand::ImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},
                               kSeparator,
                               {MenuCommand::ExportDownloads, "exportDownloadsAction", u"导出下载文件"},
-                              {MenuCommand::ExportThunderList, "exportThunderListAction", u"导出迅雷下载列表"}},
+                              {MenuCommand::ExportThunderList, "exportThunderListAction", u"导出迅雷下载列表"},
+                              kSeparator,
+                              {MenuCommand::ExportProductSheet, "exportProductSheetAction", u"导出商品表…"}},
                              onCommand, onPopup);
-  // Only the address list can be imported; the download files stay grayed.
+  // Only the address list can be imported and the product workbook exported; the download files stay grayed.
   for (QAction* action : transfer->actions()) {
     const std::optional<MenuCommand> command = action->isSeparator() ? std::nullopt : CommandOf(*action);
     if (command && (*command == MenuCommand::ImportAndDownload || *command == MenuCommand::ExportDownloads ||

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QUrl>
 
@@ -12,6 +13,8 @@
 #include "core/app_state.h"
 #include "core/menu_options.h"
 #include "core/site_index.h"
+#include "sheet/grid_workbook.h"
+#include "sheet/job_sheet.h"
 #include "text/digits.h"
 #include "text/text_helpers.h"
 #include "ui/about_dialog.h"
@@ -58,6 +61,7 @@ void MenuCommands::OnCommand(MenuCommand command) {
     state_.readDoneAgain = !state_.readDoneAgain;
     return;
   }
+  if (command == MenuCommand::ExportProductSheet) return OnExportProductSheet();
   if (OpensManual(command)) return OpenHelpPage(command);
   // The other "<导入/导出>" commands do nothing.
 }
@@ -137,6 +141,40 @@ void MenuCommands::OnLoginCommand(MenuCommand command) {
       address += QString::fromStdU16String(typed);
   }
   openLoginPage_(QUrl(address));
+}
+
+// The workbook of the albums in the grid, with what the last download recorded of them; the files
+// are read again now.
+void MenuCommands::OnExportProductSheet() {
+  if (state_.downloadState != DownloadState::Idle) {
+    desktop_.Inform(&window_, QStringLiteral("正在下载，请在下载完毕后导出商品表"));
+    return;
+  }
+  std::vector<JobAlbum> albums;
+  for (std::int32_t index = 0; index < AlbumCount(state_.albumList); ++index) {
+    albums.push_back({index, AlbumAt(state_.albumList, index)});
+  }
+  if (albums.empty()) {
+    desktop_.Inform(&window_, QStringLiteral("相册列表是空的，没有可导出的商品"));
+    return;
+  }
+  QString file;
+  for (;;) {
+    file = desktop_.ChooseSaveFile(&window_, QStringLiteral("Excel 工作簿(*.xlsx)"), QStringLiteral("xlsx"));
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".xlsx");
+    if (!QFileInfo::exists(file)) break;
+    if (desktop_.AskYesNo(&window_, QStringLiteral("确认另存为"),
+                          QStringLiteral("%1 已存在。\n要替换它吗？").arg(QFileInfo(file).fileName()))) {
+      break;
+    }
+  }
+  const std::shared_ptr<JobSheet> lastJob = state_.lastJobSheet.Get();
+  if (WriteGridWorkbook(albums, lastJob.get(), file.toStdU16String())) {
+    desktop_.Inform(&window_, QStringLiteral("商品表已导出：") + file);
+  } else {
+    desktop_.Inform(&window_, QStringLiteral("商品表未能写入：") + file);
+  }
 }
 
 void MenuCommands::OnImportAddressList() {

@@ -46,6 +46,7 @@ class MenuCommands {
   void OnLoginCommand(MenuCommand command);
   // "导入地址列表…": the products of a text file chosen become the address box's list.
   void OnImportAddressList();
+  void OnExportProductSheet();
   void OpenHelpPage(MenuCommand command);
   // The manual, at the command's section; empty (after saying so) when it was not found.
   QUrl ManualPage(MenuCommand command);

@@ -162,6 +162,10 @@ void WindowBridge::SetServiceNotice(const std::u16string& text) {
   WithWindow([&](MainWindow& window) { window.SetServiceNotice(Q(text)); });
 }
 
+void WindowBridge::ShowProductSheet(const std::u16string& path) {
+  WithWindow([&](MainWindow& window) { window.ShowProductSheet(Q(path)); });
+}
+
 void WindowBridge::OpenFolder(const std::u16string& path) {
   WithWindow([&](MainWindow& window) { window.OpenFolder(Q(path)); });
 }

@@ -82,6 +82,7 @@ class PictureSetsRunTest : public ::testing::Test {
  protected:
   PictureSetsRunTest() {
     context.AttachWindow(window);
+    context.state.sheet.mode = SheetChoice::Mode::Never;  // the product workbook is tested on its own
     context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());

@@ -131,6 +131,7 @@ class RealPagesTest : public ::testing::Test {
  protected:
   RealPagesTest() {
     context.AttachWindow(window);
+    context.state.sheet.mode = SheetChoice::Mode::Never;  // the product workbook is tested on its own
     context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());

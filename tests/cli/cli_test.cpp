@@ -31,6 +31,7 @@
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/read_rate_wall.h"
+#include "support/workbook_reader.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -235,7 +236,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   const fs::path album = work / "save" / "京东" / "测试相机";
 
   const auto before = std::chrono::system_clock::now();
-  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome first = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   ASSERT_EQ(first.status, 0) << first.out << first.err;
   EXPECT_EQ(PictureRequests(), 12u);
@@ -276,7 +277,7 @@ TEST_F(CliTest, AProductIsDownloadedCorrectedAndLaterOnlyItsNewPictures) {
   WriteSettings(FLAG_FIX_FORMAT | FLAG_FIX_ORDER | FLAG_SKIP_DOWNLOADED | FLAG_NO_ORIGINALS, 2);
   server.ResetCounters();
 
-  const Outcome second = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome second = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   ASSERT_EQ(second.status, 0) << second.out << second.err;
   EXPECT_EQ(PictureRequests(), 2u);
@@ -499,7 +500,7 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   WriteSettings(FLAG_FIX_ORDER, 0);
   const std::string before = ReadFile(work / "prog" / "soft.dat");
 
-  const Outcome all = RunCli(work, {address, (work / "all").string()}, ThroughProxy(server));
+  const Outcome all = RunCli(work, {"--no-sheet", address, (work / "all").string()}, ThroughProxy(server));
   ASSERT_EQ(all.status, 0) << all.out << all.err;
   const std::vector<std::string> albums = {title, "【灰色】" + title, "【白色】" + title, "【详情】" + title};
   for (std::size_t i = 0; i < albums.size(); ++i) {
@@ -514,7 +515,7 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   // Several albums: the end of each gallery is a line of the output, not a message of its own.
   EXPECT_EQ(all.err.find("主图列表已读取完毕"), std::string::npos) << all.err;
 
-  const Outcome main = RunCli(work, {"--only-main", address, (work / "main").string()}, ThroughProxy(server));
+  const Outcome main = RunCli(work, {"--no-sheet", "--only-main", address, (work / "main").string()}, ThroughProxy(server));
   ASSERT_EQ(main.status, 0) << main.out << main.err;
   EXPECT_NE(main.out.find("相册1：" + title + "\n"), std::string::npos) << main.out;
   EXPECT_EQ(main.out.find("相册2："), std::string::npos) << main.out;
@@ -591,7 +592,7 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
   };
   const std::string failures = "3张图片下载失败：服务器回答 HTTP 404 1张，不是图片2张";
 
-  const Outcome first = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome first = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   EXPECT_EQ(first.status, 3) << first.out << first.err;
   std::set<std::string> expected = {".unfinished.kvt"};
@@ -618,7 +619,7 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
   for (const std::size_t i : {0u, 2u, 3u}) server.Route(picture("sku", i), HttpReply(200, "OK", jpeg));
   server.ResetCounters();
 
-  const Outcome again = RunCli(work, {Address(), (work / "save").string()});
+  const Outcome again = RunCli(work, {"--no-sheet", Address(), (work / "save").string()});
 
   EXPECT_EQ(again.status, 0) << again.out << again.err;
   EXPECT_EQ(pictureRequests(), (std::vector<std::string>{picture("sku", 0), picture("sku", 2), picture("sku", 3)}));
@@ -635,11 +636,62 @@ TEST_F(CliTest, APictureThatCouldNotBeFetchedIsNeverSavedAndTheNextRunFetchesOnl
                                server.Url(picture("n5", 0)) + "\"></li></ul></div></html>";
   server.Route("/item.jd.com/200.html", HttpReply(200, "OK", lonePage, "Content-Type: text/html; charset=utf-8\r\n"));
 
-  const Outcome none = RunCli(work, {server.Url("/item.jd.com/200.html"), (work / "none").string()});
+  const Outcome none = RunCli(work, {"--no-sheet", server.Url("/item.jd.com/200.html"), (work / "none").string()});
 
   EXPECT_EQ(none.status, 1) << none.out << none.err;
   EXPECT_TRUE(has(Lines(none.out), "下载完毕，1张图片下载失败：服务器回答 HTTP 404 1张")) << none.out;
   EXPECT_EQ(NamesIn(work / "none" / "京东" / "没有图片"), std::set<std::string>{});
+}
+
+// The product workbook comes after every run, whatever the window's option says, and is named at
+// the end; --sheet chooses its file, --no-sheet leaves it out.
+TEST_F(CliTest, TheWorkbookIsWrittenNamedAndLeftOutOnRequest) {
+  ServeProduct(kGallery);
+  WriteSettings(FLAG_NO_ORIGINALS | FLAG_NO_PRODUCT_SHEET, 2);
+  const auto workbooks = [](const fs::path& site) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(site)) {
+      if (!entry.is_directory()) found.push_back(entry.path());
+    }
+    return found;
+  };
+  const auto has = [](const Outcome& outcome, const std::string& line) {
+    const std::vector<std::string> lines = Lines(outcome.out);
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+
+  const Outcome dated = RunCli(work, {Address(), (work / "save").string()});
+  ASSERT_EQ(dated.status, 0) << dated.out << dated.err;
+  const std::vector<fs::path> made = workbooks(work / "save" / "京东");
+  ASSERT_EQ(made.size(), 1u);
+  const std::string name = made[0].filename().string();
+  EXPECT_TRUE(name.starts_with("商品表-") && name.ends_with(".xlsx")) << name;
+  EXPECT_TRUE(has(dated, "下载完毕，商品表：" + name)) << dated.out;
+  EXPECT_TRUE(has(dated, "商品表：" + made[0].string())) << dated.out;
+  const std::optional<test::Workbook> book = test::ReadWorkbook(made[0].string());
+  ASSERT_TRUE(book);
+  ASSERT_NE(book->Sheet("商品"), nullptr);
+  EXPECT_EQ(book->Sheet("商品")->At("C2"), "测试相机");
+  EXPECT_EQ(book->Sheet("商品")->At("H2"), std::to_string(kGallery.size()));
+  EXPECT_EQ(book->Sheet("商品")->At("N2"), "完成");
+  EXPECT_EQ(book->Sheet("图片")->RowCount(), kGallery.size() + 1);
+  EXPECT_EQ(book->Sheet("图片")->pictureCells.size(), kGallery.size());
+
+  // A name of one's own, relative to the working folder.
+  const Outcome named = RunCli(work, {"--sheet", "清单.xlsx", Address(), (work / "named").string()});
+  ASSERT_EQ(named.status, 0) << named.out << named.err;
+  EXPECT_TRUE(has(named, "商品表：" + (work / "清单.xlsx").string())) << named.out;
+  EXPECT_TRUE(test::ReadWorkbook((work / "清单.xlsx").string()));
+  EXPECT_TRUE(workbooks(work / "named" / "京东").empty());
+
+  const Outcome none = RunCli(work, {"--no-sheet", Address(), (work / "none").string()});
+  ASSERT_EQ(none.status, 0) << none.out << none.err;
+  EXPECT_TRUE(workbooks(work / "none" / "京东").empty());
+  EXPECT_EQ(none.out.find("商品表"), std::string::npos) << none.out;
+
+  const Outcome both = RunCli(work, {"--no-sheet", "--sheet", "x.xlsx", Address()});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_NE(both.err.find("--no-sheet and --sheet exclude each other"), std::string::npos) << both.err;
 }
 
 // Why nothing was listed goes to standard error; the count stays on standard output.
@@ -768,6 +820,7 @@ TEST_F(CliTest, AListOfProductsFromArgumentsAFileOrStandardInput) {
   const auto run = [&](const Case& c, const fs::path& save) {
     std::vector<std::string> args = c.args;
     std::replace(args.begin(), args.end(), std::string("SAVE"), save.string());
+    args.insert(args.begin(), "--no-sheet");
     server.ResetCounters();
     return FinishCli(StartCli(work, args, ThroughProxy(server), VELKADO_CLI_PATH, c.input));
   };

@@ -25,9 +25,10 @@ TEST(MenuOptions, EachOptionFlipsExactlyItsBitAndKeepsTheMeaninglessBits) {
       {MenuCommand::ColourAlbums, FLAG_NO_COLOUR_ALBUMS},
       {MenuCommand::Description, FLAG_NO_DESCRIPTION},
       {MenuCommand::MainVideo, FLAG_NO_MAIN_VIDEO},
+      {MenuCommand::ProductSheet, FLAG_NO_PRODUCT_SHEET},
   };
-  // Bits 13 to 15 mean nothing to the program and must come through every change.
-  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xE000 | FLAG_FIX_ORDER}}) {
+  // Bits 14 and 15 mean nothing to the program and must come through every change.
+  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{0xC000 | FLAG_FIX_ORDER}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.flag);
       const std::uint16_t on = ApplyOptionCommand(start, c.command);
@@ -46,7 +47,8 @@ TEST(MenuOptions, CheckMarksFollowTheBitsAndTheOriginalsOptionIsOnWhileItsBitIsC
   EXPECT_FALSE(OptionChecked(MenuCommand::FixOrder, FLAG_NO_ORIGINALS));
   EXPECT_FALSE(OptionChecked(MenuCommand::LoginJd, 0xFFFF));
   // The picture-set options too: an earlier build's file (their bits 0) has them on.
-  for (const MenuCommand command : {MenuCommand::ColourAlbums, MenuCommand::Description, MenuCommand::MainVideo}) {
+  for (const MenuCommand command :
+       {MenuCommand::ColourAlbums, MenuCommand::Description, MenuCommand::MainVideo, MenuCommand::ProductSheet}) {
     SCOPED_TRACE(OptionFlag(command));
     EXPECT_TRUE(OptionChecked(command, FLAG_FIX_ORDER));
     EXPECT_FALSE(OptionChecked(command, OptionFlag(command)));

@@ -51,6 +51,7 @@ class DownloadJobTest : public ::testing::Test {
  protected:
   DownloadJobTest() {
     context.AttachWindow(window);
+    context.state.sheet.mode = SheetChoice::Mode::Never;  // the product workbook is tested on its own
     char pattern[] = "/tmp/velkado_job_XXXXXX";
     dir = mkdtemp(pattern);
     SetFlags(0);

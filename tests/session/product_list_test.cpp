@@ -58,6 +58,7 @@ class ProductListTest : public ::testing::Test {
  protected:
   ProductListTest() {
     context.AttachWindow(window);
+    context.state.sheet.mode = SheetChoice::Mode::Never;  // the product workbook is tested on its own
     context.state.ready = true;
     context.state.programFolder = program.Folder();
     context.state.settings.LoadSettings(program.Folder());

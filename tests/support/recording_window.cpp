@@ -147,6 +147,7 @@ void RecordingWindow::ShowUpdateLink() { Record({"ShowUpdateLink", {}, {}}); }
 void RecordingWindow::SetServiceNotice(const std::u16string& text) { Record({"SetServiceNotice", {text}, {}}); }
 
 void RecordingWindow::OpenFolder(const std::u16string& path) { Record({"OpenFolder", {path}, {}}); }
+void RecordingWindow::ShowProductSheet(const std::u16string& path) { Record({"ShowProductSheet", {path}, {}}); }
 
 void RecordingWindow::OpenAddress(const std::u16string& url) { Record({"OpenAddress", {url}, {}}); }
 

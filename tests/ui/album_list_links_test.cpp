@@ -164,7 +164,11 @@ TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
   harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString(save.string() + "/"));
   harness.Control<QPushButton>("getAlbumsButton")->click();
-  const auto done = [&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); };
+  // The job has ended once its state is idle; its closing line came before.
+  const auto done = [&] {
+    return harness.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("下载完毕")) &&
+           harness.Context().state.downloadState == DownloadState::Idle;
+  };
   ASSERT_TRUE(WaitUntil(done));
   fs::remove_all(save);
   // The same product again: the download reads its page anew.

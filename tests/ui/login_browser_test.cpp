@@ -169,7 +169,7 @@ TEST_F(LoginBrowserTest, ALoginInTheBrowserIsSentByTheDownloaderAndALogoutEndsIt
   harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
   harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
   harness.Control<QPushButton>("getAlbumsButton")->click();
-  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>("statusLine")->text() == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return harness.Control<QLabel>("statusLine")->text().startsWith(QStringLiteral("下载完毕")); }));
   const std::string pageSent = ProductPageCookies(shop);
   EXPECT_TRUE(Holds(pageSent, "sid=s3cr3t") && Holds(pageSent, "js=1")) << pageSent;
 

@@ -30,6 +30,7 @@
 #include "service/stub_service.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
+#include "support/workbook_reader.h"
 #include "text/code_page.h"
 #include "ui/album_table.h"
 #include "ui/gui_harness.h"
@@ -173,7 +174,10 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   EXPECT_FALSE(Enabled("downloadButton"));
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] {
+    return Text("statusLine").startsWith(QStringLiteral("下载完毕")) &&
+           harness.Context().state.downloadState == DownloadState::Idle;
+  }));
 
   auto* grid = Control<AlbumTable>("albumTable");
   ASSERT_EQ(grid->rowCount(), 1);
@@ -191,10 +195,37 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
     EXPECT_EQ(ReadFile(Album("测试相机") / ("主图_" + picture.substr(7, 1) + ".jpg")), ShopPictureBytes(picture));
   }
   EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_3.jpg"));
+  // The job's workbook: named in the status line, and "打开" beside it opens it in the desktop's
+  // program for it.
+  auto* openSheet = Control<QPushButton>("openSheetButton");
+  ASSERT_TRUE(WaitUntil([&] { return openSheet->isVisible(); }));
+  std::vector<fs::path> books;
+  for (const auto& entry : fs::directory_iterator(Album("测试相机").parent_path())) {
+    if (entry.path().extension() == ".xlsx") books.push_back(entry.path());
+  }
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(Text("statusLine"), QStringLiteral("下载完毕，商品表：") + QString::fromStdString(books[0].filename().string()));
+  EXPECT_EQ(openSheet->text(), QStringLiteral("打开"));
+  QTest::mouseClick(openSheet, Qt::LeftButton);
+  ASSERT_FALSE(harness.Desktop().Opened().empty());
+  EXPECT_EQ(harness.Desktop().Opened().back(), QUrl::fromLocalFile(QString::fromStdString(books[0].string())));
   // The address went into the history and the box's suggestions.
   EXPECT_TRUE(Control<SuggestionComboBox>("addressBox")->Suggestions().contains(Q(shop.ProductAddress())));
   // The one box of a download: the listing's end (answered at once here).
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("主图列表已读取完毕")});
+  // "导出商品表…" writes one again for the album in the grid, from the files as they are now.
+  fs::remove(Album("测试相机") / "主图_3.jpg");
+  const fs::path exported = harness.Home() / "导出";
+  harness.Desktop().AnswerSaveFile(QString::fromStdString(exported.string()));
+  harness.Window()->findChild<QAction*>(QStringLiteral("exportProductSheetAction"))->trigger();
+  const std::optional<test::Workbook> book = test::ReadWorkbook(exported.string() + ".xlsx");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->Sheet("商品")->At("C2"), "测试相机");
+  EXPECT_EQ(book->Sheet("商品")->At("N2"), "完成");
+  EXPECT_EQ(book->Sheet("图片")->RowCount(), 4u);
+  EXPECT_EQ(book->Sheet("图片")->pictureCells.size(), 2u);  // the file that is gone has none
+  EXPECT_TRUE(harness.Desktop().Informed().contains(QStringLiteral("商品表已导出：") +
+                                                    QString::fromStdString(exported.string()) + QStringLiteral(".xlsx")));
 }
 
 // A picture the shop no longer has is said where the album is: in its row's "备注", after the
@@ -206,7 +237,7 @@ TEST_F(MainWindowTest, AFailedPictureIsSaidInItsAlbumsRemark) {
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
   const QString failed = QStringLiteral("1张图片下载失败：服务器回答 HTTP 404 1张");
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕，") + failed; }))
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕，") + failed); }))
       << Text("statusLine").toStdString();
 
   auto* grid = Control<AlbumTable>("albumTable");
@@ -251,7 +282,7 @@ TEST_F(MainWindowTest, EveryAlbumOfAProductIsListedSelectedAndDownloaded) {
   Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
 
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
 
   const QString title = QStringLiteral("【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待");
   const QStringList albums = {title, QStringLiteral("【灰色】") + title, QStringLiteral("【白色】") + title,
@@ -279,7 +310,7 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
   const std::u16string shown = title.substr(0, 80);
   StartWithProduct();
   QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
   EXPECT_EQ(Control<AlbumTable>("albumTable")->ItemText(0, 1), Q(shown));
 
   const fs::path cliSave = harness.Home() / "cli-save";
@@ -289,7 +320,9 @@ TEST_F(MainWindowTest, ALongTitleNamesOneAlbumFolderInTheWindowAndInTheCli) {
             0);
   const auto folders = [](const fs::path& site) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(site)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(site)) {
+      if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    }
     return names;
   };
   EXPECT_EQ(folders(harness.Home() / "save" / "京东"), std::vector<std::string>{ToUtf8(shown)});
@@ -355,7 +388,7 @@ TEST_F(MainWindowTest, StopButtonsAskTheThreadsToStopAndTheControlsFollowTheStat
   EXPECT_EQ(harness.Context().state.downloadState, DownloadState::StopRequested);
   EXPECT_TRUE(harness.Context().downloadStopFlag);
   ASSERT_TRUE(WaitUntil([&] { return Text("downloadButton") == QStringLiteral("下载"); }));
-  EXPECT_EQ(Text("statusLine"), QStringLiteral("下载完毕"));
+  EXPECT_TRUE(Text("statusLine").startsWith(QStringLiteral("下载完毕"))) << Text("statusLine").toStdString();
   for (const char* name : {"siteList", "getAlbumsButton", "chooseFolderButton", "addressBox", "saveFolderBox"}) {
     EXPECT_TRUE(Enabled(name)) << name;
   }
@@ -546,7 +579,7 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     // The line of the run before stays until this retrieval begins; the files are this run's.
     ASSERT_TRUE(WaitUntil([&] {
       return fs::exists(save / "京东" / "商品乙" / "主图_2.jpg") &&
-             Text("statusLine") == QStringLiteral("下载完毕，共3个商品：成功2个，失败1个") &&
+             Text("statusLine").startsWith(QStringLiteral("下载完毕，共3个商品：成功2个，失败1个")) &&
              harness.Context().state.downloadState == DownloadState::Idle;
     })) << Text("statusLine").toStdString();
 
@@ -563,6 +596,10 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
                                             [](const fs::directory_entry& entry) { return entry.is_directory(); });
     EXPECT_EQ(albumFolders, 2);
     EXPECT_TRUE(fs::is_regular_file(save / "京东" / "商品记录.tsv"));
+    // Beside the album folders: the record of products done and the product workbook.
+    const auto workbooks = std::count_if(fs::directory_iterator(save / "京东"), fs::directory_iterator(),
+                                         [](const fs::directory_entry& entry) { return entry.path().extension() == ".xlsx"; });
+    EXPECT_EQ(workbooks, 1);
     EXPECT_TRUE(harness.Desktop().Informed().isEmpty()) << harness.Desktop().Informed().join(u'|').toStdString();
     EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
   }
@@ -609,7 +646,7 @@ TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
   shop.ServeProduct(u"回车相机", {"picture1.jpg"});
   StartWithProduct();
   QTest::keyClick(Control<SuggestionComboBox>("addressBox")->lineEdit(), Qt::Key_Return);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine") == QStringLiteral("下载完毕"); }));
+  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
   EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
 
   QTest::keyClick(harness.Window(), Qt::Key_Escape);

@@ -55,6 +55,7 @@ constexpr OptionItem kOptionItems[] = {
     {"colourAlbumsAction", FLAG_NO_COLOUR_ALBUMS, true},
     {"descriptionPicturesAction", FLAG_NO_DESCRIPTION, true},
     {"mainVideoAction", FLAG_NO_MAIN_VIDEO, true},
+    {"productSheetAction", FLAG_NO_PRODUCT_SHEET, true},
 };
 
 class MenuCommandsTest : public ::testing::Test {
@@ -129,7 +130,7 @@ TEST_F(MenuCommandsTest, OpeningThePopupShowsJdsSlotAndGraysTheOptionsOfOtherSit
   const std::vector<std::string> enabledOptions = {
       "thunderListOnlyAction", "namesFileAction",        "fixOrderAction",     "fixFormatAction",
       "skipDownloadedAction",  "openFolderWhenDoneAction", "originalPicturesAction", "colourAlbumsAction",
-      "descriptionPicturesAction", "mainVideoAction"};
+      "descriptionPicturesAction", "mainVideoAction", "productSheetAction"};
 
   OpenAndClose(settings);
 

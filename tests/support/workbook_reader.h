@@ -1,0 +1,39 @@
+#pragma once
+// Reads an .xlsx back as a spreadsheet program would find it: the zip's parts, each sheet's cells
+// by reference ("B2"), its links, its frozen rows, its filter and the pictures drawn on it.
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velkado::test {
+
+struct SheetContent {
+  std::string name;
+  std::map<std::string, std::string> cells;  // "A1" → the text or number as written
+  std::map<std::string, std::string> links;  // "M2" → the link's target, with "/" and without escapes
+  std::string frozenTopLeft;                 // the pane's top left cell ("A2"), empty when none
+  std::string filter;                        // the autofilter's range ("A1:N4"), empty when none
+  std::vector<std::string> pictureCells;     // the top left cell of each picture drawn on it
+  std::map<std::string, double> columnWidths;  // "A" → width, for columns given one
+  std::size_t RowCount() const;               // the highest row with a cell
+  std::string At(const std::string& ref) const;
+};
+
+struct Workbook {
+  std::vector<SheetContent> sheets;  // in the workbook's order
+  std::size_t mediaFiles = 0;        // pictures stored (the same bytes are stored once)
+  const SheetContent* Sheet(const std::string& name) const;
+};
+
+// The parts of a zip by name; none when it is not one.
+std::optional<std::map<std::string, std::string>> ReadZip(const std::string& path);
+
+// None when the file is no workbook.
+std::optional<Workbook> ReadWorkbook(const std::string& path);
+
+// Column letters of a 0-based column ("A", "N").
+std::string ColumnName(std::size_t column);
+
+}  // namespace velkado::test
