@@ -9,6 +9,8 @@
 // --keep leaves the folder and its workbook (the README's picture of it is made from one).
 #include <stb_image_write.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,8 +84,10 @@ int main(int argc, char** argv) {
   const int perProduct = argc > 2 ? std::atoi(argv[2]) : 40;
   const int side = argc > 3 ? std::atoi(argv[3]) : 160;
   const bool keep = argc > 4 && std::string(argv[4]) == "--keep";
-  const fs::path root = fs::temp_directory_path() / "velkado_sheet_bench";
-  fs::remove_all(root);
+  // A folder of its own: another run at the same time keeps its own files.
+  std::string pattern = (fs::temp_directory_path() / "velkado_sheet_bench_XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return 1;
+  const fs::path root = pattern;
   const fs::path site = root / "京东";
   fs::create_directories(site);
 

@@ -24,6 +24,13 @@ constexpr std::size_t kMaxLinks = LXW_MAX_NUMBER_URLS;  // per sheet; later file
 constexpr double kMaxColumnWidth = 60;
 constexpr double kPictureRowPoints = (kThumbnailHeight + 4) * 0.75;  // 96 dpi pixels to points
 
+// Text inside a formula's quotes: a quote is doubled.
+std::string FormulaText(const std::u16string& text) {
+  std::string utf8 = ToUtf8(text);
+  for (std::size_t at = utf8.find('"'); at != std::string::npos; at = utf8.find('"', at + 2)) utf8.insert(at, 1, '"');
+  return utf8;
+}
+
 std::string CellText(const std::u16string& text) {
   return ToUtf8(text.size() > kMaxCellText ? text.substr(0, kMaxCellText) : text);
 }
@@ -72,6 +79,12 @@ class Cells {
       return;
     }
     Text(row, col, shown);
+  }
+  // A link to a file relative to the workbook, as a HYPERLINK formula with the name as its value:
+  // a sheet's true links cost the writer kilobytes each until it closes (40,000 pictures, 100 MB).
+  void FileLink(lxw_row_t row, lxw_col_t col, const std::u16string& relative, const std::u16string& shown) {
+    const std::string formula = "=HYPERLINK(\"" + FormulaText(relative) + "\",\"" + FormulaText(shown) + "\")";
+    worksheet_write_formula_str(sheet_, row, col, formula.c_str(), formats_.link, CellText(shown).c_str());
   }
 
  private:
@@ -165,7 +178,7 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
         }
         const bool whole = picture.state == PictureState::Saved || picture.state == PictureState::Kept;
         if (whole) {
-          cells.Link(row, 4, "external:" + ToUtf8(relative), fileName);
+          cells.FileLink(row, 4, relative, fileName);
         } else {
           cells.Text(row, 4, fileName);
         }

@@ -86,7 +86,11 @@ SheetContent ReadSheet(const std::map<std::string, std::string>& zip, const std:
         std::regex_search(body, value, std::regex("<v>([\\s\\S]*?)</v>"))) {
       text = Unescape(value[1].str());
     }
-    if (!body.empty()) sheet.cells["" + Attribute("<c " + attributes, "r")] = text;
+    const std::string ref = Attribute("<c " + attributes, "r");
+    if (!body.empty()) sheet.cells[ref] = text;
+    // A link to a file made with a formula, as spreadsheet programs follow it.
+    const std::string formula = Unescape(body);
+    if (std::regex_search(formula, value, std::regex("<f>HYPERLINK\\(\"([^\"]*)\""))) sheet.links[ref] = LinkPath(value[1].str());
   }
   std::smatch match;
   if (std::regex_search(xml, match, std::regex("<pane [^>]*state=\"frozen\"[^>]*/>"))) {

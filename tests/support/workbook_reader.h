@@ -12,7 +12,8 @@ namespace velkado::test {
 struct SheetContent {
   std::string name;
   std::map<std::string, std::string> cells;  // "A1" → the text or number as written
-  std::map<std::string, std::string> links;  // "M2" → the link's target, with "/" and without escapes
+  // "M2" → the link's target, with "/" and without escapes; a HYPERLINK formula's too
+  std::map<std::string, std::string> links;
   std::string frozenTopLeft;                 // the pane's top left cell ("A2"), empty when none
   std::string filter;                        // the autofilter's range ("A1:N4"), empty when none
   std::vector<std::string> pictureCells;     // the top left cell of each picture drawn on it
