@@ -7,7 +7,7 @@ packages=(
   libcurl4-openssl-dev zlib1g-dev ca-certificates   # https product pages need the certificates
   nlohmann-json3-dev       # the JSON in product pages' scripts
   libxlsxwriter-dev libstb-dev  # the product workbook and the small pictures in it
-  libminizip-dev           # the tests read workbooks back (an .xlsx is a zip)
+  libminizip-dev libpugixml-dev  # the tests read workbooks back (an .xlsx is a zip of XML)
   googletest libgtest-dev
   curl aria2 time          # the benchmarks compare against these
   libssl-dev openssl       # the benchmark's https front and its test CA

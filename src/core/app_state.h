@@ -55,6 +55,7 @@ struct AppState {
   // The product workbook of each job; set before any job runs (velkado-cli's options).
   SheetChoice sheet;
   LastJobSheet lastJobSheet;  // for "导出商品表…"
+  std::atomic<bool> exportingSheet{false};  // "导出商品表…" is writing one; a second waits for it
 };
 
 }  // namespace velkado

@@ -23,6 +23,9 @@
 #include "analysis/typed_address.h"
 #include "core/album_list.h"
 #include "core/logic_threads.h"
+#include "core/window_ops.h"
+#include "sheet/grid_workbook.h"
+#include "sheet/last_job_sheet.h"
 #include "core/run_context.h"
 #include "core/save_folder.h"
 #include "core/settings_history.h"
@@ -109,7 +112,10 @@ void MainWindow::BuildControls() {
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
                                              [this](const QString& list) { addressBox_->SetText(list); },
-                                             [this] { RetryUnreadProducts(); });
+                                             [this] { RetryUnreadProducts(); },
+                                             [this](std::vector<JobAlbum> albums, const QString& file) {
+                                               ExportProductSheet(std::move(albums), file);
+                                             });
   menuBar_ = BuildMenuBar(
       this, [this](MenuCommand command) { commands_->OnCommand(command); },
       [this](QMenu* popup) { commands_->OnPopup(popup); });
@@ -360,6 +366,24 @@ void MainWindow::OnPreviewToggled(bool checked) {
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
   StartPreviewRebuild();
+}
+
+void MainWindow::ExportProductSheet(std::vector<JobAlbum> albums, const QString& file) {
+  RunContext& context = context_;
+  context.state.exportingSheet = true;
+  progressLine_->setText(QStringLiteral("正在导出商品表…"));
+  const bool started = setup_.threads.Start(
+      [&context, albums = std::move(albums), lastJob = context.state.lastJobSheet.Get(), path = file.toStdU16String()] {
+        const bool written = WriteGridWorkbook(albums, lastJob.get(), path);
+        context.state.exportingSheet = false;
+        context.Window().SetProgressLine(std::u16string());
+        context.Window().ShowMessage((written ? u"商品表已导出：" : u"商品表未能写入：") + path);
+      });
+  if (!started) {
+    context.state.exportingSheet = false;
+    progressLine_->clear();
+    setup_.desktop.Inform(this, QStringLiteral("商品表未能写入：") + file);
+  }
 }
 
 void MainWindow::StartPreviewRebuild() {

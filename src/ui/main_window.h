@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/menu_command.h"
+#include "download/album_pictures.h"
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
 #include "ui/splash_screen.h"
@@ -95,6 +96,9 @@ class MainWindow : public QDialog {
   bool PassWall(const QString& address);
   // "重试未完成的商品": the products a wall left unread become the address box's list, retrieved at once.
   void RetryUnreadProducts();
+  // "导出商品表…" to `file`, on a logic thread: pictures are decoded and scaled for it, which
+  // takes seconds for a grid of many albums. A box says how it went.
+  void ExportProductSheet(std::vector<JobAlbum> albums, const QString& file);
   void ConfigLoaded();
   void SetSiteList(const std::vector<std::u16string>& names);
   void ShowUpdateLink();

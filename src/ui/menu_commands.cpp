@@ -13,8 +13,6 @@
 #include "core/app_state.h"
 #include "core/menu_options.h"
 #include "core/site_index.h"
-#include "sheet/grid_workbook.h"
-#include "sheet/job_sheet.h"
 #include "text/digits.h"
 #include "text/text_helpers.h"
 #include "ui/about_dialog.h"
@@ -38,7 +36,8 @@ constexpr std::size_t kJdSlot = SITE_JD;
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                            std::function<void(const QUrl&)> openLoginPage,
-                           std::function<void(const QString&)> setAddresses, std::function<void()> retryUnread)
+                           std::function<void(const QString&)> setAddresses, std::function<void()> retryUnread,
+                           SheetExport exportSheet)
     : state_(state),
       desktop_(desktop),
       window_(window),
@@ -47,7 +46,8 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       albumKindList_(albumKindList),
       openLoginPage_(std::move(openLoginPage)),
       setAddresses_(std::move(setAddresses)),
-      retryUnread_(std::move(retryUnread)) {}
+      retryUnread_(std::move(retryUnread)),
+      exportSheet_(std::move(exportSheet)) {}
 
 void MenuCommands::OnCommand(MenuCommand command) {
   if (command == MenuCommand::DownloadSettings) return OnDownloadSettings();
@@ -144,10 +144,14 @@ void MenuCommands::OnLoginCommand(MenuCommand command) {
 }
 
 // The workbook of the albums in the grid, with what the last download recorded of them; the files
-// are read again now.
+// are read again, away from the window's thread.
 void MenuCommands::OnExportProductSheet() {
   if (state_.downloadState != DownloadState::Idle) {
     desktop_.Inform(&window_, QStringLiteral("正在下载，请在下载完毕后导出商品表"));
+    return;
+  }
+  if (state_.exportingSheet) {
+    desktop_.Inform(&window_, QStringLiteral("正在导出商品表，请稍候"));
     return;
   }
   std::vector<JobAlbum> albums;
@@ -169,12 +173,7 @@ void MenuCommands::OnExportProductSheet() {
       break;
     }
   }
-  const std::shared_ptr<JobSheet> lastJob = state_.lastJobSheet.Get();
-  if (WriteGridWorkbook(albums, lastJob.get(), file.toStdU16String())) {
-    desktop_.Inform(&window_, QStringLiteral("商品表已导出：") + file);
-  } else {
-    desktop_.Inform(&window_, QStringLiteral("商品表未能写入：") + file);
-  }
+  exportSheet_(std::move(albums), file);
 }
 
 void MenuCommands::OnImportAddressList() {

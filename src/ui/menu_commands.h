@@ -4,6 +4,9 @@
 // About box.
 #include <QString>
 #include <functional>
+#include <vector>
+
+#include "download/album_pictures.h"
 
 #include "core/menu_command.h"
 
@@ -26,11 +29,12 @@ class MenuCommands {
   // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
   // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
   // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`;
-  // "重试未完成的商品" in `retryUnread`.
+  // "重试未完成的商品" in `retryUnread`; "导出商品表…", once its file is chosen, in `exportSheet`.
+  using SheetExport = std::function<void(std::vector<JobAlbum> albums, const QString& file)>;
   MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses,
-               std::function<void()> retryUnread);
+               std::function<void()> retryUnread, SheetExport exportSheet);
 
   // A command of the menu bar, also given by the maker's link.
   void OnCommand(MenuCommand command);
@@ -60,6 +64,7 @@ class MenuCommands {
   const std::function<void(const QUrl&)> openLoginPage_;
   const std::function<void(const QString&)> setAddresses_;
   const std::function<void()> retryUnread_;  // "重试未完成的商品"
+  const SheetExport exportSheet_;
 };
 
 }  // namespace velkado::ui

@@ -4,27 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
+#include <stdexcept>
+#include <string_view>
+
+#include <pugixml.hpp>
 
 namespace velkado::test {
 namespace {
-
-std::string Unescape(std::string text) {
-  static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#10;", "\n"}, {"&#xA;", "\n"}, {"&amp;", "&"}};
-  for (const auto& [from, to] : kEntities) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + std::string(to).size())) {
-      text.replace(at, std::string(from).size(), to);
-    }
-  }
-  return text;
-}
-
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::regex pattern("\\b" + name + "=\"([^\"]*)\"");
-  std::smatch match;
-  return std::regex_search(tag, match, pattern) ? Unescape(match[1].str()) : std::string();
-}
 
 // A link's target as a spreadsheet program follows it: Excel's form has Windows separators and
 // percent escapes.
@@ -61,64 +47,82 @@ std::string Resolve(const std::string& base, const std::string& target) {
   return folder + rest;
 }
 
+// A part parsed; a part that is no XML fails the test that reads it.
+pugi::xml_document Parse(const std::string& xml) {
+  pugi::xml_document document;
+  if (!document.load_buffer(xml.data(), xml.size())) throw std::runtime_error("a workbook part is no XML");
+  return document;
+}
+
+// The first descendant element named `name`, namespace prefix ignored ("xdr:pic" matches "pic").
+pugi::xml_node Find(const pugi::xml_node& under, const char* name) {
+  return under.find_node([name](const pugi::xml_node& node) {
+    const std::string_view full = node.name();
+    const std::size_t colon = full.find(':');
+    return node.type() == pugi::node_element && (colon == std::string_view::npos ? full : full.substr(colon + 1)) == name;
+  });
+}
+
+std::vector<pugi::xml_node> FindAll(const pugi::xml_node& under, const char* name) {
+  std::vector<pugi::xml_node> found;
+  for (const pugi::xpath_node& node : under.select_nodes((std::string("//*[local-name()='") + name + "']").c_str())) {
+    found.push_back(node.node());
+  }
+  return found;
+}
+
 // Relationship id → target, of the part `part`.
 std::map<std::string, std::string> Relations(const std::map<std::string, std::string>& zip, const std::string& part) {
   std::map<std::string, std::string> relations;
   const std::string rels = Folder(part) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
   const auto found = zip.find(rels);
   if (found == zip.end()) return relations;
-  const std::regex relation("<Relationship [^>]*>");
-  for (auto it = std::sregex_iterator(found->second.begin(), found->second.end(), relation); it != std::sregex_iterator(); ++it) {
-    relations[Attribute(it->str(), "Id")] = Attribute(it->str(), "Target");
+  const pugi::xml_document document = Parse(found->second);
+  for (const pugi::xml_node& relation : FindAll(document, "Relationship")) {
+    relations[relation.attribute("Id").value()] = relation.attribute("Target").value();
   }
   return relations;
 }
 
 SheetContent ReadSheet(const std::map<std::string, std::string>& zip, const std::string& part) {
   SheetContent sheet;
-  const std::string& xml = zip.at(part);
-  const std::regex cell("<c ([^>]*?)(/>|>([\\s\\S]*?)</c>)");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell); it != std::sregex_iterator(); ++it) {
-    const std::string attributes = (*it)[1].str(), body = (*it)[3].str();
-    std::smatch value;
-    std::string text;
-    if (std::regex_search(body, value, std::regex("<t[^>]*>([\\s\\S]*?)</t>")) ||
-        std::regex_search(body, value, std::regex("<v>([\\s\\S]*?)</v>"))) {
-      text = Unescape(value[1].str());
-    }
-    const std::string ref = Attribute("<c " + attributes, "r");
-    if (!body.empty()) sheet.cells[ref] = text;
+  const pugi::xml_document document = Parse(zip.at(part));
+  for (const pugi::xml_node& cell : FindAll(document, "c")) {
+    const std::string ref = cell.attribute("r").value();
+    if (!cell.first_child()) continue;
+    // A shared or inline string's text, or the cell's value (a number, or a formula's result).
+    const pugi::xml_node text = Find(cell, "t");
+    sheet.cells[ref] = text ? text.text().get() : Find(cell, "v").text().get();
     // A link to a file made with a formula, as spreadsheet programs follow it.
-    const std::string formula = Unescape(body);
-    if (std::regex_search(formula, value, std::regex("<f>HYPERLINK\\(\"([^\"]*)\""))) sheet.links[ref] = LinkPath(value[1].str());
+    const std::string formula = Find(cell, "f").text().get();
+    const std::string_view head = "HYPERLINK(\"";
+    if (formula.starts_with(head)) {
+      sheet.links[ref] = LinkPath(formula.substr(head.size(), formula.find('"', head.size()) - head.size()));
+    }
   }
-  std::smatch match;
-  if (std::regex_search(xml, match, std::regex("<pane [^>]*state=\"frozen\"[^>]*/>"))) {
-    sheet.frozenTopLeft = Attribute(match.str(), "topLeftCell");
-  }
-  if (std::regex_search(xml, match, std::regex("<autoFilter [^>]*>"))) sheet.filter = Attribute(match.str(), "ref");
-  const std::regex column("<col [^>]*>");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), column); it != std::sregex_iterator(); ++it) {
-    const std::string width = Attribute(it->str(), "width");
-    if (width.empty()) continue;
-    for (std::size_t c = std::stoul(Attribute(it->str(), "min")); c <= std::stoul(Attribute(it->str(), "max")); ++c) {
-      sheet.columnWidths[ColumnName(c - 1)] = std::stod(width);
+  const pugi::xml_node pane = Find(document, "pane");
+  if (pane && std::string_view(pane.attribute("state").value()) == "frozen") sheet.frozenTopLeft = pane.attribute("topLeftCell").value();
+  if (const pugi::xml_node filter = Find(document, "autoFilter")) sheet.filter = filter.attribute("ref").value();
+  for (const pugi::xml_node& column : FindAll(document, "col")) {
+    if (!column.attribute("width")) continue;
+    for (std::size_t c = column.attribute("min").as_uint(); c <= column.attribute("max").as_uint(); ++c) {
+      sheet.columnWidths[ColumnName(c - 1)] = column.attribute("width").as_double();
     }
   }
   const std::map<std::string, std::string> relations = Relations(zip, part);
-  const std::regex link("<hyperlink [^>]*>");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), link); it != std::sregex_iterator(); ++it) {
-    const std::string id = Attribute(it->str(), "r:id");
-    const auto target = relations.find(id);
-    sheet.links[Attribute(it->str(), "ref")] = target == relations.end() ? Attribute(it->str(), "location") : LinkPath(target->second);
+  for (const pugi::xml_node& link : FindAll(document, "hyperlink")) {
+    const auto target = relations.find(link.attribute("r:id").value());
+    sheet.links[link.attribute("ref").value()] =
+        target == relations.end() ? std::string(link.attribute("location").value()) : LinkPath(target->second);
   }
-  if (std::regex_search(xml, match, std::regex("<drawing r:id=\"([^\"]*)\""))) {
-    const std::string drawing = Resolve(Folder(part), relations.at(match[1].str()));
-    const std::string& anchors = zip.at(drawing);
-    const std::regex anchor("<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>[\\s\\S]*?</xdr:(two|one)CellAnchor>");
-    for (auto it = std::sregex_iterator(anchors.begin(), anchors.end(), anchor); it != std::sregex_iterator(); ++it) {
-      if (it->str().find("<xdr:pic>") == std::string::npos) continue;
-      sheet.pictureCells.push_back(ColumnName(std::stoul((*it)[1].str())) + std::to_string(std::stoul((*it)[2].str()) + 1));
+  if (const pugi::xml_node drawing = Find(document, "drawing")) {
+    const pugi::xml_document anchors = Parse(zip.at(Resolve(Folder(part), relations.at(drawing.attribute("r:id").value()))));
+    // In the drawing's order; a picture is an anchor (of two cells or one) that holds a "pic".
+    for (const pugi::xml_node& anchor : anchors.document_element().children()) {
+      if (!std::string_view(anchor.name()).ends_with("CellAnchor") || !Find(anchor, "pic")) continue;
+      const pugi::xml_node from = Find(anchor, "from");
+      sheet.pictureCells.push_back(ColumnName(Find(from, "col").text().as_uint()) +
+                                   std::to_string(Find(from, "row").text().as_uint() + 1));
     }
   }
   return sheet;
@@ -176,12 +180,10 @@ std::optional<Workbook> ReadWorkbook(const std::string& path) {
   if (!zip || !zip->contains("xl/workbook.xml")) return std::nullopt;
   Workbook book;
   const std::map<std::string, std::string> relations = Relations(*zip, "xl/workbook.xml");
-  const std::string& xml = zip->at("xl/workbook.xml");
-  const std::regex sheet("<sheet [^>]*>");
-  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), sheet); it != std::sregex_iterator(); ++it) {
-    const std::string part = Resolve("xl/", relations.at(Attribute(it->str(), "r:id")));
-    SheetContent content = ReadSheet(*zip, part);
-    content.name = Attribute(it->str(), "name");
+  const pugi::xml_document document = Parse(zip->at("xl/workbook.xml"));
+  for (const pugi::xml_node& sheet : FindAll(document, "sheet")) {
+    SheetContent content = ReadSheet(*zip, Resolve("xl/", relations.at(sheet.attribute("r:id").value())));
+    content.name = sheet.attribute("name").value();
     book.sheets.push_back(std::move(content));
   }
   for (const auto& [name, bytes] : *zip) book.mediaFiles += name.starts_with("xl/media/") ? 1 : 0;

@@ -218,14 +218,16 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   const fs::path exported = harness.Home() / "导出";
   harness.Desktop().AnswerSaveFile(QString::fromStdString(exported.string()));
   harness.Window()->findChild<QAction*>(QStringLiteral("exportProductSheetAction"))->trigger();
+  const QString exportedSaid = QStringLiteral("商品表已导出：") + QString::fromStdString(exported.string()) + QStringLiteral(".xlsx");
+  // Written away from the window's thread: the window goes on meanwhile and a box says the end.
+  ASSERT_TRUE(WaitUntil([&] { return harness.Desktop().Informed().contains(exportedSaid); }));
   const std::optional<test::Workbook> book = test::ReadWorkbook(exported.string() + ".xlsx");
   ASSERT_TRUE(book);
   EXPECT_EQ(book->Sheet("商品")->At("C2"), "测试相机");
   EXPECT_EQ(book->Sheet("商品")->At("N2"), "完成");
   EXPECT_EQ(book->Sheet("图片")->RowCount(), 4u);
   EXPECT_EQ(book->Sheet("图片")->pictureCells.size(), 2u);  // the file that is gone has none
-  EXPECT_TRUE(harness.Desktop().Informed().contains(QStringLiteral("商品表已导出：") +
-                                                    QString::fromStdString(exported.string()) + QStringLiteral(".xlsx")));
+  EXPECT_EQ(Text("progressLine"), QString());
 }
 
 // A picture the shop no longer has is said where the album is: in its row's "备注", after the
