@@ -7,6 +7,7 @@
 // gallery, 790 × 3,000 description) per picture.
 //   sheet_bench [PRODUCTS] [PICTURES] [SIDE] [--keep]   (1000 40 160)
 // --keep leaves the folder and its workbook (the README's picture of it is made from one).
+#include <sys/resource.h>
 #include <stb_image_write.h>
 
 #include <stdlib.h>
@@ -75,6 +76,14 @@ double MeasureEach(const std::string& bytes, int times) {
     if (MeasurePictureBytes(bytes).thumbnail.empty()) std::fprintf(stderr, "no small picture\n");
   }
   return Seconds(started) * 1000.0 / times;
+}
+
+// The process's processor time so far, user and system.
+double CpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace
@@ -146,8 +155,10 @@ int main(int argc, char** argv) {
   ResetPeak();
   const long rssBefore = StatusKB("VmRSS:");
   started = Clock::now();
+  const double cpuBefore = CpuSeconds();
   const std::u16string path = WriteJobWorkbook(sheet, SheetChoice{}, FromUtf8(site.string() + "/"));
   const double writing = Seconds(started);
+  const double writingCpu = CpuSeconds() - cpuBefore;
   const long peak = StatusKB("VmHWM:");
   if (path.empty()) {
     std::fprintf(stderr, "the workbook was not written\n");
@@ -157,6 +168,8 @@ int main(int argc, char** argv) {
   std::printf("writing the workbook: %.2f s (bound 10 s: %s), %.1f MB above the job (bound 128 MB: %s), %.1f MB file\n",
               writing, writing <= 10 ? "met" : "MISSED", extraMB, extraMB <= 128 ? "met" : "MISSED",
               static_cast<double>(fs::file_size(ToUtf8(path))) / 1e6);
+  // On a machine shared with other work the wall time includes waiting for a core.
+  std::printf("  of which on the processor: %.2f s\n", writingCpu);
 
   if (keep) {
     std::printf("kept: %s\n", ToUtf8(path).c_str());

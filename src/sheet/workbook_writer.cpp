@@ -22,6 +22,8 @@ namespace {
 constexpr std::size_t kMaxCellText = 32767;  // characters a cell holds
 constexpr std::size_t kMaxLinks = LXW_MAX_NUMBER_URLS;  // per sheet; later files are named, not linked
 constexpr double kMaxColumnWidth = 60;
+constexpr double kLinePoints = 15;           // a line of the default font
+constexpr double kTallestRowPoints = 409;    // the most a row may be
 constexpr double kPictureRowPoints = (kThumbnailHeight + 4) * 0.75;  // 96 dpi pixels to points
 
 // Text inside a formula's quotes: a quote is doubled.
@@ -59,6 +61,7 @@ struct Formats {
   lxw_format* text;
   lxw_format* wrapped;
   lxw_format* link;
+  lxw_format* number;
   lxw_format* kilobytes;
 };
 
@@ -70,7 +73,7 @@ class Cells {
     if (!text.empty()) worksheet_write_string(sheet_, row, col, CellText(text).c_str(), format ? format : formats_.text);
   }
   void Number(lxw_row_t row, lxw_col_t col, double value, lxw_format* format = nullptr) {
-    worksheet_write_number(sheet_, row, col, value, format);
+    worksheet_write_number(sheet_, row, col, value, format ? format : formats_.number);
   }
   void Link(lxw_row_t row, lxw_col_t col, const std::string& target, const std::u16string& shown) {
     if (links_ < kMaxLinks && worksheet_write_url_opt(sheet_, row, col, target.c_str(), formats_.link,
@@ -99,6 +102,12 @@ void Headers(lxw_worksheet* sheet, const Formats& formats, const std::vector<std
     widths.See(c, names[c]);
   }
   worksheet_freeze_panes(sheet, 1, 0);
+  // Printed, every column on the page's width and the header on every page: sellers print these
+  // lists to tick off what they relisted.
+  worksheet_set_landscape(sheet);
+  worksheet_set_paper(sheet, 9);  // A4
+  worksheet_fit_to_pages(sheet, 1, 0);
+  worksheet_repeat_rows(sheet, 0, 0);
 }
 
 bool IsWebAddress(const std::u16string& text) {
@@ -117,7 +126,12 @@ void ProductSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
     const ProductCounts counts = CountsOf(product);
     std::u16string attributes;
     for (const std::u16string& line : facts.attributes) attributes += (attributes.empty() ? u"" : u"\n") + line;
-    const std::u16string title = facts.title.empty() ? product.title : facts.title;
+    // Tall enough for every attribute line: spreadsheet programs do not grow a row on opening.
+    if (facts.attributes.size() > 1) {
+      worksheet_set_row(sheet, row, std::min(kTallestRowPoints, kLinePoints * static_cast<double>(facts.attributes.size())), nullptr);
+    }
+    // A product not read has no title: its row name is made of its address, which the address cell shows.
+    const std::u16string title = !facts.title.empty() ? facts.title : product.unread.empty() ? product.title : u"";
     const std::array<std::u16string, 14> texts = {
         NumberText(row), product.sku, title, facts.shop, facts.brand, facts.price, facts.variants, {}, {}, {},
         counts.video ? u"有" : u"无", attributes, product.address, ProductStatus(product)};
@@ -254,9 +268,16 @@ bool WriteProductWorkbook(const std::vector<SheetProduct>& products, ThumbnailSp
   formats.wrapped = workbook_add_format(workbook);
   format_set_text_wrap(formats.wrapped);
   format_set_align(formats.wrapped, LXW_ALIGN_VERTICAL_TOP);
-  formats.link = workbook_get_default_url_format(workbook);
+  formats.link = workbook_add_format(workbook);
+  format_set_font_color(formats.link, LXW_COLOR_BLUE);
+  format_set_underline(formats.link, LXW_UNDERLINE_SINGLE);
+  formats.number = workbook_add_format(workbook);
   formats.kilobytes = workbook_add_format(workbook);
   format_set_num_format(formats.kilobytes, "0.0");
+  // A row as high as its small picture or its attribute lines reads across: every cell centred.
+  for (lxw_format* format : {formats.text, formats.link, formats.number, formats.kilobytes}) {
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+  }
 
   lxw_worksheet* productSheet = workbook_add_worksheet(workbook, "商品");
   lxw_worksheet* pictureSheet = workbook_add_worksheet(workbook, "图片");

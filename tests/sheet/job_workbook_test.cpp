@@ -26,6 +26,7 @@
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "support/recording_window.h"
+#include "support/sheet_shop.h"
 #include "support/workbook_reader.h"
 #include "text/code_page.h"
 
@@ -37,20 +38,6 @@ using namespace test;
 namespace fs = std::filesystem;
 
 const fs::path kShop = fs::path(VELKADO_FIXTURES_DIR) / "shop";
-
-ScriptedReply Html(const std::string& bytes) { return HttpReply(200, "OK", bytes, "Content-Type: text/html; charset=utf-8\r\n"); }
-
-std::string ProductPage(const std::string& sku, const std::string& title, int pictures) {
-  std::string page = "<html><head><meta charset=\"utf-8\"></head><body><script>var pageConfig = { product: { skuid: " + sku +
-                     " } };</script>\n<div class=\"sku-name\">" + title + "</div>\n<div id=\"spec-list\" class=\"spec-items\"><ul class=\"lh\">\n";
-  for (int n = 1; n <= pictures; ++n) page += "<li><img src='//img10.360buyimg.com/n5/jfs/t1/" + sku + "/" + std::to_string(n) + ".jpg'></li>\n";
-  return page + "</ul></div></body></html>";
-}
-
-std::string Mp4Bytes() {
-  std::string bytes("\x00\x00\x00\x20" "ftypisom\x00\x00\x02\x00" "isomiso2avc1mp41", 32);
-  return bytes + std::string(3000, '\x11');
-}
 
 // The shop's pictures and their sizes; each picture address gets one of them.
 struct ShopPicture {
@@ -71,35 +58,14 @@ class JobWorkbookTest : public ::testing::Test {
       s.downloadLimits[SITE_JD].threadCount = 3;
       s.namingRules[SITE_JD].saveFlags |= FLAG_NO_ORIGINALS;  // one request per picture
     });
-    server.SetFallback([this](const ReceivedRequest& request) {
-      if (request.target.find("360buyimg.com/") == std::string::npos || request.target.find("/t1/801/") != std::string::npos) {
-        return HttpReply(404, "Not Found", "<html>404</html>");
-      }
-      const ShopPicture& picture = kPictures[std::hash<std::string>{}(request.target) % std::size(kPictures)];
-      return HttpReply(200, "OK", ReadFile(kShop / picture.file), "Content-Type: image/jpeg\r\n");
-    });
   }
   ~JobWorkbookTest() override { EXPECT_TRUE(context.liveWorkers.WaitNone(30s)); }
 
   void ServeShop() {
-    const std::string play =
-        "http://api.m.jd.com/ware/image/getPlayUrl?appid=m_core&functionId=image_getPalyUrl&jsonp=videoUrlCB&body="
-        "%7B%22externalLoginType%22%3A1%2C%22type%22%3A%221%22%2C%22vid%22%3A%22778899%22%2C%22sceneval%22%3A%222%22%7D"
-        "&appCode=ms0ca95114";
-    const std::string video = "http://jvod.300hu.com/vod/product/e1/778899.mp4";
-    server.Route(play, HttpReply(200, "OK", R"(videoUrlCB({"code":"0","result":{"data":[{"sharpness":"yuanhua","main_url":")" +
-                                                 video + R"("}]}}))"));
-    server.Route(video, HttpReply(200, "OK", Mp4Bytes(), "Content-Type: video/mp4\r\n"));
-    std::string page = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages" / "jd-2018-product.html");
-    page.replace(page.find("colorSize:"), 0, "mainVideoId: '778899', ");
-    server.Route(kProduct, Html(page));
-    server.Route("http://item.jd.com/3458011.html", Html(ProductPage("3458011", "灰色", 1)));
-    server.Route("http://item.jd.com/5305784.html", Html(ProductPage("5305784", "白色", 2)));
-    server.Route("http://cd.jd.com/description/channel?skuId=3888216&mainSkuId=3888216&cdn=2",
-                 HttpReply(200, "OK",
-                           R"(showdesc({"date":1,"content":"<div><img data-lazyload=\"//img10.360buyimg.com/imgzone/jfs/t1/d/1.jpg\">)"
-                           R"(<img data-lazyload=\"//img10.360buyimg.com/imgzone/jfs/t1/d/2.jpg\"></div>"}))"));
-    server.Route(kFailing, Html(ProductPage("801", "坏图商品", 2)));
+    ServeSheetShop(server, [](const std::string& target) {
+      const ShopPicture& picture = kPictures[std::hash<std::string>{}(target) % std::size(kPictures)];
+      return HttpReply(200, "OK", ReadFile(kShop / picture.file), "Content-Type: image/jpeg\r\n");
+    });
   }
 
   // Retrieves the list and downloads all it listed, as the window's button does.
@@ -118,9 +84,9 @@ class JobWorkbookTest : public ::testing::Test {
     return found;
   }
 
-  const std::string kProduct = "http://item.jd.com/3888216.html";
-  const std::string kFailing = "http://item.jd.com/801.html";
-  const std::string kUnread = "http://item.jd.com/901.html";
+  const std::string kProduct = kSheetShopProduct;
+  const std::string kFailing = kSheetShopFailing;
+  const std::string kUnread = kSheetShopUnread;
   TempFolder program;
   TempFolder save;
   LoopbackServer server;
@@ -157,6 +123,12 @@ TEST_F(JobWorkbookTest, AListOfThreeProductsGivesOneRowEachAndOneRowPerPictureWi
   EXPECT_EQ(products->RowCount(), 4u);
   EXPECT_EQ(products->frozenTopLeft, "A2");
   EXPECT_EQ(products->filter, "A1:N4");
+  // Printed across: every column on one page's width, the header on every page.
+  for (const SheetContent* sheet : {products, pictures}) {
+    EXPECT_EQ(sheet->printOrientation, "landscape");
+    EXPECT_EQ(sheet->printPagesWide, 1);
+    EXPECT_EQ(sheet->printTitles, "'" + sheet->name + "'!$1:$1");
+  }
   // The product with colours, a description and a video: everything from its page.
   const std::map<std::string, std::string> first = {
       {"A2", "1"}, {"B2", "3888216"}, {"C2", "【新年货】华为 畅享6 金色 移动联通电信4G手机 双卡双待"},
@@ -172,6 +144,7 @@ TEST_F(JobWorkbookTest, AListOfThreeProductsGivesOneRowEachAndOneRowPerPictureWi
   EXPECT_EQ(products->At("K3"), "无");
   EXPECT_EQ(products->At("N3"), "失败：服务器回答 HTTP 404");
   EXPECT_EQ(products->At("B4"), "901");
+  EXPECT_EQ(products->At("C4"), "");  // no title but one made of its address
   EXPECT_EQ(products->At("N4"), "未读取：读取商品页面失败：服务器回答 HTTP 404 Not Found");
   // Chinese titles are wider than their character count.
   EXPECT_GE(products->columnWidths.at("C"), 2.0 * 20);
@@ -255,7 +228,7 @@ TEST_F(JobWorkbookTest, AJobStoppedBeforeItsProductsStillWritesTheirRows) {
 // The option off: no workbook. A workbook that cannot be written leaves nothing under its name,
 // nor a temporary file, and the status line says so.
 TEST_F(JobWorkbookTest, TheOptionOffWritesNoneAndAFailedWriteLeavesNothing) {
-  server.Route(kFailing, Html(ProductPage("801", "坏图商品", 1)));
+  server.Route(kFailing, SheetShopHtml(SheetShopPage("801", "坏图商品", 1)));
   context.state.settings.Change([](Settings& s) { s.namingRules[SITE_JD].saveFlags |= FLAG_NO_PRODUCT_SHEET; });
   RetrieveAndDownload(kFailing);
   EXPECT_TRUE(Workbooks().empty());

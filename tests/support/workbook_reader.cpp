@@ -109,6 +109,11 @@ SheetContent ReadSheet(const std::map<std::string, std::string>& zip, const std:
       sheet.columnWidths[ColumnName(c - 1)] = column.attribute("width").as_double();
     }
   }
+  if (const pugi::xml_node setup = Find(document, "pageSetup")) {
+    sheet.printOrientation = setup.attribute("orientation").value();
+    const pugi::xml_node fit = Find(document, "pageSetUpPr");
+    if (fit && fit.attribute("fitToPage").as_bool()) sheet.printPagesWide = setup.attribute("fitToWidth").as_int(1);
+  }
   const std::map<std::string, std::string> relations = Relations(zip, part);
   for (const pugi::xml_node& link : FindAll(document, "hyperlink")) {
     const auto target = relations.find(link.attribute("r:id").value());
@@ -184,6 +189,14 @@ std::optional<Workbook> ReadWorkbook(const std::string& path) {
   for (const pugi::xml_node& sheet : FindAll(document, "sheet")) {
     SheetContent content = ReadSheet(*zip, Resolve("xl/", relations.at(sheet.attribute("r:id").value())));
     content.name = sheet.attribute("name").value();
+    // Print titles are a defined name of the workbook, local to their sheet.
+    const std::string position = std::to_string(book.sheets.size());
+    for (const pugi::xml_node& name : FindAll(document, "definedName")) {
+      if (std::string_view(name.attribute("name").value()) == "_xlnm.Print_Titles" &&
+          position == name.attribute("localSheetId").value()) {
+        content.printTitles = name.text().get();
+      }
+    }
     book.sheets.push_back(std::move(content));
   }
   for (const auto& [name, bytes] : *zip) book.mediaFiles += name.starts_with("xl/media/") ? 1 : 0;

@@ -18,6 +18,9 @@ struct SheetContent {
   std::string filter;                        // the autofilter's range ("A1:N4"), empty when none
   std::vector<std::string> pictureCells;     // the top left cell of each picture drawn on it
   std::map<std::string, double> columnWidths;  // "A" → width, for columns given one
+  std::string printOrientation;               // "landscape", "portrait" or empty (the program's choice)
+  int printPagesWide = -1;                    // pages the printout fits in across; -1: not fitted
+  std::string printTitles;                    // the rows printed on every page ("商品!$1:$1"), empty when none
   std::size_t RowCount() const;               // the highest row with a cell
   std::string At(const std::string& ref) const;
 };
