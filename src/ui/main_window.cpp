@@ -336,7 +336,7 @@ void MainWindow::RestoreWindowPlace() {
   QScreen* screen = QGuiApplication::screenAt(middle);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kFirstSize.width(), kFirstSize.height());
-  const QSize least = minimumSizeHint();
+  const QSize least = minimumSize();  // set by HoldNoticeAtNarrowest, wrapped notice included
   const std::optional<ScreenRect> place = RestoredWindowPlace(
       saved, {room.x(), room.y(), room.width(), room.height()}, least.width(), least.height());
   if (!place) {
