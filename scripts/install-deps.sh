@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev libgl-dev   # the window (Qt 6 Widgets, Qt Test)
   qt6-webengine-dev libqt6webenginecore6-bin  # the login browser and its helper process
   fonts-noto-cjk           # without a CJK font every Chinese character draws as a box
+  qt6-translations-l10n    # Qt's own words (standard buttons, file dialogs) in Chinese
   desktop-file-utils file  # checking the menu entry of a desktop install
   clang libclang-rt-14-dev # the fuzz targets (libFuzzer)
   dpkg-dev lintian man-db  # the Debian package: library dependencies, its checks, the manual pages

@@ -1,9 +1,11 @@
 // velkado: the desktop window.
 #include <QApplication>
 #include <QIcon>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "net/http_client.h"
 #include "platform/user_paths.h"
@@ -12,6 +14,7 @@
 #include "ui/gui_app.h"
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 #include "ui/splash_screen.h"
 #include "velkado_version.h"
 
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QStringLiteral("Velkado"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkado/icon.png")));
   QApplication::setDesktopFileName(QStringLiteral("velkado"));
+  const std::unique_ptr<QTranslator> qtWords = velkado::ui::QtChineseTranslator();
+  if (qtWords) QApplication::installTranslator(qtWords.get());
 
   const std::string programFolder = velkado::ProgramFolder();
   if (programFolder.empty()) {

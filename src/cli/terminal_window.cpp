@@ -95,6 +95,9 @@ void TerminalWindow::SetAlbumNote(std::int32_t index, const std::u16string& text
   PrintLine(out_, u"相册" + NumberText(index + 1) + u"：" + name + u" … " + text);
 }
 
+// The status line already says which album of how many is being fetched.
+void TerminalWindow::ShowJobProgress(std::int32_t, std::int32_t) {}
+
 void TerminalWindow::SelectAllAlbums() {}
 
 void TerminalWindow::SetAlbumListCaption(const std::u16string&) {}

@@ -50,6 +50,11 @@ bool PassesFilter(const std::u16string& name, const std::u16string& filterText) 
   return filterText.empty() || name.find(filterText) != std::u16string::npos;
 }
 
+int PreviewColumnsFitting(int width, int cellWidth) {
+  if (cellWidth <= 0 || width < cellWidth) return 1;
+  return width / cellWidth;
+}
+
 GridCell PreviewCell(int index, int columns) { return {index / columns, index % columns}; }
 
 std::u16string PreviewCellText(int index, const std::u16string& name) { return NumberText(index + 1) + u"." + name; }

@@ -11,7 +11,7 @@ namespace velkado {
 
 inline constexpr std::size_t kShownNameLength = 80;  // AddAlbum cuts longer names
 inline constexpr int kListColumns = 6;
-inline constexpr int kPreviewColumns = 6;
+inline constexpr int kPreviewColumns = 6;  // until the grid knows its width
 inline constexpr int kThumbWidth = 113;
 inline constexpr int kThumbHeight = 120;
 
@@ -34,6 +34,9 @@ struct GridCell {
   int row = 0;
   int column = 0;
 };
+// How many preview cells `cellWidth` wide fit side by side in `width` pixels; at least one, so a
+// narrow window still shows every album, one to a row.
+int PreviewColumnsFitting(int width, int cellWidth);
 // The cell of album `index` in preview mode, `columns` to a row.
 GridCell PreviewCell(int index, int columns);
 // "%d.%s" with the album's number from 1.

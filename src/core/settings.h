@@ -73,12 +73,22 @@ struct ReadingPace {
   std::uint16_t wallWaitSec = kDefaultWallWaitSec;  // 1 to kLongestWallWaitSec
 };
 
+// Where the main window was and how large, in pixels, when it was last closed; a width or height
+// of 0: never recorded, the desktop places the window.
+struct WindowPlace {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+};
+
 struct Settings {
   std::array<DownloadLimits, kSiteCount> downloadLimits{};
   std::array<NamingRules, kSiteCount> namingRules{};
   HistoryList urlHistory{};
   HistoryList folderHistory{};
   ReadingPace pace{};
+  WindowPlace windowPlace{};
 };
 
 // The text of a fixed-width field, up to its first NUL.

@@ -61,8 +61,13 @@ std::string EncodeSettings(const Settings& settings) {
     PutText(out, kFolderHistoryOffset + i * kHistoryTextBytes, settings.folderHistory[i]);
   }
   PutU16(out, kAddedRoomOffset, kAddedFieldsWritten);
-  PutU16(out, kAddedRoomOffset + 2, settings.pace.pageGapSec);
-  PutU16(out, kAddedRoomOffset + 4, settings.pace.wallWaitSec);
+  PutU16(out, AddedFieldAt(1), settings.pace.pageGapSec);
+  PutU16(out, AddedFieldAt(2), settings.pace.wallWaitSec);
+  const WindowPlace& place = settings.windowPlace;
+  PutU16(out, AddedFieldAt(6), static_cast<std::uint16_t>(place.x));
+  PutU16(out, AddedFieldAt(7), static_cast<std::uint16_t>(place.y));
+  PutU16(out, AddedFieldAt(8), place.width);
+  PutU16(out, AddedFieldAt(9), place.height);
   return out;
 }
 
@@ -95,8 +100,15 @@ Settings DecodeSettings(std::string_view bytes) {
   }
   // Fields the file does not hold keep their defaults.
   const std::uint16_t held = GetU16(in, kAddedRoomOffset);
-  if (held >= 1) settings.pace.pageGapSec = GetU16(in, kAddedRoomOffset + 2);
-  if (held >= 2) settings.pace.wallWaitSec = GetU16(in, kAddedRoomOffset + 4);
+  if (held >= 1) settings.pace.pageGapSec = GetU16(in, AddedFieldAt(1));
+  if (held >= 2) settings.pace.wallWaitSec = GetU16(in, AddedFieldAt(2));
+  if (held >= 9) {
+    WindowPlace& place = settings.windowPlace;
+    place.x = static_cast<std::int16_t>(GetU16(in, AddedFieldAt(6)));
+    place.y = static_cast<std::int16_t>(GetU16(in, AddedFieldAt(7)));
+    place.width = GetU16(in, AddedFieldAt(8));
+    place.height = GetU16(in, AddedFieldAt(9));
+  }
   return settings;
 }
 

@@ -28,8 +28,13 @@ inline constexpr std::size_t kSettingsFileBytes = kAddedRoomOffset + kAddedRoomB
 static_assert(kNamingRulesOffset == 192 && kUrlHistoryOffset == 11808 && kFolderHistoryOffset == 15808 &&
               kAddedRoomOffset == 19808 && kSettingsFileBytes == 19872);
 // The added room: a u16 mark (how many of its fields the file holds), then its fields in the
-// order they were added, u16 each: the page gap (seconds), the wait after a wall (seconds).
-inline constexpr std::uint16_t kAddedFieldsWritten = 2;
+// order they were added, u16 each, numbered from 1: 1 the page gap (seconds), 2 the wait after a
+// wall (seconds), 3 to 5 held for options of other builds (written as 0, never read here), 6 to 9
+// the main window's x, y (signed), width and height (0: not recorded).
+inline constexpr std::uint16_t kAddedFieldsWritten = 9;
+// Where added field `field` (from 1) sits in the file.
+constexpr std::size_t AddedFieldAt(std::uint16_t field) { return kAddedRoomOffset + 2 * field; }
+static_assert(AddedFieldAt(kAddedFieldsWritten) + 2 <= kSettingsFileBytes);
 
 // Exactly kSettingsFileBytes bytes.
 std::string EncodeSettings(const Settings& settings);

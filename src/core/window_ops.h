@@ -36,6 +36,10 @@ public:
   // The download now fetches the pictures of the album in `folder`: the window's "打开" opens it
   // until the download ends.
   virtual void ShowDownloadingAlbum(const std::u16string& folder) = 0;
+  // The download job has finished `albumsDone` of the `albumsTotal` albums it has taken so far
+  // (a list still being retrieved hands it more). Told as the count changes; the window asks with
+  // it before it closes during a download.
+  virtual void ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) = 0;
   // Shows every album row selected, before the automatic download takes them all; the "全选" box
   // is left as it is.
   virtual void SelectAllAlbums() = 0;

@@ -146,7 +146,17 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
   PicturePool pool(context, params);
   std::thread poolThread;
   bool poolRuns = false;
+  // Albums are over once the loop has passed them, except those whose pictures the pool still fetches.
+  std::size_t inPool = 0;
+  std::pair<std::size_t, std::size_t> shown{0, 0};
+  const auto showProgress = [&](std::size_t passed) {
+    const std::pair<std::size_t, std::size_t> now{passed - inPool, chosen.size()};
+    if (now == shown) return;
+    shown = now;
+    window.ShowJobProgress(static_cast<std::int32_t>(now.first), static_cast<std::int32_t>(now.second));
+  };
   auto finish = [&](const std::vector<std::shared_ptr<PoolAlbum>>& done) {
+    inPool -= done.size();
     for (const std::shared_ptr<PoolAlbum>& album : done) {
       std::uint32_t kept = 0;
       for (const NamedPicture& picture : album->pictures.pictures) kept += picture.alreadySaved ? 1 : 0;
@@ -167,6 +177,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     feed.Listed(i);
     // The pool needs the next album's pictures before its workers run dry, not sooner.
     if (poolRuns) finish(pool.WaitForRoom(params.threadCount));
+    showProgress(i);
     if (stopAsked()) break;
     if (i == chosen.size()) {
       const std::vector<std::int32_t> more = feed.TakeNew(stopAsked);
@@ -177,6 +188,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
         readAhead.push_back(NeedsPageRead(state, chosen.back()));
         if (readAhead.back()) pages.Add(chosen.back().record.pageUrl);
       }
+      showProgress(i);
     }
     const JobAlbum& album = chosen[i];
     // A product that could not be read has no pictures.
@@ -230,6 +242,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     queued->albumIndex = album.index;
     queued->pictures = std::move(listed);
     pool.Add(std::move(queued));
+    ++inPool;
   }
   // A stop ends the reads ahead too; the pool ends its running pictures and starts no more.
   feed.Leave();
@@ -240,6 +253,8 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     finish(pool.WaitEnd());
     poolThread.join();
   }
+  // Stopped, the albums not begun are not over: the count stays where the stop left it.
+  if (!stopAsked()) showProgress(chosen.size());
   return end;
 }
 

@@ -11,8 +11,11 @@ namespace {
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-constexpr int kListWidths[kListColumns] = {50, 575, 50, 100, 0, 0};
+// The name (column 1) takes what the others leave.
+constexpr int kListWidths[kListColumns] = {50, 400, 60, 220, 0, 0};
+constexpr int kNameColumn = 1;
 constexpr int kRemarkColumn = 3;  // "备注"
+constexpr int kPreviewCellWidth = kThumbWidth + 2 * AlbumTable::kCellMargin;
 
 }  // namespace
 
@@ -23,6 +26,7 @@ void AlbumGrid::SetupGrid() {
   ++generation_;
   grid_.setUpdatesEnabled(false);
   grid_.DeleteAll();
+  grid_.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   if (!previewMode_) {
     grid_.SetCounts(true, 0, kListColumns);
     grid_.SetListMode(true);
@@ -32,14 +36,16 @@ void AlbumGrid::SetupGrid() {
       grid_.setColumnWidth(column, kListWidths[column]);
       grid_.setColumnHidden(column, kListWidths[column] == 0);
     }
-    grid_.horizontalHeader()->setStretchLastSection(true);
+    grid_.horizontalHeader()->setStretchLastSection(false);
+    grid_.horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
     grid_.setIconSize(QSize());
   } else {
+    previewColumns_ = ColumnsFitting();
     grid_.SetCounts(false, 0, previewColumns_);
     grid_.SetListMode(false);
     for (int column = 0; column < previewColumns_; ++column) {
       grid_.setColumnHidden(column, false);
-      grid_.setColumnWidth(column, kThumbWidth + 2 * AlbumTable::kCellMargin);
+      grid_.setColumnWidth(column, kPreviewCellWidth);
     }
     grid_.setIconSize(QSize(kThumbWidth, kThumbHeight));
   }
@@ -98,6 +104,45 @@ void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
 void AlbumGrid::ShowRemarkWhole(int row) {
   // The column is narrow; a reason is read whole by pointing at it.
   if (QTableWidgetItem* remark = grid_.item(row, kRemarkColumn)) remark->setToolTip(remark->text());
+}
+
+int AlbumGrid::ColumnsFitting() const { return PreviewColumnsFitting(grid_.RoomForColumns(), kPreviewCellWidth); }
+
+void AlbumGrid::FitPreviewColumns() {
+  if (!previewMode_) return;
+  const int columns = ColumnsFitting();
+  if (columns == previewColumns_) return;
+  previewColumns_ = columns;
+  // Each cell goes to its album's place in the new rows, whole.
+  struct Moved {
+    QTableWidgetItem* cell;
+    int index;
+    bool selected;
+  };
+  std::vector<Moved> cells;
+  int last = -1;
+  for (int row = 0; row < grid_.rowCount(); ++row) {
+    for (int column = 0; column < grid_.columnCount(); ++column) {
+      const int index = grid_.CellData(row, column);
+      if (index < 0) continue;
+      const bool selected = grid_.item(row, column)->isSelected();
+      cells.push_back({grid_.takeItem(row, column), index, selected});
+      last = std::max(last, index);
+    }
+  }
+  grid_.setUpdatesEnabled(false);
+  grid_.clearSelection();
+  grid_.setColumnCount(columns);
+  grid_.setRowCount(last < 0 ? 0 : PreviewCell(last, columns).row + 1);
+  for (int column = 0; column < columns; ++column) grid_.setColumnWidth(column, kPreviewCellWidth);
+  for (int row = 0; row < grid_.rowCount(); ++row) grid_.setRowHeight(row, kThumbHeight + 10);
+  for (const Moved& moved : cells) {
+    const GridCell place = PreviewCell(moved.index, columns);
+    grid_.setItem(place.row, place.column, moved.cell);
+    moved.cell->setSelected(moved.selected);
+  }
+  grid_.resizeRowsToContents();
+  grid_.setUpdatesEnabled(true);
 }
 
 void AlbumGrid::RefreshGrid() {

@@ -1,6 +1,6 @@
 #pragma once
-// The albums in the grid, as a list (one row each, six columns) or as a preview (a thumbnail cell
-// each, six to a row). Every album cell carries the album's index in the album list, so sorting
+// The albums in the grid, as a list (one row each, the name taking the room the window gives) or
+// as a preview (a thumbnail cell each, as many to a row as the grid's width holds). Every album cell carries the album's index in the album list, so sorting
 // never changes which album a selection stands for. Window thread only.
 #include <QImage>
 #include <QPixmap>
@@ -42,6 +42,10 @@ class AlbumGrid {
   std::u16string CoverNeeded(std::int32_t index);
   // Shows album `index`; `cover` is its newly made thumbnail, or a null image.
   void AddAlbumRow(std::int32_t index, std::uint64_t generation, const QImage& cover);
+  // The grid's width changed: a preview takes as many cells to a row as now fit, its cells moving
+  // with their pictures and selection.
+  void FitPreviewColumns();
+  int PreviewColumns() const { return previewColumns_; }
   // Fits the rows to their contents and redraws.
   void RefreshGrid();
   // The selected albums in grid order, each once.
@@ -49,6 +53,7 @@ class AlbumGrid {
 
  private:
   void ShowRemarkWhole(int row);
+  int ColumnsFitting() const;
 
   AlbumTable& grid_;
   AlbumList& albums_;

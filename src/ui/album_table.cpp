@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -152,6 +153,15 @@ void AlbumTable::SelectRow(int row) {
   clearSelection();
   selectRow(row);
   if (QTableWidgetItem* cell = item(row, 0)) scrollToItem(cell);
+}
+
+int AlbumTable::RoomForColumns() const {
+  return width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
+}
+
+void AlbumTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  emit Resized();
 }
 
 int AlbumTable::NextSelectedRow(int after) const {

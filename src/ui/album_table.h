@@ -53,9 +53,19 @@ class AlbumTable : public QTableWidget {
   // row matches.
   bool SearchRows(const GridSearch& search);
 
+  // The width that columns of cells can fill, as if the vertical scroll bar showed, so that the
+  // count of columns does not flip when the bar comes and goes.
+  int RoomForColumns() const;
+
   // The header click: sorts the rows by the texts of `column`, a second click on the same column
   // reverses the order, and column 0 is renumbered "%04d" from 1.
   void SortByColumn(int column);
+
+ signals:
+  void Resized();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QTableWidgetItem* Cell(int row, int column);

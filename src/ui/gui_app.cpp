@@ -48,7 +48,7 @@ void GuiApp::Start() {
 }
 
 void GuiApp::CloseWindow() {
-  if (window_) window_->close();
+  if (window_) window_->CloseWithoutQuestion();
   window_.reset();  // detaches the bridge
   bridge_.Detach();
 }

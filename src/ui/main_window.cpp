@@ -5,24 +5,29 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/typed_address.h"
 #include "core/album_list.h"
 #include "core/logic_threads.h"
+#include "core/quit_question.h"
 #include "core/window_ops.h"
 #include "sheet/grid_workbook.h"
 #include "sheet/last_job_sheet.h"
@@ -31,6 +36,7 @@
 #include "core/settings_history.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
+#include "core/window_place.h"
 #include "download/job_messages.h"
 #include "service/version_check.h"
 #include "session/session.h"
@@ -77,12 +83,14 @@ std::u16string PicturesSaveFolder() {
 }
 
 constexpr char16_t kRetrievingStatus[] = u"正在获取相册列表，请稍等...";
+// The first run's size, before the person has chosen one.
+constexpr QSize kFirstSize(960, 640);
 
 }  // namespace
 
 MainWindow::MainWindow(WindowSetup setup)
     : QDialog(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       setup_(std::move(setup)),
       context_(setup_.context),
       grid_(Named(new AlbumTable, "albumTable")),
@@ -126,7 +134,9 @@ void MainWindow::BuildControls() {
   layout->addLayout(folderRow);
   layout->addWidget(albumGroup_, 1);
   layout->addLayout(statusArea);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The window's minimum is set from the layout's (HoldNoticeAtNarrowest): the grid's tools and the
+  // status lines always show.
+  layout->setSizeConstraint(QLayout::SetDefaultConstraint);
 
   ConnectControls();
 }
@@ -174,7 +184,8 @@ QLayout* MainWindow::BuildFolderRow() {
 
 void MainWindow::BuildAlbumGroup() {
   albumGroup_ = Named(new QGroupBox(QStringLiteral("相册列表")), "albumGroup");
-  grid_->setMinimumSize(800, 330);
+  // Room for the list's columns and a few rows; the grid takes whatever the window adds.
+  grid_->setMinimumSize(560, 200);
   selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
   previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
   searchLink_ = Link(QStringLiteral("查找"), "searchLink");
@@ -248,6 +259,7 @@ void MainWindow::ConnectControls() {
           [this](const QString& text) { setup_.session.SetSaveFolder(text.toStdU16String()); });
   links_ = std::make_unique<AlbumListLinks>(*this, *grid_, albumGrid_, context_.state, setup_.bridge, setup_.desktop,
                                             *selectAllBox_);
+  connect(grid_, &AlbumTable::Resized, this, [this] { albumGrid_.FitPreviewColumns(); });
   connect(searchLink_, &QLabel::linkActivated, this, [this] { links_->OnSearchLink(); });
   connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
   connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
@@ -261,6 +273,7 @@ void MainWindow::ConnectControls() {
 
 void MainWindow::SetUp() {
   startupNotice_->setText(Q(StartupNoticeText()));
+  HoldNoticeAtNarrowest();
   albumGrid_.SetupGrid();
 
   const std::u16string clipboardAddress =
@@ -269,6 +282,7 @@ void MainWindow::SetUp() {
 
   SettingsStore& settings = context_.state.settings;
   settings.LoadSettings(context_.state.programFolder);
+  RestoreWindowPlace();
   addressBox_->ClearSuggestions();
   saveFolderBox_->ClearSuggestions();
   for (const std::u16string& address : settings.History(kUrlHistoryList)) {
@@ -309,6 +323,83 @@ void MainWindow::SetUp() {
 
 void MainWindow::FillSaveFolderBox() {
   saveFolderBox_->SetText(Q(DefaultSaveFolder(context_.state.settings, PicturesSaveFolder())));
+}
+
+void MainWindow::HoldNoticeAtNarrowest() {
+  // A window's minimum does not follow the height of wrapped text: at the narrowest width the
+  // notice takes more lines, and the minimum must hold them or the grid is squeezed over its tools.
+  QLayout* all = layout();
+  all->invalidate();
+  const QSize least = all->totalMinimumSize();
+  const int height = all->hasHeightForWidth() ? std::max(least.height(), all->totalHeightForWidth(least.width()))
+                                              : least.height();
+  setMinimumSize(least.width(), height);
+}
+
+void MainWindow::RestoreWindowPlace() {
+  const WindowPlace saved = context_.state.settings.Copy().windowPlace;
+  const QPoint middle(saved.x + saved.width / 2, saved.y + saved.height / 2);
+  QScreen* screen = QGuiApplication::screenAt(middle);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, kFirstSize.width(), kFirstSize.height());
+  const QSize least = minimumSize();  // set by HoldNoticeAtNarrowest, wrapped notice included
+  const std::optional<ScreenRect> place = RestoredWindowPlace(
+      saved, {room.x(), room.y(), room.width(), room.height()}, least.width(), least.height());
+  if (!place) {
+    resize(kFirstSize.boundedTo(room.size()).expandedTo(least));
+    return;
+  }
+  setGeometry(place->x, place->y, place->width, place->height);
+}
+
+void MainWindow::RecordWindowPlace() {
+  // A maximized window comes back at the size it had before it was maximized.
+  const QRect rect = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+  const WindowPlace place = RecordedWindowPlace({rect.x(), rect.y(), rect.width(), rect.height()});
+  SettingsStore& settings = context_.state.settings;
+  settings.Change([&](Settings& record) { record.windowPlace = place; });
+  settings.SaveSettings();
+}
+
+bool MainWindow::WorkRuns() const {
+  return context_.state.retrievalState != RetrievalState::Idle || context_.state.downloadState != DownloadState::Idle;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape that was meant for a popup must not end a long job.
+  if (event->key() == Qt::Key_Escape && WorkRuns()) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!closeWithoutQuestion_ && isVisible()) {
+    const RunningWork work{context_.state.retrievalState != RetrievalState::Idle,
+                           context_.state.downloadState != DownloadState::Idle, jobAlbumsDone_, jobAlbumsTotal_};
+    const std::u16string question = QuitQuestion(work);
+    if (!question.empty() && !setup_.desktop.AskYesNo(this, QStringLiteral("Velkado"), Q(question))) {
+      event->ignore();
+      return;
+    }
+  }
+  QDialog::closeEvent(event);
+}
+
+void MainWindow::done(int result) {
+  if (isVisible()) RecordWindowPlace();
+  QDialog::done(result);
+}
+
+void MainWindow::CloseWithoutQuestion() {
+  closeWithoutQuestion_ = true;
+  close();
+}
+
+void MainWindow::ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) {
+  jobAlbumsDone_ = albumsDone;
+  jobAlbumsTotal_ = albumsTotal;
 }
 
 // --- Buttons -------------------------------------------------------------------------------
@@ -487,6 +578,8 @@ void MainWindow::EndRetrievalUi() {
 }
 
 void MainWindow::BeginDownloadUi() {
+  jobAlbumsDone_ = 0;
+  jobAlbumsTotal_ = 0;
   openSheetButton_->hide();
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,

@@ -4,6 +4,7 @@
 // session's commands, and the logic threads report back through the window bridge.
 #include <QDialog>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "ui/splash_screen.h"
 
 class QCheckBox;
+class QCloseEvent;
+class QKeyEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -81,6 +84,8 @@ class MainWindow : public QDialog {
   void EndDownloadUi();
   // The download fetches the pictures of the album in `folder`: "打开" opens it until the end.
   void ShowDownloadingAlbum(const QString& folder) { downloadingFolder_ = folder; }
+  // The job's albums over and taken so far, for the question closing the window asks.
+  void ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal);
   void ClearAlbumRows();
   void SelectAllAlbums();
   void SetAlbumListCaption(const QString& text);
@@ -108,6 +113,9 @@ class MainWindow : public QDialog {
   // The job's product workbook: "打开" beside the status line opens it until the next download.
   void ShowProductSheet(const QString& path);
 
+  // The program ends the window (its own end, not a person's): no question is asked.
+  void CloseWithoutQuestion();
+
   // The About box; the help menu opens it.
   void ShowAboutBox();
 
@@ -123,6 +131,11 @@ class MainWindow : public QDialog {
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Escape closes the window only when nothing runs; closing while something runs asks first.
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  // Every end of the window goes through here: its place and size are recorded.
+  void done(int result) override;
 
  private:
   void BuildControls();
@@ -144,6 +157,11 @@ class MainWindow : public QDialog {
   void OnAddressChanged(const QString& text);
   void TakeSaveFolder(const std::u16string& folder);
   void StartPreviewRebuild();
+  // The place and size of the last run, kept on the screen; the first run's default size otherwise.
+  void RestoreWindowPlace();
+  void HoldNoticeAtNarrowest();
+  void RecordWindowPlace();
+  bool WorkRuns() const;
 
   WindowSetup setup_;
   RunContext& context_;
@@ -182,6 +200,9 @@ class MainWindow : public QDialog {
   LoginBrowser* loginBrowser_ = nullptr;  // a child, made by the first login command
   QPointer<LoginDialog> loginDialog_;
   QString downloadingFolder_;  // while a download fetches pictures: their album's folder
+  std::int32_t jobAlbumsDone_ = 0;
+  std::int32_t jobAlbumsTotal_ = 0;
+  bool closeWithoutQuestion_ = false;
 };
 
 }  // namespace velkado::ui

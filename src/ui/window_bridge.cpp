@@ -100,6 +100,10 @@ void WindowBridge::RefreshGrid() {
   WithWindow([](MainWindow& window) { window.Grid().RefreshGrid(); });
 }
 
+void WindowBridge::ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) {
+  WithWindow([&](MainWindow& window) { window.ShowJobProgress(albumsDone, albumsTotal); });
+}
+
 void WindowBridge::SelectAllAlbums() {
   WithWindow([](MainWindow& window) { window.SelectAllAlbums(); });
 }

@@ -68,5 +68,24 @@ TEST(AlbumCells, PreviewCellsFillRowsOfSixAndFilterIsExact) {
   EXPECT_FALSE(PassesFilter(u"ABC", u"abc"));
 }
 
+TEST(AlbumCells, APreviewRowHoldsTheCellsItsWidthFits) {
+  struct Case {
+    int width, cellWidth, columns;
+  };
+  const Case cases[] = {
+      {783, 129, 6},   // the old fixed window
+      {774, 129, 6},   // exactly six
+      {773, 129, 5},   // a pixel short of six
+      {1880, 129, 14},
+      {60, 129, 1},    // narrower than one cell: still one to a row
+      {0, 129, 1},
+      {500, 0, 1},     // no cell width known yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(PreviewColumnsFitting(c.width, c.cellWidth), c.columns);
+  }
+}
+
 }  // namespace
 }  // namespace velkado

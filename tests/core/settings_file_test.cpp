@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kFileSize = 19872;
 // Where the fields added after the first 19808 bytes sit: a mark, then the page gap and the wall wait.
 constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812;
+// Fields 3 to 5 are held for options of other builds; 6 to 9 are the main window's place.
+constexpr std::size_t kWindowXAt = 19820, kWindowYAt = 19822, kWindowWidthAt = 19824, kWindowHeightAt = 19826;
+constexpr std::uint16_t kAddedMark = 9;
 
 std::uint16_t U16At(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
@@ -89,7 +92,7 @@ TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
     PutU16At(rest, SaveFlagsAt(slot), 0);
     rest.at(SaveFlagsAt(slot) + 2) = 0;
   }
-  EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+  EXPECT_EQ(U16At(disk, kAddedMarkAt), kAddedMark);
   EXPECT_EQ(U16At(disk, kPageGapAt), 2);
   EXPECT_EQ(U16At(disk, kWallWaitAt), 300);
   for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt}) PutU16At(rest, at, 0);
@@ -163,17 +166,54 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
     PutU16At(image, TimeoutAt(slot), static_cast<std::uint16_t>(10 + slot * 1000));
   }
   PutU16At(image, SaveFlagsAt(16), 0xFE41);
-  // The added room holds valid values of its two fields, and nothing after them.
-  PutU16At(image, kAddedMarkAt, 2);
+  // The added room holds valid values of its fields, the held ones zero, and nothing after them.
+  std::fill(image.begin() + kAddedMarkAt, image.begin() + kFileSize, '\0');
+  PutU16At(image, kAddedMarkAt, kAddedMark);
   PutU16At(image, kPageGapAt, 7);
   PutU16At(image, kWallWaitAt, 900);
-  std::fill(image.begin() + kWallWaitAt + 2, image.begin() + kFileSize, '\0');
+  PutU16At(image, kWindowXAt, 0xFB00);  // -1280: a screen left of the first
+  PutU16At(image, kWindowYAt, 20);
+  PutU16At(image, kWindowWidthAt, 1200);
+  PutU16At(image, kWindowHeightAt, 800);
   WriteBytes(File(), image);
 
   const std::string disk = Load();
   EXPECT_EQ(disk.size(), kFileSize);
   EXPECT_TRUE(disk == image.substr(0, kFileSize)) << "the saved image differs from the one read";
   EXPECT_EQ(store.NamingRulesOf(16).saveFlags, 0xFE41);
+  const WindowPlace place = store.Copy().windowPlace;
+  EXPECT_EQ(place.x, -1280);
+  EXPECT_EQ(place.y, 20);
+  EXPECT_EQ(place.width, 1200);
+  EXPECT_EQ(place.height, 800);
+}
+
+// The window's place follows the pace in the added room: a file that holds fewer fields has none
+// recorded, and the fields held for other builds' options are written as zero, whatever was there.
+TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
+  for (const std::uint16_t mark : {std::uint16_t{2}, std::uint16_t{8}, kAddedMark}) {
+    SCOPED_TRACE(mark);
+    std::string image(kFileSize, '\0');
+    for (int slot = 0; slot < 24; ++slot) {
+      PutU16At(image, ThreadCountAt(slot), 5);
+      PutU16At(image, TimeoutAt(slot), 30);
+    }
+    PutU16At(image, kAddedMarkAt, mark);
+    for (std::size_t held = kWallWaitAt + 2; held < kWindowXAt; held += 2) PutU16At(image, held, 0x7777);
+    PutU16At(image, kWindowXAt, 40);
+    PutU16At(image, kWindowYAt, 30);
+    PutU16At(image, kWindowWidthAt, 900);
+    PutU16At(image, kWindowHeightAt, 640);
+    WriteBytes(File(), image);
+    const std::string disk = Load();
+    const WindowPlace place = store.Copy().windowPlace;
+    const bool held = mark >= kAddedMark;
+    EXPECT_EQ(place.width, held ? 900 : 0);
+    EXPECT_EQ(place.height, held ? 640 : 0);
+    EXPECT_EQ(place.x, held ? 40 : 0);
+    for (std::size_t at = kWallWaitAt + 2; at < kWindowXAt; at += 2) EXPECT_EQ(U16At(disk, at), 0) << at;
+    EXPECT_EQ(U16At(disk, kWindowWidthAt), held ? 900 : 0);
+  }
 }
 
 // The pace of page reads lives in the room after the old layout: a file of an earlier build (none
@@ -208,7 +248,7 @@ TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
     ASSERT_EQ(disk.size(), kFileSize);
     EXPECT_EQ(store.Copy().pace.pageGapSec, c.wantGap);
     EXPECT_EQ(store.Copy().pace.wallWaitSec, c.wantWait);
-    EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+    EXPECT_EQ(U16At(disk, kAddedMarkAt), kAddedMark);
     EXPECT_EQ(U16At(disk, kPageGapAt), c.wantGap);
     EXPECT_EQ(U16At(disk, kWallWaitAt), c.wantWait);
     // The old layout is untouched.

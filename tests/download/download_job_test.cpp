@@ -219,6 +219,12 @@ TEST_F(DownloadJobTest, AnAlbumIsListedDownloadedRecordedAndCorrected) {
   EXPECT_NE(std::find(progress.begin(), progress.end(), u"已开始下载图片"), progress.end());
   EXPECT_EQ(progress.back(), u"已下载4/4......");
   EXPECT_EQ(window.TextsOf("SetStatusLine"), std::vector<std::u16string>{u"正在下载第1/1个图集"});
+  // The album is over only once the pool has fetched its pictures.
+  const std::vector<WindowCall> over = window.CallsOf("ShowJobProgress");
+  ASSERT_EQ(over.size(), 2u);
+  EXPECT_EQ(over[0].numbers, (std::vector<long long>{0, 1}));
+  EXPECT_EQ(over[1].numbers, (std::vector<long long>{1, 1}));
+  EXPECT_LT(at("ShowJobProgress"), at("SetStatusLine"));
   EXPECT_EQ(context.state.downloadState, DownloadState::Idle);
 }
 
@@ -243,6 +249,10 @@ TEST_F(DownloadJobTest, ThunderOnlyWritesOneListPerAlbumAndDownloadsNothing) {
   const std::vector<std::u16string> progress = window.TextsOf("SetProgressLine");
   EXPECT_EQ(std::count(progress.begin(), progress.end(), u"已开始下载图片"), 0);
   EXPECT_EQ(window.OpNames().back(), "EndDownloadUi");
+  // The albums over, told as each is: what closing the window asks with.
+  std::vector<std::vector<long long>> over;
+  for (const WindowCall& call : window.CallsOf("ShowJobProgress")) over.push_back(call.numbers);
+  EXPECT_EQ(over, (std::vector<std::vector<long long>>{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 }
 
 TEST_F(DownloadJobTest, ThunderListOfALongChineseAlbumNameFitsTheNameLimit) {

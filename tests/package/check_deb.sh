@@ -13,9 +13,9 @@ grep -qx " Version: $version" <<<"$info" || fail "version is not $version"
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 echo "Depends: $depends"
 names=$(sed 's/ ([^)]*)//g; s/, /\n/g' <<<"$depends")
-# Computed from the programs' libraries, and the two named by hand that nothing links.
+# Computed from the programs' libraries, and the three named by hand that nothing links.
 for need in libc6 libstdc++6 libcurl4 zlib1g libqt6core6 libqt6widgets6 libqt6webenginewidgets6 \
-            libxlsxwriter4 libstb0 fonts-noto-cjk libqt6webenginecore6-bin; do
+            libxlsxwriter4 libstb0 fonts-noto-cjk libqt6webenginecore6-bin qt6-translations-l10n; do
   grep -qxF "$need" <<<"$names" || fail "Depends lacks $need"
 done
 

@@ -101,6 +101,10 @@ void RecordingWindow::SetAlbumNote(std::int32_t index, const std::u16string& tex
   Record({"SetAlbumNote", {text}, {index}});
 }
 
+void RecordingWindow::ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) {
+  Record({"ShowJobProgress", {}, {albumsDone, albumsTotal}});
+}
+
 void RecordingWindow::SelectAllAlbums() { Record({"SelectAllAlbums", {}, {}}); }
 
 void RecordingWindow::SetAlbumListCaption(const std::u16string& text) {

@@ -99,6 +99,8 @@ TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCove
   List(u"空");                                                       // no cover at all
   for (const char16_t* name : {u"五", u"六", u"七"}) List(name);
 
+  // The window of the old fixed size holds six cells to a row.
+  harness.Window()->resize(846, 561);
   TogglePreview();
   EXPECT_TRUE(PreviewBox()->isChecked());
   ASSERT_EQ(Grid()->rowCount(), 2);

@@ -93,6 +93,7 @@ TEST_F(GridExportTest, AFileThatCannotBeWrittenIsSkippedSilently) {
 
 TEST_F(GridExportTest, APreviewGridExportsEveryRowOfCells) {
   for (int i = 0; i < 7; ++i) List(u"相册" + std::u16string(1, static_cast<char16_t>(u'A' + i)));
+  harness.Window()->resize(846, 561);  // six cells to a row
   harness.Control<QCheckBox>("previewBox")->click();
   ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
   harness.Desktop().AnswerSaveFile(File("preview.csv"));

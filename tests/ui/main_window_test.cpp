@@ -23,6 +23,7 @@
 #include <fstream>
 
 #include "analysis/loopback_proxy.h"
+#include "core/album_cells.h"
 #include "core/album_list.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
@@ -648,12 +649,112 @@ TEST_F(MainWindowTest, EnterGetsAlbumsAndEscapeCloses) {
   shop.ServeProduct(u"回车相机", {"picture1.jpg"});
   StartWithProduct();
   QTest::keyClick(Control<SuggestionComboBox>("addressBox")->lineEdit(), Qt::Key_Return);
-  ASSERT_TRUE(WaitUntil([&] { return Text("statusLine").startsWith(QStringLiteral("下载完毕")); }));
+  // Escape closes only once nothing runs any more.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Text("statusLine").startsWith(QStringLiteral("下载完毕")) &&
+           harness.Context().state.downloadState == DownloadState::Idle;
+  }));
   EXPECT_TRUE(fs::exists(Album("回车相机") / "主图_1.jpg"));
 
   QTest::keyClick(harness.Window(), Qt::Key_Escape);
   EXPECT_FALSE(harness.Window()->isVisible());
   EXPECT_TRUE(harness.Desktop().Asked().isEmpty());  // closing never asks
+}
+
+// The window grows and shrinks: the grid takes the room, its tools always show, a preview adds
+// cells to a row as the window widens with the selection kept, and the next run opens where this
+// one was left.
+TEST_F(MainWindowTest, TheWindowResizesAndOpensWhereItWasLeft) {
+  harness.Start();
+  MainWindow& window = *harness.Window();
+  auto* grid = Control<AlbumTable>("albumTable");
+  EXPECT_LT(window.minimumSize().width(), window.maximumSize().width());
+  EXPECT_LT(window.minimumSize().width(), 846);
+
+  // At its smallest the grid's tools are not covered, also by the start-up notice, which wraps.
+  ASSERT_TRUE(harness.AnyControl("startupNotice")->isVisible());
+  window.resize(window.minimumSize());
+  ASSERT_TRUE(WaitUntil([&] { return window.size() == window.minimumSize(); }, 2s));
+  QTest::qWait(50);
+  for (const char* name : {"selectAllBox", "previewBox"}) {
+    QWidget* tool = harness.AnyControl(name);
+    const QRect toolRect(tool->mapTo(&window, QPoint(0, 0)), tool->size());
+    const QRect gridRect(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(tool->isVisible()) << name;
+    EXPECT_FALSE(toolRect.intersects(gridRect)) << name;
+  }
+  const int smallGrid = grid->width();
+  window.resize(1400, 900);
+  ASSERT_TRUE(WaitUntil([&] { return grid->width() > smallGrid + 500; }, 2s)) << grid->width();
+  // The name takes the room the window adds.
+  EXPECT_GT(grid->columnWidth(1), 700);
+
+  // A preview of twenty albums: more to a row as the window widens, the chosen album still chosen.
+  for (int n = 0; n < 20; ++n) {
+    AlbumRecord album;
+    album.name = u"相册" + FromUtf8(std::to_string(n));
+    AddAlbum(harness.Context().state.albumList, album);
+  }
+  Control<QCheckBox>("previewBox")->click();
+  ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
+  const int wide = window.Grid().PreviewColumns();
+  EXPECT_GE(wide, 9);
+  EXPECT_EQ(grid->columnCount(), wide);
+  const GridCell seventh = PreviewCell(7, wide);
+  grid->item(seventh.row, seventh.column)->setSelected(true);
+  window.resize(window.minimumSize());
+  ASSERT_TRUE(WaitUntil([&] { return window.Grid().PreviewColumns() < wide; }, 2s));
+  const int narrow = window.Grid().PreviewColumns();
+  EXPECT_GE(narrow, 4);
+  EXPECT_EQ(grid->columnCount(), narrow);
+  EXPECT_EQ(grid->rowCount(), (20 + narrow - 1) / narrow);
+  EXPECT_EQ(window.Grid().ChosenAlbums(), std::vector<std::int32_t>{7});
+  const GridCell moved = PreviewCell(7, narrow);
+  EXPECT_EQ(grid->CellData(moved.row, moved.column), 7);
+
+  // Closed at a place and size of the person's choosing, with Escape: the next run opens there.
+  window.setGeometry(40, 50, 760, 540);
+  ASSERT_TRUE(WaitUntil([&] { return window.geometry() == QRect(40, 50, 760, 540); }, 2s)) << window.geometry().width();
+  QTest::keyClick(&window, Qt::Key_Escape);
+  ASSERT_FALSE(window.isVisible());
+  harness.App().CloseWindow();
+  ui::GuiApp next(harness.Options());
+  next.Start();
+  ASSERT_TRUE(WaitUntil([&] { return next.Window()->isVisible(); }));
+  EXPECT_EQ(next.Window()->geometry(), QRect(40, 50, 760, 540));
+  next.CloseWindow();
+  EXPECT_TRUE(next.WaitIdle(30s));
+}
+
+// While a retrieval or a download runs, Escape (meant for a popup) does nothing, and closing the
+// window asks first, with what runs and how far the job is; No keeps it, Yes closes it.
+TEST_F(MainWindowTest, EscapeWaitsForTheJobAndClosingAsksWithTheJobsCounts) {
+  shop.ServeProduct(u"关窗相机", kThreePictures, /*pictureDelayMs=*/2500, /*pageDelayMs=*/1500);
+  StartWithProduct();
+  MainWindow& window = *harness.Window();
+  Control<QPushButton>("getAlbumsButton")->click();
+  ASSERT_EQ(harness.Context().state.retrievalState, RetrievalState::Running);
+
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
+  harness.Desktop().AnswerNext(false);
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+
+  ASSERT_TRUE(WaitUntil([&] { return shop.PictureRequests() > 0; }));
+  QTest::keyClick(&window, Qt::Key_Escape);
+  EXPECT_TRUE(window.isVisible());
+  harness.Desktop().AnswerNext(false);
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(harness.Desktop().Asked(), (QStringList{QStringLiteral("Velkado|正在获取相册，确定退出？"),
+                                                    QStringLiteral("Velkado|正在下载（0/1），确定退出？")}));
+
+  harness.Desktop().AnswerNext(true);
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(harness.Desktop().Asked().size(), 3);
 }
 
 TEST_F(MainWindowTest, ClosingDuringADownloadLeavesTheThreadsNothingToTouch) {

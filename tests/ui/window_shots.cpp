@@ -1,7 +1,8 @@
 // Takes the README's pictures of the real window on the off-screen platform: the main window after
-// a product was listed and downloaded from the loopback shop, the preview mode, the splash, the
-// window with its "<设置>" menu open, the two settings dialogs, the search box, and a list of
-// products after its download, one of them gone, and the albums one product gives.
+// a product was listed and downloaded from the loopback shop, at two sizes, the preview mode at
+// two, the splash, the window with its "<设置>" menu open, the two settings dialogs, the search
+// box, and a list of products after its download, one of them gone, and the albums one product
+// gives.
 //   QT_QPA_PLATFORM=offscreen window_shots docs/screenshots
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QWebEngineView>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "ui/login_browser.h"
 #include "ui/login_dialog.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 #include "ui/splash_screen.h"
 #include "ui/suggestion_combo_box.h"
 #include "ui/window_bridge.h"
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ui::LoginBrowser::PrepareEnvironment();
   QApplication app(argc, argv);
+  const std::unique_ptr<QTranslator> qtWords = ui::QtChineseTranslator();
+  if (qtWords) QApplication::installTranslator(qtWords.get());
   if (argc != 2) {
     std::fprintf(stderr, "usage: window_shots FOLDER\n");
     return 2;
@@ -155,7 +160,15 @@ int main(int argc, char** argv) {
     run.App().Bridge().RefreshGrid();
     run.Window()->SetProgressLine(QStringLiteral("已下载6/6......"));
     run.Control<QLabel>("statusLine")->setText(QStringLiteral("下载完毕"));
+    // The window at the first run's size, then enlarged as on a wide screen.
+    run.Window()->resize(960, 640);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
     ok = Save(run.Window()->grab().toImage(), folder, "main-window.png") && ok;
+    run.Window()->resize(1440, 900);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ok = Save(run.Window()->grab().toImage(), folder, "main-window-large.png") && ok;
+    run.Window()->resize(960, 640);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
 
     auto* bar = run.Window()->findChild<QMenuBar*>(QStringLiteral("menuBar"));
     auto* settingsMenu = run.Window()->findChild<QMenu*>(QStringLiteral("menuSettings"));
@@ -188,6 +201,10 @@ int main(int argc, char** argv) {
     run.Control<QCheckBox>("previewBox")->click();
     WaitUntil([&] { return run.App().Bridge().previewState == ui::PreviewState::Idle; });
     ok = Save(run.Window()->grab().toImage(), folder, "preview.png") && ok;
+    // Wider, the preview puts more albums in a row.
+    run.Window()->resize(1440, 900);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+    ok = Save(run.Window()->grab().toImage(), folder, "preview-large.png") && ok;
   }
   {
     // A list of four products pasted into the address box; the third is gone from the shop, and
