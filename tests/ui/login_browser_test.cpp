@@ -366,9 +366,12 @@ TEST_F(LoginBrowserTest, AWallInAListOpensTheDialogOnceAndClosingItReadsThePageA
 
   QLabel* status = harness.Control<QLabel>("statusLine");
   QPushButton* retry = harness.Control<QPushButton>("retryUnreadButton");
-  // A list's job ends on its tally, after the plain "下载完毕".
+  // A list's job ends on its tally, after the plain "下载完毕", and then names its workbook: a press
+  // before the job has ended is not a new job.
   const auto listDone = [&](const QString& closing = QStringLiteral("下载完毕，共2个商品")) {
-    return WaitUntil([&] { return status->text().startsWith(closing); }, 60s);
+    return WaitUntil([&] {
+      return status->text().startsWith(closing) && harness.Context().state.downloadState == DownloadState::Idle;
+    }, 60s);
   };
   harness.Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString((harness.Home() / "save").string() + "/"));
   harness.Control<SuggestionComboBox>("addressBox")->SetText(
