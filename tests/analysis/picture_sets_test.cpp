@@ -198,7 +198,10 @@ TEST(DescriptionDocument, PicturesInDocumentOrderEachOnce) {
       R"(<img src=\"data:image/gif;base64,R0lGOD\" data-lazyload=\"//img10.360buyimg.com/imgzone/jfs/t1/b3.jpg?a=1&amp;b=2\">)"
       R"(<p style=\"background: URL( &quot;//img10.360buyimg.com/imgzone/jfs/t1/c1.jpg&quot; )\">text</p>)"
       R"(<img src=\"javascript:void(0)\"><img src=\"/relative/d.jpg\"><img data-lazyload=\"//img30.360buyimg.com/sku/jfs/t1/a1.jpg\">)"
-      R"(<a href=\"//img10.360buyimg.com/not-a-picture.jpg\">x</a><img src=\"http://img10.360buyimg.com/imgzone/jfs/t1/e1.gif\"></div>"})");
+      R"(<a href=\"//img10.360buyimg.com/not-a-picture.jpg\">x</a><img src=\"http://img10.360buyimg.com/imgzone/jfs/t1/e1.gif\">)"
+      // Only an img's src is a picture: a frame's or a script's is not, though it ends in .jpg.
+      R"(<iframe src=\"//img10.360buyimg.com/imgzone/jfs/t1/frame.jpg\"></iframe>)"
+      R"(<script src=\"//img10.360buyimg.com/imgzone/jfs/t1/script.jpg\"></script></div>"})");
   const std::optional<std::u16string> content = DescriptionContent(reply);
   ASSERT_TRUE(content);
   EXPECT_EQ(Utf8(DescriptionPictures(*content, u"http")), (std::vector<std::string>{
