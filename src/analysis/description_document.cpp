@@ -6,6 +6,7 @@
 #include "analysis/page_config.h"
 #include "analysis/script_assignment.h"
 #include "analysis/script_json.h"
+#include "analysis/script_scan.h"
 #include "analysis/web_address.h"
 #include "text/text_helpers.h"
 
@@ -30,19 +31,6 @@ std::size_t FindFolded(std::u16string_view text, std::u16string_view lowerNeedle
     if (k == lowerNeedle.size()) return i;
   }
   return npos;
-}
-
-// A script string literal's text ('…' or "…", with \/ and \' unescaped); the text itself when unquoted.
-std::u16string Unquoted(std::u16string_view value) {
-  if (value.size() < 2 || (value.front() != u'\'' && value.front() != u'"') || value.back() != value.front()) {
-    return std::u16string(value);
-  }
-  std::u16string text;
-  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
-    if (value[i] == u'\\' && i + 2 < value.size()) ++i;
-    text += value[i];
-  }
-  return text;
 }
 
 // An address as a page writes it, made absolute; empty when it is no http(s) address.
@@ -145,7 +133,7 @@ std::u16string DescriptionAddress(std::u16string_view page, GallerySource source
     if (id.empty() || scheme.empty()) return {};
     return scheme + u":" + std::u16string(kDescriptionHost) + id;
   }
-  return Absolute(Unquoted(PageConfigProductField(page, u"desc")), scheme);
+  return Absolute(ScriptStringText(PageConfigProductField(page, u"desc")), scheme);
 }
 
 std::optional<std::u16string> DescriptionContent(std::u16string_view reply) {

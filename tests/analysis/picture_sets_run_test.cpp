@@ -319,17 +319,21 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
   }
 }
 
-// The main video: asked for only when the page names one and the option is on; saved beside the
-// gallery as 主图视频.mp4 whatever the picture limits; a refused play address is a status line.
+// The main video: asked for only when the page names one (in any of its forms) and the option is
+// on; saved beside the gallery as 主图视频.mp4 whatever the picture limits. When the play-address
+// interface gives no address the older one is asked; when neither does, a status line says why.
 TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
   const std::string play =
       "http://api.m.jd.com/ware/image/getPlayUrl?appid=m_core&functionId=image_getPalyUrl&jsonp=videoUrlCB&body="
       "%7B%22externalLoginType%22%3A1%2C%22type%22%3A%221%22%2C%22vid%22%3A%22778899%22%2C%22sceneval%22%3A%222%22%7D"
       "&appCode=ms0ca95114";
+  const std::string older = "http://cd.jd.com/tencent/video_v3?vid=778899&type=1&from=1&appid=24";
   const std::string video = "http://jvod.300hu.com/vod/product/e1/778899.mp4";
   const std::string reply =
       R"(videoUrlCB({"code":"0","result":{"data":[{"sharpness":"high","main_url":"http://jvod.300hu.com/vod/product/e1/high.mp4"},)"
       R"({"sharpness":"yuanhua","main_url":")" + video + R"("}]}}))";
+  const ScriptedReply olderGives = HttpReply(200, "OK", R"({"playUrl":")" + video + R"("})", "Content-Type: application/json\r\n");
+  const ScriptedReply notFound = HttpReply(404, "Not Found", "<html>404</html>");
   server.Route(video, HttpReply(200, "OK", Mp4Bytes(), "Content-Type: video/mp4\r\n"));
   // Pictures of at most 1 KB and at least 1 KB: the video (3 KB) and the pictures are kept alike,
   // and the format check leaves the video its name.
@@ -342,17 +346,29 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
     std::string members;
     bool optionOn;
     ScriptedReply playReply;
+    ScriptedReply olderReply;
+    int playAsked, olderAsked;
     bool videoSaved;
     std::u16string status;  // a status line that must be there; empty for none
   };
+  const ScriptedReply never = HttpReply(500, "Never asked", "");
+  const ScriptedReply playGives = HttpReply(200, "OK", reply, "Content-Type: application/json\r\n");
   const std::vector<Case> cases = {
-      {"play address", "mainVideoId: '778899',", true, HttpReply(200, "OK", reply, "Content-Type: application/json\r\n"), true, u""},
-      {"no mainVideoId", "", true, HttpReply(500, "Never asked", ""), false, u""},
-      {"option off", "mainVideoId: '778899',", false, HttpReply(500, "Never asked", ""), false, u""},
-      {"refused", "mainVideoId: '778899',", true, HttpReply(403, "Forbidden", "<html>403</html>"), false,
-       u"读取主图视频地址失败：服务器回答 HTTP 403 Forbidden"},
-      {"no address in the reply", "mainVideoId: '778899',", true,
-       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), false, u"读取主图视频地址失败：回答中没有视频地址"},
+      {"play address", "mainVideoId: '778899',", true, playGives, never, 1, 0, true, u""},
+      {"id in imageAndVideoJson", R"(imageAndVideoJson: {"mainVideoId":"778899"},)", true, playGives, never, 1, 0, true, u""},
+      {"id in imageAndVideoJson as text", R"(imageAndVideoJson: '{"mainVideoId":"778899"}',)", true, playGives, never, 1,
+       0, true, u""},
+      {"no mainVideoId", "imageAndVideoJson: {},", true, never, never, 0, 0, false, u""},
+      {"option off", "mainVideoId: '778899',", false, never, never, 0, 0, false, u""},
+      {"refused, the older address gives it", "mainVideoId: '778899',", true,
+       HttpReply(403, "Forbidden", "<html>403</html>"), olderGives, 1, 1, true, u""},
+      {"no address, the older address gives it", R"(imageAndVideoJson: {"mainVideoId":"778899"},)", true,
+       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), olderGives, 1, 1, true, u""},
+      {"refused by both", "mainVideoId: '778899',", true, HttpReply(403, "Forbidden", "<html>403</html>"), notFound, 1, 1,
+       false, u"读取主图视频地址失败：服务器回答 HTTP 403 Forbidden"},
+      {"no address from either", "mainVideoId: '778899',", true,
+       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), HttpReply(200, "OK", "{}"), 1, 1, false,
+       u"读取主图视频地址失败：回答中没有视频地址"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -364,15 +380,16 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
     const std::string address = "http://item.jd.com/601.html";
     server.Route(address, Html(ProductPage("601", "视频商品", 3, c.members)));
     server.Route(play, c.playReply);
+    server.Route(older, c.olderReply);
     const TempFolder saveTo;
     const std::size_t statusBefore = window.CountOf("SetStatusLine");
     const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
 
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
-    const bool asksPlay = c.optionOn && !c.members.empty();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), play), asksPlay ? 1 : 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), play), c.playAsked);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), older), c.olderAsked);
     for (const ReceivedRequest& request : server.Requests()) {
-      if (request.target == play) {
+      if (request.target == play || request.target == older) {
         EXPECT_EQ(request.Header("Referer"), address);
       }
     }

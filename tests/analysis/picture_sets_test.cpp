@@ -216,15 +216,44 @@ TEST(DescriptionDocument, PicturesInDocumentOrderEachOnce) {
   EXPECT_TRUE(DescriptionPictures(u"<p>no pictures</p><img>", u"http").empty());
 }
 
-TEST(MainVideo, TheIdOnEitherPage) {
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: '1234567',"), GallerySource::DesktopStrip), u"1234567");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: \"99\""), GallerySource::DesktopImageList), u"99");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: 0,"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: '',"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(FixtureText("jd-pages/jd-2024-product.html"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(PhonePage(R"({"skuName":"x","mainVideoId":"5150"})"), GallerySource::PhonePage), u"5150");
-  EXPECT_EQ(MainVideoId(PhonePage(R"({"skuName":"x","mainVideoId":5151})"), GallerySource::PhonePage), u"5151");
-  EXPECT_EQ(MainVideoId(FixtureText("jd-pages/jd-phone-2026-reconstructed.html"), GallerySource::PhonePage), u"");
+TEST(MainVideo, TheIdInEveryFormAPageCarries) {
+  struct Case {
+    const char* label;
+    std::u16string page;
+    GallerySource source;
+    std::string id;
+  };
+  const std::vector<Case> cases = {
+      {"direct, quoted", DesktopPage("mainVideoId: '1234567',"), GallerySource::DesktopStrip, "1234567"},
+      {"direct, double quotes", DesktopPage("mainVideoId: \"99\""), GallerySource::DesktopImageList, "99"},
+      {"direct 0: none", DesktopPage("mainVideoId: 0,"), GallerySource::DesktopStrip, ""},
+      {"direct empty: none", DesktopPage("mainVideoId: '',"), GallerySource::DesktopStrip, ""},
+      // Pages of 2017 to 2019.
+      {"imageAndVideoJson object", DesktopPage(R"(imageAndVideoJson: {"mainVideoId":"1204867"},)"),
+       GallerySource::DesktopStrip, "1204867"},
+      {"imageAndVideoJson object, number, other members",
+       DesktopPage(R"(imageAndVideoJson: {"infoVideoId":5,"mainVideoId":1204868})"), GallerySource::DesktopStrip, "1204868"},
+      {"imageAndVideoJson as text", DesktopPage(R"(imageAndVideoJson: '{"mainVideoId":"1204869"}',)"),
+       GallerySource::DesktopImageList, "1204869"},
+      {"imageAndVideoJson as escaped text", DesktopPage(R"(imageAndVideoJson: "{\"mainVideoId\":\"1204870\"}",)"),
+       GallerySource::DesktopStrip, "1204870"},
+      {"an empty direct id leaves imageAndVideoJson",
+       DesktopPage(R"(mainVideoId: '', imageAndVideoJson: {"mainVideoId":"1204871"},)"), GallerySource::DesktopStrip,
+       "1204871"},
+      {"imageAndVideoJson: {}", DesktopPage("imageAndVideoJson: {},"), GallerySource::DesktopStrip, ""},
+      {"imageAndVideoJson no JSON", DesktopPage("imageAndVideoJson: 'x{',"), GallerySource::DesktopStrip, ""},
+      {"imageAndVideoJson id not a number", DesktopPage(R"(imageAndVideoJson: {"mainVideoId":"abc"},)"),
+       GallerySource::DesktopStrip, ""},
+      {"real 2018 page: {}", FixtureText("jd-pages/jd-2018-product.html"), GallerySource::DesktopStrip, ""},
+      {"real 2024 page: {}", FixtureText("jd-pages/jd-2024-product.html"), GallerySource::DesktopStrip, ""},
+      {"phone page, text", PhonePage(R"({"skuName":"x","mainVideoId":"5150"})"), GallerySource::PhonePage, "5150"},
+      {"phone page, number", PhonePage(R"({"skuName":"x","mainVideoId":5151})"), GallerySource::PhonePage, "5151"},
+      {"phone page without", FixtureText("jd-pages/jd-phone-2026-reconstructed.html"), GallerySource::PhonePage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ToUtf8(MainVideoId(c.page, c.source)), c.id);
+  }
 }
 
 TEST(MainVideo, PlayAddressRequestAndReply) {
@@ -254,6 +283,32 @@ TEST(MainVideo, PlayAddressRequestAndReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(ToUtf8(PlayAddressOfReply(FromUtf8(c.reply), u"http")), c.address);
+  }
+}
+
+// The older play-address interface, asked when the newer one gives nothing: its reply is
+// reconstructed from a description of it ({"playUrl":…}), as no saved one was at hand.
+TEST(MainVideo, OlderPlayAddressRequestAndReply) {
+  EXPECT_EQ(ToUtf8(OlderPlayAddressRequest(u"1204867", u"https")),
+            "https://cd.jd.com/tencent/video_v3?vid=1204867&type=1&from=1&appid=24");
+  struct Case {
+    const char* label;
+    std::string reply;
+    std::string address;
+  };
+  const std::vector<Case> cases = {
+      {"reconstructed reply", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages/jd-video-v3-reconstructed.json"),
+       "https://jvod.300hu.com/vod/product/8d1e2a3b-1204867/4a2c.mp4"},
+      {"in a callback, protocol-relative", R"(cb({"playUrl":"//jvod.300hu.com/vod/a.mp4"}))", "http://jvod.300hu.com/vod/a.mp4"},
+      {"empty object: no video", "{}", ""},
+      {"empty address", R"({"playUrl":""})", ""},
+      {"not a string", R"({"playUrl":5})", ""},
+      {"not http", R"({"playUrl":"ftp://jvod.300hu.com/a.mp4"})", ""},
+      {"not JSON", "<html>blocked</html>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ToUtf8(OlderPlayAddressOfReply(FromUtf8(c.reply), u"http")), c.address);
   }
 }
 
