@@ -8,6 +8,7 @@
 #include "analysis/script_json.h"
 #include "analysis/script_scan.h"
 #include "analysis/web_address.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -122,6 +123,70 @@ std::vector<Attribute> ReadAttributes(std::u16string_view html, std::size_t& pos
   return attributes;
 }
 
+// Which CSS backgrounds of a document are pictures: every one (a description document holds
+// nothing else), or only those of the description's modules (the phone page around them has
+// backgrounds of its own).
+enum class CssTaken { All, ModulesOnly };
+
+// The description's modules are styled by class names that begin with this.
+constexpr std::u16string_view kModuleClass = u"ssd-";
+constexpr std::u16string_view kModuleSelector = u".ssd-";
+
+// The rules of a style block whose selector names a module (inside an @media block too); all of
+// it for CssTaken::All.
+void AddStyleBlock(PictureCollector& pictures, std::u16string_view css, CssTaken taken) {
+  if (taken == CssTaken::All) return pictures.AddStyle(css);
+  std::size_t selectorFrom = 0;
+  std::size_t bodyFrom = npos;  // a rule's body is open
+  bool moduleRule = false;
+  for (std::size_t at = css.find_first_of(u"{}"); at != npos; at = css.find_first_of(u"{}", at + 1)) {
+    if (css[at] == u'{') {
+      moduleRule = FindFolded(css.substr(selectorFrom, at - selectorFrom), kModuleSelector, 0) != npos;
+      bodyFrom = at + 1;
+    } else if (bodyFrom != npos) {
+      if (moduleRule) pictures.AddStyle(css.substr(bodyFrom, at - bodyFrom));
+      bodyFrom = npos;
+    }
+    selectorFrom = at + 1;
+  }
+}
+
+std::vector<std::u16string> PicturesOfHtml(std::u16string_view content, const std::u16string& scheme, CssTaken taken) {
+  PictureCollector pictures(scheme);
+  std::size_t pos = 0;
+  while ((pos = content.find(u'<', pos)) != npos) {
+    ++pos;
+    std::u16string tag;
+    while (pos < content.size() && ((content[pos] >= u'a' && content[pos] <= u'z') ||
+                                    (content[pos] >= u'A' && content[pos] <= u'Z') ||
+                                    (content[pos] >= u'0' && content[pos] <= u'9'))) {
+      tag += Lower(content[pos++]);
+    }
+    if (tag.empty()) continue;  // an end tag, a comment, a lone "<"
+    const std::vector<Attribute> attributes = ReadAttributes(content, pos);
+    bool module = taken == CssTaken::All;
+    for (const Attribute& attribute : attributes) {
+      if (attribute.name == u"class" && FindFolded(attribute.value, kModuleClass, 0) != npos) module = true;
+    }
+    for (const Attribute& attribute : attributes) {
+      if (tag == u"img" && (attribute.name == u"src" || attribute.name == u"data-lazyload")) {
+        pictures.Add(attribute.value);
+      } else if (attribute.name == u"style" && module) {
+        std::u16string css(attribute.value);
+        DecodeHtmlEntities(css);
+        pictures.AddStyle(css);
+      }
+    }
+    if (tag == u"style") {
+      const std::size_t end = FindFolded(content, u"</style", pos);
+      const std::size_t stop = end == npos ? content.size() : end;
+      AddStyleBlock(pictures, content.substr(pos, stop - pos), taken);
+      pos = stop;
+    }
+  }
+  return pictures.Take();
+}
+
 }  // namespace
 
 std::u16string DescriptionAddress(std::u16string_view page, GallerySource source, const std::u16string& scheme) {
@@ -143,34 +208,16 @@ std::optional<std::u16string> DescriptionContent(std::u16string_view reply) {
 }
 
 std::vector<std::u16string> DescriptionPictures(std::u16string_view content, const std::u16string& scheme) {
-  PictureCollector pictures(scheme);
-  std::size_t pos = 0;
-  while ((pos = content.find(u'<', pos)) != npos) {
-    ++pos;
-    std::u16string tag;
-    while (pos < content.size() && ((content[pos] >= u'a' && content[pos] <= u'z') ||
-                                    (content[pos] >= u'A' && content[pos] <= u'Z') ||
-                                    (content[pos] >= u'0' && content[pos] <= u'9'))) {
-      tag += Lower(content[pos++]);
-    }
-    if (tag.empty()) continue;  // an end tag, a comment, a lone "<"
-    for (const Attribute& attribute : ReadAttributes(content, pos)) {
-      if (tag == u"img" && (attribute.name == u"src" || attribute.name == u"data-lazyload")) {
-        pictures.Add(attribute.value);
-      } else if (attribute.name == u"style") {
-        std::u16string css(attribute.value);
-        DecodeHtmlEntities(css);
-        pictures.AddStyle(css);
-      }
-    }
-    if (tag == u"style") {
-      const std::size_t end = FindFolded(content, u"</style", pos);
-      const std::size_t stop = end == npos ? content.size() : end;
-      pictures.AddStyle(content.substr(pos, stop - pos));
-      pos = stop;
-    }
-  }
-  return pictures.Take();
+  return PicturesOfHtml(content, scheme, CssTaken::All);
+}
+
+std::u16string GraphextAddress(const std::u16string& sku, const std::u16string& scheme) {
+  if (sku.empty() || !IsAllDigits(sku) || scheme.empty()) return {};
+  return scheme + u"://in.m.jd.com/product/graphext/" + sku + u".html";
+}
+
+std::vector<std::u16string> GraphextPictures(std::u16string_view page, const std::u16string& scheme) {
+  return PicturesOfHtml(page, scheme, CssTaken::ModulesOnly);
 }
 
 }  // namespace velkado

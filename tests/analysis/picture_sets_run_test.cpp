@@ -283,8 +283,8 @@ TEST_F(PictureSetsRunTest, ColourPagesAreOnTheTypedProductsHost) {
                             }));
 }
 
-// A description document that cannot be had leaves its album empty and says why; the job goes on
-// and the other albums are whole.
+// A description that cannot be had by either route leaves its album empty and says why the
+// document gave none; the job goes on and the other albums are whole.
 TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
   const std::string address = "http://item.jd.com/501.html";
   server.Route(address, Html(ProductPage("501", "测试商品", 2, "desc: '//d.3.cn/desc/501',")));
@@ -303,8 +303,10 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
     server.Route("http://d.3.cn/desc/501", c.reply);
     const TempFolder saveTo;
     const std::size_t endsBefore = window.CountOf("EndDownloadUi");
-    RetrieveAndDownload(address, saveTo.Path());
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
     ASSERT_EQ(AlbumCount(context.state.albumList), 2);
+    // The phone description page was tried as well (the loopback shop has none: 404).
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "http://in.m.jd.com/product/graphext/501.html"), 1);
     EXPECT_EQ(window.CountOf("EndDownloadUi"), endsBefore + 1);
     const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
     EXPECT_NE(std::find(status.begin(), status.end(), c.status), status.end());
@@ -316,6 +318,55 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
     EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(files.at("测试商品/主图_2.jpg"), PictureBytes(Full("501", 2)));
     EXPECT_FALSE(fs::exists(saveTo.Path() / "京东" / "【详情】测试商品" / "详情图_1.jpg"));
+  }
+}
+
+// When the document cannot be read or holds no picture, the phone description page is read in
+// its place (as a page read, naming the product page) and its pictures are the album's.
+TEST_F(PictureSetsRunTest, ThePhoneDescriptionPageIsTheSecondRoute) {
+  const std::string address = "http://item.jd.com/502.html";
+  const std::string phonePage = "http://in.m.jd.com/product/graphext/502.html";
+  server.Route(address, Html(ProductPage("502", "详情商品", 1, "desc: '//d.3.cn/desc/502',")));
+  server.Route(phonePage, Html(Fixture("jd-pages/jd-graphext-reconstructed.html")));
+  const std::string base = "http://img30.360buyimg.com/sku/jfs/t1/160012/11/3001/gx";
+  struct Case {
+    const char* label;
+    ScriptedReply document;
+    int phonePageAsked;
+  };
+  const std::vector<Case> cases = {
+      {"unreachable document", HttpReply(404, "Not Found", "<html>404</html>"), 1},
+      {"a document without pictures", Html(R"(showdesc({"content":"<p>文字</p>"}))"), 1},
+      {"a document with pictures", Html(DescriptionReply({"//img10.360buyimg.com/imgzone/jfs/t1/d/1.jpg"})), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    server.Route("http://d.3.cn/desc/502", c.document);
+    const TempFolder saveTo;
+    const std::size_t statusBefore = window.CountOf("SetStatusLine");
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
+    ASSERT_EQ(AlbumCount(context.state.albumList), 2);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), phonePage), c.phonePageAsked);
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target == phonePage) {
+        EXPECT_EQ(request.Header("Referer"), address);
+      }
+    }
+    std::map<std::string, std::string> expected = {{"详情商品/主图_1.jpg", PictureBytes(Full("502", 1))}};
+    if (c.phonePageAsked) {
+      for (int n = 1; n <= 5; ++n) {
+        const std::string picture = base + std::to_string(n) + ".jpg";
+        expected["【详情】详情商品/详情图_" + std::to_string(n) + ".jpg"] = PictureBytes(picture);
+      }
+      // The album has its pictures: nothing to say about the document.
+      const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
+      for (std::size_t i = statusBefore; i < status.size(); ++i) {
+        EXPECT_EQ(status[i].find(u"商品详情"), std::u16string::npos) << ToUtf8(status[i]);
+      }
+    } else {
+      expected["【详情】详情商品/详情图_1.jpg"] = PictureBytes("http://img10.360buyimg.com/imgzone/jfs/t1/d/1.jpg");
+    }
+    EXPECT_EQ(Files(saveTo.Path() / "京东"), expected);
   }
 }
 

@@ -216,6 +216,19 @@ TEST(DescriptionDocument, PicturesInDocumentOrderEachOnce) {
   EXPECT_TRUE(DescriptionPictures(u"<p>no pictures</p><img>", u"http").empty());
 }
 
+// The description's second route: the phone description page, reconstructed from a description
+// of it. Its modules' backgrounds (in an @media block and a style attribute too) and its img
+// tags are pictures; the page's own backgrounds and JD's icons are not.
+TEST(DescriptionDocument, ThePhoneDescriptionPageGivesItsModulesPictures) {
+  EXPECT_EQ(ToUtf8(GraphextAddress(u"100012043978", u"https")), "https://in.m.jd.com/product/graphext/100012043978.html");
+  EXPECT_EQ(GraphextAddress(u"", u"https"), u"");
+  EXPECT_EQ(GraphextAddress(u"1/../2", u"https"), u"");
+  const std::string base = "https://img30.360buyimg.com/sku/jfs/t1/160012/11/3001/";
+  EXPECT_EQ(Utf8(GraphextPictures(FixtureText("jd-pages/jd-graphext-reconstructed.html"), u"https")),
+            (std::vector<std::string>{base + "gx1.jpg", base + "gx2.jpg", base + "gx3.jpg", base + "gx4.jpg", base + "gx5.jpg"}));
+  EXPECT_TRUE(GraphextPictures(u"<html><style>.header{background:url(//a/b.png)}</style><p>无图</p></html>", u"https").empty());
+}
+
 TEST(MainVideo, TheIdInEveryFormAPageCarries) {
   struct Case {
     const char* label;
