@@ -1,10 +1,12 @@
 // The replies of JD's small interfaces that a product's other picture sets are read from, on any
-// bytes: the older play address of the main video, the phone description page.
+// bytes: the older play address of the main video, the phone description page, a page of the
+// buyers' pictures.
 #include <cstddef>
 #include <cstdint>
 
 #include <unordered_set>
 
+#include "analysis/buyer_pictures_list.h"
 #include "analysis/description_document.h"
 #include "analysis/main_video.h"
 #include "analysis/web_address.h"
@@ -28,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (WebSchemeOf(picture).empty()) fuzz::Fail("a description picture without a web scheme");
     if (picture.find(u"/imagetools/") != std::u16string::npos) fuzz::Fail("an interface icon among the pictures");
     if (!seen.insert(picture).second) fuzz::Fail("a description picture twice");
+  }
+  if (const auto buyers = BuyerPicturesOfReply(reply, u"https")) {
+    for (const std::u16string& picture : *buyers) {
+      if (WebSchemeOf(picture).empty()) fuzz::Fail("a buyer's picture without a web scheme");
+    }
   }
   return 0;
 }

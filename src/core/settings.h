@@ -73,12 +73,19 @@ struct ReadingPace {
   std::uint16_t wallWaitSec = kDefaultWallWaitSec;  // 1 to kLongestWallWaitSec
 };
 
+// "最多页数": how many pages of a paged list (the buyers' pictures of a product, a shop's list)
+// are read at most.
+inline constexpr std::uint16_t kDefaultMaxPages = 5;
+inline constexpr std::uint16_t kMostMaxPages = 50;
+
 struct Settings {
   std::array<DownloadLimits, kSiteCount> downloadLimits{};
   std::array<NamingRules, kSiteCount> namingRules{};
   HistoryList urlHistory{};
   HistoryList folderHistory{};
   ReadingPace pace{};
+  std::uint16_t maxPages = kDefaultMaxPages;  // 1 to kMostMaxPages
+  bool buyerPictures = false;                 // "下载买家晒图": an album of the buyers' pictures per product
 };
 
 // The text of a fixed-width field, up to its first NUL.

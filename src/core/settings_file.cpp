@@ -63,6 +63,8 @@ std::string EncodeSettings(const Settings& settings) {
   PutU16(out, kAddedRoomOffset, kAddedFieldsWritten);
   PutU16(out, kAddedRoomOffset + 2, settings.pace.pageGapSec);
   PutU16(out, kAddedRoomOffset + 4, settings.pace.wallWaitSec);
+  PutU16(out, kAddedRoomOffset + 6, settings.maxPages);
+  PutU16(out, kAddedRoomOffset + 8, settings.buyerPictures ? 1 : 0);
   return out;
 }
 
@@ -97,6 +99,8 @@ Settings DecodeSettings(std::string_view bytes) {
   const std::uint16_t held = GetU16(in, kAddedRoomOffset);
   if (held >= 1) settings.pace.pageGapSec = GetU16(in, kAddedRoomOffset + 2);
   if (held >= 2) settings.pace.wallWaitSec = GetU16(in, kAddedRoomOffset + 4);
+  if (held >= 3) settings.maxPages = GetU16(in, kAddedRoomOffset + 6);
+  if (held >= 4) settings.buyerPictures = GetU16(in, kAddedRoomOffset + 8) != 0;
   return settings;
 }
 
@@ -108,6 +112,8 @@ void RepairSettings(Settings& settings, bool fileFound) {
   if (settings.pace.pageGapSec > kLongestPageGapSec) settings.pace.pageGapSec = kLongestPageGapSec;
   if (settings.pace.wallWaitSec == 0) settings.pace.wallWaitSec = kDefaultWallWaitSec;
   if (settings.pace.wallWaitSec > kLongestWallWaitSec) settings.pace.wallWaitSec = kLongestWallWaitSec;
+  if (settings.maxPages == 0) settings.maxPages = kDefaultMaxPages;
+  if (settings.maxPages > kMostMaxPages) settings.maxPages = kMostMaxPages;
   if (fileFound) return;
   settings.namingRules[kYupooSlot].saveFlags |= FLAG_FIX_ORDER | FLAG_YUPOO_LARGE;
   settings.namingRules[kFiftyOneSlot].nameBase = 1;

@@ -28,8 +28,9 @@ inline constexpr std::size_t kSettingsFileBytes = kAddedRoomOffset + kAddedRoomB
 static_assert(kNamingRulesOffset == 192 && kUrlHistoryOffset == 11808 && kFolderHistoryOffset == 15808 &&
               kAddedRoomOffset == 19808 && kSettingsFileBytes == 19872);
 // The added room: a u16 mark (how many of its fields the file holds), then its fields in the
-// order they were added, u16 each: the page gap (seconds), the wait after a wall (seconds).
-inline constexpr std::uint16_t kAddedFieldsWritten = 2;
+// order they were added, u16 each: the page gap (seconds), the wait after a wall (seconds), the
+// most pages of a list read, the buyers' pictures (0 off, 1 on).
+inline constexpr std::uint16_t kAddedFieldsWritten = 4;
 
 // Exactly kSettingsFileBytes bytes.
 std::string EncodeSettings(const Settings& settings);
@@ -39,7 +40,8 @@ std::string EncodeSettings(const Settings& settings);
 Settings DecodeSettings(std::string_view bytes);
 
 // Out-of-range thread counts become 5 and time-outs under 10 seconds become 30; a page gap beyond
-// 60 seconds becomes 60, a wall wait of 0 the default and one beyond an hour an hour. Without a file the
+// 60 seconds becomes 60, a wall wait of 0 the default and one beyond an hour an hour; most pages
+// of 0 become the default, beyond 50 become 50. Without a file the
 // first-run defaults apply as well: fixed order for Yupoo, Taobao and JD, large pictures for Yupoo,
 // names from the sequence number for 51.
 void RepairSettings(Settings& settings, bool fileFound);

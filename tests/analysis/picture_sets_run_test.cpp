@@ -462,6 +462,97 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
   }
 }
 
+// The buyers' pictures: an album "【晒图】<title>" when the option is on, its pictures read page
+// by page (each a page read naming the product page) until a page is empty or the most pages were
+// read, at full size as 晒图_1 …; a refused or malformed page says why and the job goes on.
+TEST_F(PictureSetsRunTest, TheBuyersPicturesArePagedIntoAnAlbumOfTheirOwn) {
+  const std::string address = "http://item.jd.com/701.html";
+  server.Route(address, Html(ProductPage("701", "晒图商品", 1)));
+  const auto listPage = [](int n) {
+    return "http://club.jd.com/discussion/getProductPageImageCommentList.action?productId=701&page=" + std::to_string(n) +
+           "&pageSize=10";
+  };
+  const auto json = [](const std::string& body) { return HttpReply(200, "OK", body, "Content-Type: application/json\r\n"); };
+  const ScriptedReply first = json(Fixture("jd-pages/jd-comment-pictures-reconstructed.json"));
+  // Page 2 repeats a picture of page 1 (the same buyer's), which is downloaded once.
+  const ScriptedReply second = json(
+      R"({"imgComments":{"imgList":[{"imageUrl":"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/200004/3/1004/88004/buyer-c1.jpg"},)"
+      R"({"imageUrl":"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/200001/3/1001/88001/buyer-a1.jpg"}]}})");
+  const ScriptedReply empty = json(R"({"imgComments":{"imgCommentCount":27,"imgList":[]}})");
+  const ScriptedReply never = HttpReply(500, "Never asked", "");
+  const std::vector<std::string> pictures = {
+      "http://img30.360buyimg.com/n0/jfs/t1/200001/3/1001/88001/buyer-a1.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200002/3/1002/88002/buyer-a2.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200003/3/1003/88003/buyer-b1.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200004/3/1004/88004/buyer-c1.jpg",
+  };
+  SetFlags(FLAG_NO_COLOUR_ALBUMS | FLAG_NO_DESCRIPTION | FLAG_NO_MAIN_VIDEO);
+  struct Case {
+    const char* label;
+    bool on;
+    std::uint16_t mostPages;
+    std::vector<ScriptedReply> replies;  // pages 1, 2, 3, 4
+    int pagesAsked;
+    std::size_t saved;  // of `pictures`, in order
+    std::u16string status;  // empty: none about the buyers' pictures
+  };
+  const std::vector<Case> cases = {
+      {"two pages, then an empty one", true, 5, {first, second, empty, never}, 3, 4, u""},
+      {"the most pages: 1", true, 1, {first, second, empty, never}, 1, 3, u""},
+      {"refused on page 2", true, 5, {first, HttpReply(403, "Forbidden", "<html>403</html>"), never, never}, 2, 3,
+       u"读取买家晒图失败：服务器回答 HTTP 403 Forbidden"},
+      {"page 1 is no list", true, 5, {Html("<html>请登录后查看</html>"), never, never, never}, 1, 0,
+       u"读取买家晒图失败：回答不是晒图列表"},
+      {"no buyers' pictures at all", true, 5, {empty, never, never, never}, 1, 0, u"没有买家晒图"},
+      {"option off", false, 5, {never, never, never, never}, 0, 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    context.state.settings.Change([&](Settings& s) {
+      s.buyerPictures = c.on;
+      s.maxPages = c.mostPages;
+    });
+    for (int n = 1; n <= 4; ++n) server.Route(listPage(n), c.replies[static_cast<std::size_t>(n - 1)]);
+    const TempFolder saveTo;
+    const std::size_t statusBefore = window.CountOf("SetStatusLine");
+    const std::size_t endsBefore = window.CountOf("EndDownloadUi");
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
+
+    std::vector<Listed> albums = {{"晒图商品", address, AlbumKind::ProductGallery, ""}};
+    if (c.on) albums.push_back({"【晒图】晒图商品", address, AlbumKind::BuyerPictures, ""});
+    EXPECT_EQ(ListedAlbums(), albums);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(std::count(asked.begin(), asked.end(), listPage(n)), n <= c.pagesAsked ? 1 : 0) << "page " << n;
+    }
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target.find("club.jd.com/") != std::string::npos) {
+        EXPECT_EQ(request.Header("Referer"), address);
+      }
+    }
+    std::map<std::string, std::string> expected = {{"晒图商品/主图_1.jpg", PictureBytes(Full("701", 1))}};
+    for (std::size_t i = 0; i < c.saved; ++i) {
+      expected["【晒图】晒图商品/晒图_" + std::to_string(i + 1) + ".jpg"] = PictureBytes(pictures[i]);
+    }
+    EXPECT_EQ(Files(saveTo.Path() / "京东"), expected);
+    // The job went on to its end.
+    EXPECT_EQ(window.CountOf("EndDownloadUi"), endsBefore + 1);
+    const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
+    const std::vector<std::u16string> added(status.begin() + static_cast<std::ptrdiff_t>(statusBefore), status.end());
+    if (!c.status.empty()) {
+      EXPECT_NE(std::find(added.begin(), added.end(), c.status), added.end());
+      const std::vector<test::WindowCall> notes = window.CallsOf("SetAlbumNote");
+      ASSERT_FALSE(notes.empty());
+      EXPECT_EQ(notes.back(), (test::WindowCall{"SetAlbumNote", {c.status}, {1}}));
+    }
+    if (c.status.empty()) {
+      for (const std::u16string& line : added) {
+        EXPECT_EQ(line.find(u"晒图"), std::u16string::npos) << ToUtf8(line);
+      }
+    }
+  }
+  context.state.settings.Change([](Settings& s) { s.buyerPictures = false; });
+}
+
 // With the three options off, or with the main pictures asked for alone for one run, a product
 // with colours, a description and a video gives what it gave before they existed: its one album,
 // the page and its gallery pictures asked for, and the gallery's files, byte for byte the same.

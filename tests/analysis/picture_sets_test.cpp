@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/buyer_pictures_list.h"
 #include "analysis/colour_variants.h"
 #include "analysis/description_document.h"
 #include "analysis/main_video.h"
@@ -322,6 +323,42 @@ TEST(MainVideo, OlderPlayAddressRequestAndReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(ToUtf8(OlderPlayAddressOfReply(FromUtf8(c.reply), u"http")), c.address);
+  }
+}
+
+// The buyers' pictures, a page of JD's list at a time; replies reconstructed from a description.
+TEST(BuyerPictures, RequestAndPagesOfTheList) {
+  EXPECT_EQ(ToUtf8(BuyerPicturesRequest(u"100012043978", 2, u"https")),
+            "https://club.jd.com/discussion/getProductPageImageCommentList.action?productId=100012043978&page=2&pageSize=10");
+  EXPECT_EQ(BuyerPicturesRequest(u"", 1, u"https"), u"");
+  EXPECT_EQ(BuyerPicturesRequest(u"12&page=9", 1, u"https"), u"");
+  struct Case {
+    const char* label;
+    std::string reply;
+    std::optional<std::vector<std::string>> pictures;  // none: no list
+  };
+  const std::string base = "http://img30.360buyimg.com/shaidan/s616x405_jfs/t1/";
+  const std::vector<Case> cases = {
+      {"reconstructed page", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages/jd-comment-pictures-reconstructed.json"),
+       std::vector<std::string>{base + "200001/3/1001/88001/buyer-a1.jpg", base + "200002/3/1002/88002/buyer-a2.jpg",
+                                base + "200003/3/1003/88003/buyer-b1.jpg"}},
+      {"in a callback, entries without a picture skipped",
+       R"(cb({"imgComments":{"imgList":[{"imageUrl":"https://img30.360buyimg.com/shaidan/jfs/x.jpg"},{"imageId":1},{"imageUrl":""},{"imageUrl":"javascript:x"}]}}))",
+       std::vector<std::string>{"https://img30.360buyimg.com/shaidan/jfs/x.jpg"}},
+      {"past the last page: empty list", R"({"imgComments":{"imgCommentCount":27,"imgList":[]}})", std::vector<std::string>{}},
+      {"past the last page: no list", R"({"imgComments":{"imgCommentCount":27}})", std::vector<std::string>{}},
+      {"no imgComments", R"({"comments":[]})", std::nullopt},
+      {"imgList not a list", R"({"imgComments":{"imgList":"x"}})", std::nullopt},
+      {"a page, not JSON", "<html>请登录</html>", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto pictures = BuyerPicturesOfReply(FromUtf8(c.reply), u"http");
+    ASSERT_EQ(pictures.has_value(), c.pictures.has_value());
+    if (pictures) {
+      EXPECT_EQ(Utf8(*pictures), *c.pictures);
+    }
   }
 }
 

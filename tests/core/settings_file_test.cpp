@@ -23,8 +23,10 @@ using test::WriteBytes;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 19872;
-// Where the fields added after the first 19808 bytes sit: a mark, then the page gap and the wall wait.
-constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812;
+// Where the fields added after the first 19808 bytes sit: a mark, then the page gap, the wall
+// wait, the most pages of a list and the buyers' pictures.
+constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812, kMaxPagesAt = 19814,
+                      kBuyerPicturesAt = 19816;
 
 std::uint16_t U16At(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
@@ -89,10 +91,12 @@ TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
     PutU16At(rest, SaveFlagsAt(slot), 0);
     rest.at(SaveFlagsAt(slot) + 2) = 0;
   }
-  EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+  EXPECT_EQ(U16At(disk, kAddedMarkAt), 4);
   EXPECT_EQ(U16At(disk, kPageGapAt), 2);
   EXPECT_EQ(U16At(disk, kWallWaitAt), 300);
-  for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt}) PutU16At(rest, at, 0);
+  EXPECT_EQ(U16At(disk, kMaxPagesAt), 5);
+  EXPECT_EQ(U16At(disk, kBuyerPicturesAt), 0);
+  for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt, kMaxPagesAt}) PutU16At(rest, at, 0);
   EXPECT_EQ(rest, std::string(kFileSize, '\0'));
 
   const DownloadLimits jdDown = store.DownloadLimitsOf(16);
@@ -163,11 +167,13 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
     PutU16At(image, TimeoutAt(slot), static_cast<std::uint16_t>(10 + slot * 1000));
   }
   PutU16At(image, SaveFlagsAt(16), 0xFE41);
-  // The added room holds valid values of its two fields, and nothing after them.
-  PutU16At(image, kAddedMarkAt, 2);
+  // The added room holds valid values of its four fields, and nothing after them.
+  PutU16At(image, kAddedMarkAt, 4);
   PutU16At(image, kPageGapAt, 7);
   PutU16At(image, kWallWaitAt, 900);
-  std::fill(image.begin() + kWallWaitAt + 2, image.begin() + kFileSize, '\0');
+  PutU16At(image, kMaxPagesAt, 12);
+  PutU16At(image, kBuyerPicturesAt, 1);
+  std::fill(image.begin() + kBuyerPicturesAt + 2, image.begin() + kFileSize, '\0');
   WriteBytes(File(), image);
 
   const std::string disk = Load();
@@ -176,20 +182,25 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
   EXPECT_EQ(store.NamingRulesOf(16).saveFlags, 0xFE41);
 }
 
-// The pace of page reads lives in the room after the old layout: a file of an earlier build (none
-// there) gets the defaults, values out of range are repaired, and what is set is written back.
-TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
+// The pace of page reads, the most pages of a list and the buyers' pictures live in the room after
+// the old layout: fields a file does not hold by its mark (an earlier build's) get the defaults,
+// values out of range are repaired, and what is set is written back under the mark 4.
+TEST_F(SettingsFileTest, TheAddedFieldsLiveBehindTheOldLayout) {
   struct Case {
     std::string name;
     std::size_t size;
-    std::uint16_t mark, gap, wait, wantGap, wantWait;
+    std::uint16_t mark, gap, wait, pages, buyers;
+    std::uint16_t wantGap, wantWait, wantPages;
+    bool wantBuyers;
   };
   const std::vector<Case> cases = {
-      {"a file of an earlier build", 19808, 0, 0, 0, 2, 300},
-      {"a mark for the gap only", kFileSize, 1, 0, 77, 0, 300},
-      {"both fields", kFileSize, 2, 9, 45, 9, 45},
-      {"out of range", kFileSize, 2, 61, 0, 60, 300},
-      {"too long a wait", kFileSize, 2, 60, 4000, 60, 3600},
+      {"a file of an earlier build", 19808, 0, 0, 0, 0, 0, 2, 300, 5, false},
+      {"a mark for the gap only", kFileSize, 1, 0, 77, 9, 1, 0, 300, 5, false},
+      {"the pace only: pages and buyers' pictures are not read", kFileSize, 2, 9, 45, 20, 1, 9, 45, 5, false},
+      {"every field", kFileSize, 4, 9, 45, 20, 1, 9, 45, 20, true},
+      {"buyers' pictures off", kFileSize, 4, 9, 45, 1, 0, 9, 45, 1, false},
+      {"out of range", kFileSize, 4, 61, 0, 0, 7, 60, 300, 5, true},
+      {"too long a wait, too many pages", kFileSize, 4, 60, 4000, 51, 0, 60, 3600, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,17 +213,25 @@ TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
       PutU16At(image, kAddedMarkAt, c.mark);
       PutU16At(image, kPageGapAt, c.gap);
       PutU16At(image, kWallWaitAt, c.wait);
+      PutU16At(image, kMaxPagesAt, c.pages);
+      PutU16At(image, kBuyerPicturesAt, c.buyers);
     }
     WriteBytes(File(), image);
     const std::string disk = Load();
     ASSERT_EQ(disk.size(), kFileSize);
-    EXPECT_EQ(store.Copy().pace.pageGapSec, c.wantGap);
-    EXPECT_EQ(store.Copy().pace.wallWaitSec, c.wantWait);
-    EXPECT_EQ(U16At(disk, kAddedMarkAt), 2);
+    const Settings read = store.Copy();
+    EXPECT_EQ(read.pace.pageGapSec, c.wantGap);
+    EXPECT_EQ(read.pace.wallWaitSec, c.wantWait);
+    EXPECT_EQ(read.maxPages, c.wantPages);
+    EXPECT_EQ(read.buyerPictures, c.wantBuyers);
+    EXPECT_EQ(U16At(disk, kAddedMarkAt), 4);
     EXPECT_EQ(U16At(disk, kPageGapAt), c.wantGap);
     EXPECT_EQ(U16At(disk, kWallWaitAt), c.wantWait);
-    // The old layout is untouched.
+    EXPECT_EQ(U16At(disk, kMaxPagesAt), c.wantPages);
+    EXPECT_EQ(U16At(disk, kBuyerPicturesAt), c.wantBuyers ? 1 : 0);
+    // The old layout is untouched, and the room after the fields stays for later ones.
     EXPECT_TRUE(disk.substr(0, 19808) == image.substr(0, 19808));
+    EXPECT_EQ(disk.substr(kBuyerPicturesAt + 2), std::string(kFileSize - kBuyerPicturesAt - 2, '\0'));
   }
 }
 
