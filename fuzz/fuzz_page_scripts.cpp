@@ -16,6 +16,7 @@
 #include "analysis/web_address.h"
 #include "fuzz_fields.h"
 #include "net/response_text.h"
+#include "text/digits.h"
 
 using namespace velkado;
 
@@ -45,7 +46,8 @@ void CheckPictureSets(const std::u16string& page) {
   for (const GallerySource source : {GallerySource::DesktopStrip, GallerySource::PhonePage}) {
     const std::u16string document = DescriptionAddress(page, source, u"https");
     if (!document.empty() && WebSchemeOf(document).empty()) fuzz::Fail("a description address without a scheme");
-    MainVideoId(page, source);
+    const std::u16string video = MainVideoId(page, source);
+    if (!video.empty() && !IsAllDigits(video)) fuzz::Fail("a main video id that is no number");
   }
   if (const auto content = DescriptionContent(page)) {
     std::unordered_set<std::u16string> seen;
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!phone.title.empty() && (IsBlank(phone.title.front()) || IsBlank(phone.title.back()))) {
     fuzz::Fail("a phone title with blanks at its ends");
   }
-  for (const std::u16string_view key : {u"imageList", u"colorSize", u"desc"}) {
+  for (const std::u16string_view key : {u"imageList", u"colorSize", u"desc", u"imageAndVideoJson"}) {
     const std::u16string_view field = PageConfigProductField(page, key);
     if (!field.empty() && (field.data() < view.data() || field.data() + field.size() > view.data() + view.size())) {
       fuzz::Fail("a pageConfig field outside the page");

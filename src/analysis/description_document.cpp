@@ -6,7 +6,9 @@
 #include "analysis/page_config.h"
 #include "analysis/script_assignment.h"
 #include "analysis/script_json.h"
+#include "analysis/script_scan.h"
 #include "analysis/web_address.h"
+#include "text/digits.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -30,19 +32,6 @@ std::size_t FindFolded(std::u16string_view text, std::u16string_view lowerNeedle
     if (k == lowerNeedle.size()) return i;
   }
   return npos;
-}
-
-// A script string literal's text ('…' or "…", with \/ and \' unescaped); the text itself when unquoted.
-std::u16string Unquoted(std::u16string_view value) {
-  if (value.size() < 2 || (value.front() != u'\'' && value.front() != u'"') || value.back() != value.front()) {
-    return std::u16string(value);
-  }
-  std::u16string text;
-  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
-    if (value[i] == u'\\' && i + 2 < value.size()) ++i;
-    text += value[i];
-  }
-  return text;
 }
 
 // An address as a page writes it, made absolute; empty when it is no http(s) address.
@@ -134,27 +123,35 @@ std::vector<Attribute> ReadAttributes(std::u16string_view html, std::size_t& pos
   return attributes;
 }
 
-}  // namespace
+// Which CSS backgrounds of a document are pictures: every one (a description document holds
+// nothing else), or only those of the description's modules (the phone page around them has
+// backgrounds of its own).
+enum class CssTaken { All, ModulesOnly };
 
-std::u16string DescriptionAddress(std::u16string_view page, GallerySource source, const std::u16string& scheme) {
-  if (source == GallerySource::PhonePage) {
-    const auto itemInfo = AssignedJson(page, kItemInfo, "product");
-    if (!itemInfo) return {};
-    std::u16string id = TrimBlanks(JsonStringAt(*itemInfo, {"product", "popPid"}));
-    if (id.empty()) id = TrimBlanks(JsonStringAt(*itemInfo, {"product", "realSpuId"}));
-    if (id.empty() || scheme.empty()) return {};
-    return scheme + u":" + std::u16string(kDescriptionHost) + id;
+// The description's modules are styled by class names that begin with this.
+constexpr std::u16string_view kModuleClass = u"ssd-";
+constexpr std::u16string_view kModuleSelector = u".ssd-";
+
+// The rules of a style block whose selector names a module (inside an @media block too); all of
+// it for CssTaken::All.
+void AddStyleBlock(PictureCollector& pictures, std::u16string_view css, CssTaken taken) {
+  if (taken == CssTaken::All) return pictures.AddStyle(css);
+  std::size_t selectorFrom = 0;
+  std::size_t bodyFrom = npos;  // a rule's body is open
+  bool moduleRule = false;
+  for (std::size_t at = css.find_first_of(u"{}"); at != npos; at = css.find_first_of(u"{}", at + 1)) {
+    if (css[at] == u'{') {
+      moduleRule = FindFolded(css.substr(selectorFrom, at - selectorFrom), kModuleSelector, 0) != npos;
+      bodyFrom = at + 1;
+    } else if (bodyFrom != npos) {
+      if (moduleRule) pictures.AddStyle(css.substr(bodyFrom, at - bodyFrom));
+      bodyFrom = npos;
+    }
+    selectorFrom = at + 1;
   }
-  return Absolute(Unquoted(PageConfigProductField(page, u"desc")), scheme);
 }
 
-std::optional<std::u16string> DescriptionContent(std::u16string_view reply) {
-  const auto document = ParseJsonReply(reply);
-  if (!document || !document->contains("content") || !(*document)["content"].is_string()) return std::nullopt;
-  return JsonStringAt(*document, {"content"});
-}
-
-std::vector<std::u16string> DescriptionPictures(std::u16string_view content, const std::u16string& scheme) {
+std::vector<std::u16string> PicturesOfHtml(std::u16string_view content, const std::u16string& scheme, CssTaken taken) {
   PictureCollector pictures(scheme);
   std::size_t pos = 0;
   while ((pos = content.find(u'<', pos)) != npos) {
@@ -166,10 +163,15 @@ std::vector<std::u16string> DescriptionPictures(std::u16string_view content, con
       tag += Lower(content[pos++]);
     }
     if (tag.empty()) continue;  // an end tag, a comment, a lone "<"
-    for (const Attribute& attribute : ReadAttributes(content, pos)) {
+    const std::vector<Attribute> attributes = ReadAttributes(content, pos);
+    bool module = taken == CssTaken::All;
+    for (const Attribute& attribute : attributes) {
+      if (attribute.name == u"class" && FindFolded(attribute.value, kModuleClass, 0) != npos) module = true;
+    }
+    for (const Attribute& attribute : attributes) {
       if (tag == u"img" && (attribute.name == u"src" || attribute.name == u"data-lazyload")) {
         pictures.Add(attribute.value);
-      } else if (attribute.name == u"style") {
+      } else if (attribute.name == u"style" && module) {
         std::u16string css(attribute.value);
         DecodeHtmlEntities(css);
         pictures.AddStyle(css);
@@ -178,11 +180,44 @@ std::vector<std::u16string> DescriptionPictures(std::u16string_view content, con
     if (tag == u"style") {
       const std::size_t end = FindFolded(content, u"</style", pos);
       const std::size_t stop = end == npos ? content.size() : end;
-      pictures.AddStyle(content.substr(pos, stop - pos));
+      AddStyleBlock(pictures, content.substr(pos, stop - pos), taken);
       pos = stop;
     }
   }
   return pictures.Take();
+}
+
+}  // namespace
+
+std::u16string DescriptionAddress(std::u16string_view page, GallerySource source, const std::u16string& scheme) {
+  if (source == GallerySource::PhonePage) {
+    const auto itemInfo = AssignedJson(page, kItemInfo, "product");
+    if (!itemInfo) return {};
+    std::u16string id = TrimBlanks(JsonStringAt(*itemInfo, {"product", "popPid"}));
+    if (id.empty()) id = TrimBlanks(JsonStringAt(*itemInfo, {"product", "realSpuId"}));
+    if (id.empty() || scheme.empty()) return {};
+    return scheme + u":" + std::u16string(kDescriptionHost) + id;
+  }
+  return Absolute(ScriptStringText(PageConfigProductField(page, u"desc")), scheme);
+}
+
+std::optional<std::u16string> DescriptionContent(std::u16string_view reply) {
+  const auto document = ParseJsonReply(reply);
+  if (!document || !document->contains("content") || !(*document)["content"].is_string()) return std::nullopt;
+  return JsonStringAt(*document, {"content"});
+}
+
+std::vector<std::u16string> DescriptionPictures(std::u16string_view content, const std::u16string& scheme) {
+  return PicturesOfHtml(content, scheme, CssTaken::All);
+}
+
+std::u16string GraphextAddress(const std::u16string& sku, const std::u16string& scheme) {
+  if (sku.empty() || !IsAllDigits(sku) || scheme.empty()) return {};
+  return scheme + u"://in.m.jd.com/product/graphext/" + sku + u".html";
+}
+
+std::vector<std::u16string> GraphextPictures(std::u16string_view page, const std::u16string& scheme) {
+  return PicturesOfHtml(page, scheme, CssTaken::ModulesOnly);
 }
 
 }  // namespace velkado

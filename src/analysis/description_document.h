@@ -26,4 +26,15 @@ std::optional<std::u16string> DescriptionContent(std::u16string_view reply);
 // no http(s) address are left out.
 std::vector<std::u16string> DescriptionPictures(std::u16string_view content, const std::u16string& scheme);
 
+// The description's second route, when its document cannot be read or holds no picture: the
+// phone description page of product `sku`, "<scheme>://in.m.jd.com/product/graphext/<sku>.html".
+// Empty when the sku is no number.
+std::u16string GraphextAddress(const std::u16string& sku, const std::u16string& scheme);
+
+// The pictures of a phone description page in document order, each once: the src and
+// data-lazyload of every <img>, and the CSS backgrounds of the description's modules (rules of a
+// <style> block whose selector names a ".ssd-…" class, style attributes of elements of such a
+// class); the page's own backgrounds are left out. Addresses as in DescriptionPictures.
+std::vector<std::u16string> GraphextPictures(std::u16string_view page, const std::u16string& scheme);
+
 }  // namespace velkado

@@ -6,6 +6,7 @@
 #include "analysis/page_config.h"
 #include "analysis/script_assignment.h"
 #include "analysis/script_json.h"
+#include "analysis/script_scan.h"
 #include "analysis/web_address.h"
 #include "text/code_page.h"
 #include "text/digits.h"
@@ -40,6 +41,15 @@ std::u16string IdText(const nlohmann::json& value) {
   return {};
 }
 
+// Ids are numbers; "0" or anything else says there is no video.
+bool IsVideoId(const std::u16string& id) { return IsAllDigits(id) && id != u"0"; }
+
+// A protocol-relative address takes `scheme`; empty unless the result is an http(s) address.
+std::u16string WebAddress(std::u16string address, const std::u16string& scheme) {
+  if (address.starts_with(u"//")) address = scheme.empty() ? std::u16string() : scheme + u":" + address;
+  return WebSchemeOf(address).empty() ? std::u16string() : address;
+}
+
 }  // namespace
 
 std::u16string MainVideoId(std::u16string_view page, GallerySource source) {
@@ -50,14 +60,16 @@ std::u16string MainVideoId(std::u16string_view page, GallerySource source) {
       id = IdText((*itemOnly)["item"]["mainVideoId"]);
     }
   } else {
-    std::u16string value(PageConfigProductField(page, u"mainVideoId"));
-    if (value.size() >= 2 && (value.front() == u'\'' || value.front() == u'"') && value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
+    id = TrimBlanks(ScriptStringText(PageConfigProductField(page, u"mainVideoId")));
+    if (!IsVideoId(id)) {
+      // Pages of 2017 to 2019 hold it one level down: imageAndVideoJson: {"mainVideoId":"…"}, or
+      // the same object written as a JSON text in a string.
+      const std::u16string object = TrimBlanks(ScriptStringText(PageConfigProductField(page, u"imageAndVideoJson")));
+      const auto parsed = object.starts_with(u'{') ? ParseScriptJson(object) : std::nullopt;
+      if (parsed && parsed->is_object() && parsed->contains("mainVideoId")) id = IdText((*parsed)["mainVideoId"]);
     }
-    id = TrimBlanks(value);
   }
-  // Ids are numbers; "0" or anything else says there is no video.
-  return IsAllDigits(id) && id != u"0" ? id : std::u16string();
+  return IsVideoId(id) ? id : std::u16string();
 }
 
 std::u16string PlayAddressRequest(const std::u16string& videoId, const std::u16string& scheme) {
@@ -80,9 +92,17 @@ std::u16string PlayAddressOfReply(std::u16string_view reply, const std::u16strin
     if (sharpness == u"high" && high.empty()) high = address;
     if (sharpness == u"yuanhua" && original.empty()) original = address;
   }
-  std::u16string best = !original.empty() ? original : !high.empty() ? high : first;
-  if (best.starts_with(u"//")) best = scheme.empty() ? std::u16string() : scheme + u":" + best;
-  return WebSchemeOf(best).empty() ? std::u16string() : best;
+  return WebAddress(!original.empty() ? original : !high.empty() ? high : first, scheme);
+}
+
+std::u16string OlderPlayAddressRequest(const std::u16string& videoId, const std::u16string& scheme) {
+  return scheme + u"://cd.jd.com/tencent/video_v3?vid=" + videoId + u"&type=1&from=1&appid=24";
+}
+
+std::u16string OlderPlayAddressOfReply(std::u16string_view reply, const std::u16string& scheme) {
+  const auto parsed = ParseJsonReply(reply);
+  if (!parsed) return {};
+  return WebAddress(TrimBlanks(JsonStringAt(*parsed, {"playUrl"})), scheme);
 }
 
 }  // namespace velkado

@@ -1,6 +1,6 @@
 #pragma once
 // A product's main video: its id on the product page, and the address it plays from, which JD's
-// play-address interface gives for the id.
+// play-address interfaces give for the id.
 #include <string>
 #include <string_view>
 
@@ -8,8 +8,9 @@
 
 namespace velkado {
 
-// The page's mainVideoId (desktop: pageConfig.product.mainVideoId; phone: _itemOnly.item.mainVideoId);
-// empty when the page has no main video.
+// The page's main video id; empty when the page has no main video. Desktop pages give it as
+// pageConfig.product.mainVideoId, or (2017 to 2019) inside pageConfig.product.imageAndVideoJson, an
+// object or the same as a JSON text; phone pages as _itemOnly.item.mainVideoId.
 std::u16string MainVideoId(std::u16string_view page, GallerySource source);
 
 // The play-address request for the video `videoId`, with the scheme `scheme`.
@@ -19,6 +20,13 @@ std::u16string PlayAddressRequest(const std::u16string& videoId, const std::u16s
 // "main_url":…}]}}): "yuanhua" (the original), else "high", else the first; empty when the reply
 // names none. A protocol-relative address takes `scheme`.
 std::u16string PlayAddressOfReply(std::u16string_view reply, const std::u16string& scheme);
+
+// The older play-address request (cd.jd.com's video_v3), asked when the one above gives no address.
+std::u16string OlderPlayAddressRequest(const std::u16string& videoId, const std::u16string& scheme);
+
+// The playUrl of an older play-address reply ({"playUrl":…}, or the same in a callback); empty when
+// the reply names no http(s) address. A protocol-relative address takes `scheme`.
+std::u16string OlderPlayAddressOfReply(std::u16string_view reply, const std::u16string& scheme);
 
 // The video's file in the product's album.
 inline constexpr char16_t kMainVideoFileName[] = u"主图视频.mp4";

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/buyer_pictures_list.h"
 #include "analysis/colour_variants.h"
 #include "analysis/description_document.h"
 #include "analysis/main_video.h"
@@ -230,6 +231,15 @@ std::int32_t ListReadProduct(RunContext& context, const std::u16string& address,
       description.productNumber = record.productNumber;
       more.push_back(std::move(description));
     }
+  }
+
+  if (sets.buyerPictures && !record.productNumber.empty()) {
+    AlbumRecord buyers;
+    buyers.name = kBuyerAlbumPrefix + read.title;
+    buyers.pageUrl = address;
+    buyers.kind = AlbumKind::BuyerPictures;
+    buyers.productNumber = record.productNumber;
+    more.push_back(std::move(buyers));
   }
 
   const std::int32_t count = AddAlbum(state.albumList, record);

@@ -47,8 +47,8 @@ ProductPageOutcome ReadProductPage(RunContext& context, const std::u16string& ad
 
 // Lists a product that `read` found at `address` (as typed) as the run's albums, each added in
 // order with its row: the product's own gallery (its page kept for the download), the gallery of
-// each other colour (read from that colour's page when it is downloaded) and the description, as
-// the options want them. Nothing is listed before start-up has ended. Returns how many albums it listed.
+// each other colour (read from that colour's page when it is downloaded), the description and the
+// buyers' pictures, as the options want them. Nothing is listed before start-up has ended. Returns how many albums it listed.
 std::int32_t ListReadProduct(RunContext& context, const std::u16string& address, ProductRead&& read);
 
 }  // namespace velkado

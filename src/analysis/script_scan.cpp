@@ -69,6 +69,18 @@ std::size_t Walk(std::u16string_view text, std::size_t pos, WalkEnd until) {
 
 }  // namespace
 
+std::u16string ScriptStringText(std::u16string_view value) {
+  if (value.size() < 2 || (value.front() != u'\'' && value.front() != u'"') || value.back() != value.front()) {
+    return std::u16string(value);
+  }
+  std::u16string text;
+  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+    if (value[i] == u'\\' && i + 2 < value.size()) ++i;
+    text += value[i];
+  }
+  return text;
+}
+
 std::size_t StringEnd(std::u16string_view text, std::size_t pos) {
   const char16_t quote = text[pos];
   for (std::size_t i = pos + 1; i < text.size(); ++i) {

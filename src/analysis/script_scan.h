@@ -27,6 +27,10 @@ std::size_t BracketedEnd(std::u16string_view text, std::size_t pos);
 // brackets do not match or the value is too deep.
 std::size_t ValueEnd(std::u16string_view text, std::size_t pos);
 
+// The text of the script string literal `value` ('…' or "…"), a backslash taking the character
+// after it as it is (\' and \/ as pages write them); `value` itself when it is not quoted.
+std::u16string ScriptStringText(std::u16string_view value);
+
 // The value as JSON text in UTF-8, with the trailing commas scripts allow (before '}' or ']',
 // outside strings) dropped.
 std::string JsonTextOf(std::u16string_view value);

@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "analysis/typed_address.h"
+#include "core/settings.h"
 #include "text/code_page.h"
 
 namespace velkado {
@@ -32,6 +33,17 @@ int SecondsValue(const std::string& text, int low, int high) {
   if (!digits) return -1;
   const long long ms = whole * 1000 + fraction * 1000 / scale;
   return ms < low * 1000LL || ms > high * 1000LL ? -1 : static_cast<int>(ms);
+}
+
+// A whole number of pages, 1 to kMostMaxPages; -1 for anything else.
+int PagesValue(const std::string& text) {
+  if (text.empty() || text.size() > 3) return -1;
+  int pages = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    pages = pages * 10 + (c - '0');
+  }
+  return pages >= 1 && pages <= kMostMaxPages ? pages : -1;
 }
 
 }  // namespace
@@ -79,12 +91,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.noSheet = true;
       continue;
     }
+    if (arg == "--reviews") {
+      options.reviews = true;
+      continue;
+    }
     const bool input = name == "-i" || name == "--input-file";
     const bool folder = name == "-o" || name == "--save-folder";
     const bool gap = name == "--page-gap";
     const bool wait = name == "--wall-wait";
     const bool sheet = name == "--sheet";
-    if (!input && !folder && !gap && !wait && !sheet) {
+    const bool pages = name == "--pages";
+    if (!input && !folder && !gap && !wait && !sheet && !pages) {
       options.error = "unknown option: " + arg;
       return options;
     }
@@ -106,6 +123,12 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
         return options;
       }
       (gap ? options.pageGapMs : options.wallWaitMs) = ms;
+    } else if (pages) {
+      options.maxPages = PagesValue(value);
+      if (options.maxPages < 0) {
+        options.error = "option --pages needs a number of pages (1 to " + std::to_string(kMostMaxPages) + "): " + value;
+        return options;
+      }
     } else if (input) {
       options.inputFiles.push_back(value);
     } else if (sheet) {
@@ -125,6 +148,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (!folderNamed && otherSources && !NamesProducts(positional.back())) {
     options.saveFolder = positional.back();
     positional.pop_back();
+  }
+  if (options.onlyMain && options.reviews) {
+    options.error = "--only-main and --reviews exclude each other";
+    return options;
   }
   if (options.noSheet && !options.sheetFile.empty()) {
     options.error = "--no-sheet and --sheet exclude each other";
@@ -159,7 +186,8 @@ std::string CliUsage() {
          "every product of every argument and input file is read, in order, each once. The last\n"
          "argument is the SAVE_FOLDER when it holds no product address. A product gives its own\n"
          "gallery and, with the options on, the gallery of each other colour (【<colour>】<title>/),\n"
-         "the description pictures (【详情】<title>/详情图_N.jpg) and the main video (主图视频.mp4).\n"
+         "the description pictures (【详情】<title>/详情图_N.jpg), the main video (主图视频.mp4) and,\n"
+         "with 下载买家晒图 or --reviews, the buyers' pictures (【晒图】<title>/晒图_N.jpg).\n"
          "The albums listed are printed, one line each, and all of them are downloaded.\n"
          "SAVE_FOLDER defaults to the newest saved folder of soft.dat, else the working folder; a\n"
          "SAVE_FOLDER given is saved there as the newest, as the window saves a folder chosen.\n"
@@ -200,6 +228,11 @@ std::string CliUsage() {
          "                          allowed; 0 paces nothing); default 页面间隔 of soft.dat (2)\n"
          "      --wall-wait SECONDS how long to wait when JD says \"访问过于频繁\" (0 to 3600);\n"
          "                          default 被限制后等待 of soft.dat (300)\n"
+         "      --reviews           also download each product's buyers' pictures (买家晒图) into\n"
+         "                          【晒图】<title>/, for this run, whatever 下载买家晒图 says;\n"
+         "                          JD's list of them is read page by page (10 comments a page)\n"
+         "      --pages N           read at most N pages of such a list (1 to 50) for this run;\n"
+         "                          default 最多页数 of soft.dat (5)\n"
          "      --again             read again the products that SAVE_FOLDER/京东/商品记录.tsv\n"
          "                          has as done (a list skips them otherwise)\n"
          "      --sheet FILE        write the product workbook to FILE (an .xlsx) instead of\n"

@@ -20,6 +20,8 @@ struct CliOptions {
   int wallWaitMs = -1;     // --wall-wait SECONDS, for this run; -1: the settings'
   bool noSheet = false;    // --no-sheet: no product workbook after the download
   std::string sheetFile;   // --sheet FILE: the workbook's name, in place of the dated one
+  bool reviews = false;    // --reviews: each product's buyers' pictures too, for this run
+  int maxPages = -1;       // --pages N: the most pages of a list read, for this run; -1: the settings'
 };
 
 // The last of several arguments is the save folder when it names no product; with -o every

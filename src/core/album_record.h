@@ -12,11 +12,12 @@ enum class GallerySource : std::uint8_t {
 };
 
 // What an album of a product holds. A product lists its own gallery first, then the gallery of
-// each other colour it comes in, then its description pictures.
+// each other colour it comes in, then its description pictures, then its buyers' pictures.
 enum class AlbumKind : std::uint8_t {
   ProductGallery,  // the gallery of the product typed (and its main video)
   ColourGallery,   // the gallery of one colour of it, read from that colour's own page
   Description,     // the pictures of its description document
+  BuyerPictures,   // the pictures buyers showed in its comments (买家晒图)
 };
 
 // One listed album; for JD one product page.

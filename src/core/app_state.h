@@ -52,6 +52,10 @@ struct AppState {
   // velkado-cli's --page-gap and --wall-wait for one run, in milliseconds; -1: as the settings say.
   std::atomic<std::int32_t> pageGapMs{-1};
   std::atomic<std::int32_t> wallWaitMs{-1};
+  // velkado-cli's --reviews (the buyers' pictures on, whatever the settings say) and --pages for
+  // one run; -1: the settings' most pages.
+  std::atomic<bool> buyerPicturesForRun{false};
+  std::atomic<std::int32_t> maxPagesForRun{-1};
   // The product workbook of each job; set before any job runs (velkado-cli's options).
   SheetChoice sheet;
   LastJobSheet lastJobSheet;  // for "导出商品表…"

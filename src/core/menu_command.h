@@ -31,6 +31,7 @@ enum class MenuCommand {
   ColourAlbums,
   Description,
   MainVideo,
+  BuyerPictures,  // "下载买家晒图": a field of the settings of its own, not an option bit
   ProductSheet,
   TaobaoMain,
   DescOnly,

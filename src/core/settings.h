@@ -81,6 +81,10 @@ struct WindowPlace {
   std::uint16_t width = 0;
   std::uint16_t height = 0;
 };
+// "最多页数": how many pages of a paged list (the buyers' pictures of a product, a shop's list)
+// are read at most.
+inline constexpr std::uint16_t kDefaultMaxPages = 5;
+inline constexpr std::uint16_t kMostMaxPages = 50;
 
 struct Settings {
   std::array<DownloadLimits, kSiteCount> downloadLimits{};
@@ -89,6 +93,8 @@ struct Settings {
   HistoryList folderHistory{};
   ReadingPace pace{};
   WindowPlace windowPlace{};
+  std::uint16_t maxPages = kDefaultMaxPages;  // 1 to kMostMaxPages
+  bool buyerPictures = false;                 // "下载买家晒图": an album of the buyers' pictures per product
 };
 
 // The text of a fixed-width field, up to its first NUL.

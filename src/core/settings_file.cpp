@@ -63,6 +63,8 @@ std::string EncodeSettings(const Settings& settings) {
   PutU16(out, kAddedRoomOffset, kAddedFieldsWritten);
   PutU16(out, AddedFieldAt(1), settings.pace.pageGapSec);
   PutU16(out, AddedFieldAt(2), settings.pace.wallWaitSec);
+  PutU16(out, AddedFieldAt(3), settings.maxPages);
+  PutU16(out, AddedFieldAt(4), settings.buyerPictures ? 1 : 0);
   const WindowPlace& place = settings.windowPlace;
   PutU16(out, AddedFieldAt(6), static_cast<std::uint16_t>(place.x));
   PutU16(out, AddedFieldAt(7), static_cast<std::uint16_t>(place.y));
@@ -102,6 +104,8 @@ Settings DecodeSettings(std::string_view bytes) {
   const std::uint16_t held = GetU16(in, kAddedRoomOffset);
   if (held >= 1) settings.pace.pageGapSec = GetU16(in, AddedFieldAt(1));
   if (held >= 2) settings.pace.wallWaitSec = GetU16(in, AddedFieldAt(2));
+  if (held >= 3) settings.maxPages = GetU16(in, AddedFieldAt(3));
+  if (held >= 4) settings.buyerPictures = GetU16(in, AddedFieldAt(4)) != 0;
   if (held >= 9) {
     WindowPlace& place = settings.windowPlace;
     place.x = static_cast<std::int16_t>(GetU16(in, AddedFieldAt(6)));
@@ -120,6 +124,8 @@ void RepairSettings(Settings& settings, bool fileFound) {
   if (settings.pace.pageGapSec > kLongestPageGapSec) settings.pace.pageGapSec = kLongestPageGapSec;
   if (settings.pace.wallWaitSec == 0) settings.pace.wallWaitSec = kDefaultWallWaitSec;
   if (settings.pace.wallWaitSec > kLongestWallWaitSec) settings.pace.wallWaitSec = kLongestWallWaitSec;
+  if (settings.maxPages == 0) settings.maxPages = kDefaultMaxPages;
+  if (settings.maxPages > kMostMaxPages) settings.maxPages = kMostMaxPages;
   if (fileFound) return;
   settings.namingRules[kYupooSlot].saveFlags |= FLAG_FIX_ORDER | FLAG_YUPOO_LARGE;
   settings.namingRules[kFiftyOneSlot].nameBase = 1;

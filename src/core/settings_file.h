@@ -29,8 +29,9 @@ static_assert(kNamingRulesOffset == 192 && kUrlHistoryOffset == 11808 && kFolder
               kAddedRoomOffset == 19808 && kSettingsFileBytes == 19872);
 // The added room: a u16 mark (how many of its fields the file holds), then its fields in the
 // order they were added, u16 each, numbered from 1: 1 the page gap (seconds), 2 the wait after a
-// wall (seconds), 3 to 5 held for options of other builds (written as 0, never read here), 6 to 9
-// the main window's x, y (signed), width and height (0: not recorded).
+// wall (seconds), 3 the most pages of a list read, 4 the buyers' pictures (0 off, 1 on), 5 held for
+// an option to come (written as 0, never read), 6 to 9 the main window's x, y (signed), width and
+// height (0: not recorded).
 inline constexpr std::uint16_t kAddedFieldsWritten = 9;
 // Where added field `field` (from 1) sits in the file.
 constexpr std::size_t AddedFieldAt(std::uint16_t field) { return kAddedRoomOffset + 2 * field; }
@@ -44,7 +45,8 @@ std::string EncodeSettings(const Settings& settings);
 Settings DecodeSettings(std::string_view bytes);
 
 // Out-of-range thread counts become 5 and time-outs under 10 seconds become 30; a page gap beyond
-// 60 seconds becomes 60, a wall wait of 0 the default and one beyond an hour an hour. Without a file the
+// 60 seconds becomes 60, a wall wait of 0 the default and one beyond an hour an hour; most pages
+// of 0 become the default, beyond 50 become 50. Without a file the
 // first-run defaults apply as well: fixed order for Yupoo, Taobao and JD, large pictures for Yupoo,
 // names from the sequence number for 51.
 void RepairSettings(Settings& settings, bool fileFound);

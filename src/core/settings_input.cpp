@@ -47,6 +47,12 @@ std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, con
   return pace;
 }
 
+std::optional<std::uint16_t> ReadMaxPages(const std::u16string& maxPages) {
+  const std::uint16_t pages = NumberFieldValue(maxPages);
+  if (pages < 1 || pages > kMostMaxPages) return std::nullopt;
+  return pages;
+}
+
 std::u16string CutNamingText(const std::u16string& text) {
   return CutUnits(text, kNamingRulesEditLength, LoneHighSurrogate::kDrop);
 }

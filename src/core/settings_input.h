@@ -26,6 +26,9 @@ std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& inpu
 // is out of range.
 std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, const std::u16string& wallWaitSec);
 
+// "最多页数" (1 to 50) as typed; nothing when out of range.
+std::optional<std::uint16_t> ReadMaxPages(const std::u16string& maxPages);
+
 // Longest text the file-name dialog stores in a field; longer texts are cut without a word.
 inline constexpr std::size_t kNamingRulesEditLength = 38;
 // The first 38 code units, one fewer when the cut would split a surrogate pair.

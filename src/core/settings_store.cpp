@@ -61,6 +61,16 @@ DownloadLimits SettingsStore::DownloadLimitsOf(int site) const {
   return record_.downloadLimits[static_cast<std::size_t>(site)];
 }
 
+std::uint16_t SettingsStore::MaxPages() const {
+  std::lock_guard lock(recordMutex_);
+  return record_.maxPages;
+}
+
+bool SettingsStore::BuyerPictures() const {
+  std::lock_guard lock(recordMutex_);
+  return record_.buyerPictures;
+}
+
 NamingRules SettingsStore::NamingRulesOf(int site) const {
   assert(IsSlot(site));
   if (!IsSlot(site)) return {};

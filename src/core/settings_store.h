@@ -30,6 +30,8 @@ public:
   DownloadLimits DownloadLimitsOf(int site) const;
   NamingRules NamingRulesOf(int site) const;
   std::array<std::u16string, kHistoryCount> History(int list) const;
+  std::uint16_t MaxPages() const;
+  bool BuyerPictures() const;
 
   // Runs `edit` on the record under the lock; keep it short, it blocks every reader.
   template <class Edit>

@@ -3,6 +3,7 @@
 #include "core/picture_sets.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
+#include "download/buyer_pictures.h"
 #include "download/description_pictures.h"
 #include "download/main_video_entry.h"
 #include "download/product_pictures.h"
@@ -16,6 +17,9 @@ AlbumPictures ListAlbumPictures(RunContext& context, const JobAlbum& album, cons
   switch (album.record.kind) {
     case AlbumKind::Description:
       pictures.CameShort(CollectDescriptionPictures(context, album, pictures));
+      break;
+    case AlbumKind::BuyerPictures:
+      pictures.CameShort(CollectBuyerPictures(context, album, pictures));
       break;
     case AlbumKind::ColourGallery:
       pictures.CameShort(CollectProductPictures(context, album, counts.albumsInJob, pictures));

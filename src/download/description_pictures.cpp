@@ -33,17 +33,30 @@ std::u16string CollectDescriptionPictures(RunContext& context, const JobAlbum& j
     return why;
   };
 
+  // Why the document gave no picture; said only when the second route gives none either.
+  std::u16string why;
+  std::vector<std::u16string> found;
   const InterfaceReply reply = FetchInterfaceText(context, album.descriptionUrl, album.pageUrl);
   if (!reply.text) {
-    return cameShort(kDescriptionFailed + reply.failure);
+    why = kDescriptionFailed + reply.failure;
+  } else if (const std::optional<std::u16string> content = DescriptionContent(*reply.text); !content) {
+    why = std::u16string(kDescriptionFailed) + kNotADescription;
+  } else {
+    found = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
+    if (found.empty()) why = kNoDescriptionPictures;
   }
-  const std::optional<std::u16string> content = DescriptionContent(*reply.text);
-  if (!content) {
-    return cameShort(std::u16string(kDescriptionFailed) + kNotADescription);
-  }
-  const std::vector<std::u16string> found = DescriptionPictures(*content, WebSchemeOf(album.descriptionUrl));
   if (found.empty()) {
-    return cameShort(kNoDescriptionPictures);
+    // The phone description page is a second way to the same pictures.
+    std::u16string scheme = WebSchemeOf(album.pageUrl);
+    if (scheme.empty()) scheme = u"https";
+    const std::u16string phonePage = GraphextAddress(album.productNumber, scheme);
+    if (!phonePage.empty()) {
+      const InterfaceReply second = FetchInterfaceText(context, phonePage, album.pageUrl);
+      if (second.text) found = GraphextPictures(*second.text, scheme);
+    }
+  }
+  if (found.empty()) {
+    return cameShort(why);
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
   for (std::size_t i = 0; i < found.size(); ++i) {

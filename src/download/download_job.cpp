@@ -80,8 +80,8 @@ std::vector<std::u16string> FinishAlbum(PoolAlbum& album, std::uint16_t flags, W
 // Whether `album` needs its page read at download time: a product album whose page no retrieval
 // kept (another colour's gallery, or an album downloaded again).
 bool NeedsPageRead(const AppState& state, const JobAlbum& album) {
-  // A description's pictures come from its document, not from a product page.
-  if (album.record.kind == AlbumKind::Description) return false;
+  // A description's pictures come from its document, the buyers' from their list, not from a product page.
+  if (album.record.kind == AlbumKind::Description || album.record.kind == AlbumKind::BuyerPictures) return false;
   return album.record.remark.empty() && !album.record.pageUrl.empty() && !state.keptPages.Holds(album.index);
 }
 

@@ -30,12 +30,16 @@ std::u16string CollectMainVideo(RunContext& context, const JobAlbum& job, Pictur
   std::u16string scheme = WebSchemeOf(album.pageUrl);
   if (scheme.empty()) scheme = u"https";
   const InterfaceReply reply = FetchInterfaceText(context, PlayAddressRequest(album.mainVideoId, scheme), album.pageUrl);
-  if (!reply.text) {
-    return cameShort(kNoPlayAddress + reply.failure);
-  }
-  const std::u16string address = PlayAddressOfReply(*reply.text, scheme);
+  std::u16string address = reply.text ? PlayAddressOfReply(*reply.text, scheme) : std::u16string();
   if (address.empty()) {
-    return cameShort(std::u16string(kNoPlayAddress) + kReplyWithoutAddress);
+    // Videos of older pages may be known to the older interface alone.
+    const InterfaceReply older =
+        FetchInterfaceText(context, OlderPlayAddressRequest(album.mainVideoId, scheme), album.pageUrl);
+    if (older.text) address = OlderPlayAddressOfReply(*older.text, scheme);
+  }
+  if (address.empty()) {
+    // The newer interface's reason: the older one is only a second try.
+    return cameShort(kNoPlayAddress + (reply.text ? std::u16string(kReplyWithoutAddress) : reply.failure));
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
   pictures.AddNamed(address, kMainVideoFileName, referer);

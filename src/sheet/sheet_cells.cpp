@@ -20,6 +20,8 @@ ProductCounts CountsOf(const SheetProduct& product) {
         ++counts.colour;
       } else if (album.kind == AlbumKind::Description) {
         ++counts.description;
+      } else if (album.kind == AlbumKind::BuyerPictures) {
+        ++counts.buyer;
       } else {
         ++counts.main;
       }
@@ -38,7 +40,7 @@ std::u16string ProductStatus(const SheetProduct& product) {
   }
   if (!reached) return u"未读取：" + product.notReached;
   const ProductCounts counts = CountsOf(product);
-  const std::int32_t whole = counts.main + counts.colour + counts.description + (counts.video ? 1 : 0);
+  const std::int32_t whole = counts.main + counts.colour + counts.description + counts.buyer + (counts.video ? 1 : 0);
   if (counts.failed == 0 && counts.notFetched == 0 && problem.empty() && whole > 0) return u"完成";
   if (whole == 0) {
     if (problem.empty()) {
@@ -78,6 +80,8 @@ std::u16string AlbumWord(const SheetAlbum& album, const SheetPicture& picture) {
       return u"主图";
     case AlbumKind::Description:
       return u"详情图";
+    case AlbumKind::BuyerPictures:
+      return u"晒图";
     case AlbumKind::ColourGallery:
       break;
   }

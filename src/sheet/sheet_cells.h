@@ -10,7 +10,7 @@ namespace velkado {
 
 // What a product's albums came to.
 struct ProductCounts {
-  std::int32_t main = 0, colour = 0, description = 0;  // pictures whole on disk, by album kind
+  std::int32_t main = 0, colour = 0, description = 0, buyer = 0;  // pictures whole on disk, by album kind
   bool video = false;
   std::int32_t failed = 0, notFetched = 0;
 };

@@ -22,18 +22,20 @@ QLineEdit* NumberEdit(const char* name, std::uint16_t value) {
 
 }  // namespace
 
-DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, Desktop& desktop,
-                                               QWidget* parent)
+DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages,
+                                               Desktop& desktop, QWidget* parent)
     : QDialog(parent),
       entry_(entry),
       pace_(pace),
+      maxPages_(maxPages),
       desktop_(desktop),
       threadCount_(NumberEdit("threadCountEdit", entry.threadCount)),
       timeoutSec_(NumberEdit("timeoutEdit", entry.timeoutSec)),
       minSizeKB_(NumberEdit("minSizeEdit", entry.minSizeKB)),
       maxSizeKB_(NumberEdit("maxSizeEdit", entry.maxSizeKB)),
       pageGapSec_(NumberEdit("pageGapEdit", pace.pageGapSec)),
-      wallWaitSec_(NumberEdit("wallWaitEdit", pace.wallWaitSec)) {
+      wallWaitSec_(NumberEdit("wallWaitEdit", pace.wallWaitSec)),
+      maxPagesEdit_(NumberEdit("maxPagesEdit", maxPages)) {
   setObjectName(QStringLiteral("downloadSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -50,6 +52,8 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
   wallWaitSec_->setToolTip(QStringLiteral("京东提示访问过于频繁后，暂停读取页面的时间"));
   fields->addRow(QStringLiteral("页面间隔(秒, 0~60)："), pageGapSec_);
   fields->addRow(QStringLiteral("被限制后等待(秒)："), wallWaitSec_);
+  maxPagesEdit_->setToolTip(QStringLiteral("买家晒图等分页列表最多读取的页数"));
+  fields->addRow(QStringLiteral("最多页数(1~50)："), maxPagesEdit_);
 
   auto* ok = new QPushButton(QStringLiteral("确 定"));
   ok->setObjectName(QStringLiteral("okButton"));
@@ -71,12 +75,14 @@ void DownloadSettingsDialog::OnOk() {
                      minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()});
   const std::optional<ReadingPace> pace =
       ReadReadingPace(pageGapSec_->text().toStdU16String(), wallWaitSec_->text().toStdU16String());
-  if (!param || !pace) {
+  const std::optional<std::uint16_t> maxPages = ReadMaxPages(maxPagesEdit_->text().toStdU16String());
+  if (!param || !pace || !maxPages) {
     desktop_.Inform(this, QStringLiteral("参数错误"));
     return;
   }
   entry_ = *param;
   pace_ = *pace;
+  maxPages_ = *maxPages;
   accept();
 }
 

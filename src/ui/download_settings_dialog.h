@@ -1,6 +1,7 @@
 #pragma once
-// "设置": the download parameters of one settings slot (threads, time-out, size limits) and the
-// pace of page reads. It changes them only on "确 定" with valid values; Escape and the close box cancel.
+// "设置": the download parameters of one settings slot (threads, time-out, size limits), the
+// pace of page reads and the most pages of a list. It changes them only on "确 定" with valid
+// values; Escape and the close box cancel.
 #include <QDialog>
 
 #include "core/settings.h"
@@ -16,13 +17,15 @@ class DownloadSettingsDialog : public QDialog {
 
  public:
   // `entry` is written only when the dialog ends with OK; `desktop` shows "参数错误".
-  DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, Desktop& desktop, QWidget* parent);
+  DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages, Desktop& desktop,
+                         QWidget* parent);
 
  private:
   void OnOk();
 
   DownloadLimits& entry_;
   ReadingPace& pace_;
+  std::uint16_t& maxPages_;
   Desktop& desktop_;
   QLineEdit* threadCount_;
   QLineEdit* timeoutSec_;
@@ -30,6 +33,7 @@ class DownloadSettingsDialog : public QDialog {
   QLineEdit* maxSizeKB_;
   QLineEdit* pageGapSec_;
   QLineEdit* wallWaitSec_;
+  QLineEdit* maxPagesEdit_;
 };
 
 }  // namespace velkado::ui

@@ -61,6 +61,11 @@ void MenuCommands::OnCommand(MenuCommand command) {
     state_.readDoneAgain = !state_.readDoneAgain;
     return;
   }
+  if (command == MenuCommand::BuyerPictures) {
+    state_.settings.Change([](Settings& record) { record.buyerPictures = !record.buyerPictures; });
+    state_.settings.SaveSettings();
+    return;
+  }
   if (command == MenuCommand::ExportProductSheet) return OnExportProductSheet();
   if (OpensManual(command)) return OpenHelpPage(command);
   // The other "<导入/导出>" commands do nothing.
@@ -71,6 +76,7 @@ void MenuCommands::OnPopup(QMenu* popup) {
   for (QAction* action : popup->actions()) {
     const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
     if (command == MenuCommand::ReadDoneAgain) action->setChecked(state_.readDoneAgain);
+    if (command == MenuCommand::BuyerPictures) action->setChecked(state_.settings.BuyerPictures());
     // Only after a list a wall left unread, and not while a retrieval or a download runs. The list
     // is looked at only when no retrieval runs, as only a retrieval writes it.
     if (command == MenuCommand::RetryUnread) {
@@ -93,11 +99,13 @@ void MenuCommands::OnDownloadSettings() {
   const std::size_t slot = kJdSlot;
   DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
   ReadingPace pace = settings.Copy().pace;
-  DownloadSettingsDialog dialog(param, pace, desktop_, &window_);
+  std::uint16_t maxPages = settings.MaxPages();
+  DownloadSettingsDialog dialog(param, pace, maxPages, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
   settings.Change([&](Settings& record) {
     record.downloadLimits[slot] = param;
     record.pace = pace;
+    record.maxPages = maxPages;
   });
   settings.SaveSettings();
 }

@@ -283,8 +283,8 @@ TEST_F(PictureSetsRunTest, ColourPagesAreOnTheTypedProductsHost) {
                             }));
 }
 
-// A description document that cannot be had leaves its album empty and says why; the job goes on
-// and the other albums are whole.
+// A description that cannot be had by either route leaves its album empty and says why the
+// document gave none; the job goes on and the other albums are whole.
 TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
   const std::string address = "http://item.jd.com/501.html";
   server.Route(address, Html(ProductPage("501", "测试商品", 2, "desc: '//d.3.cn/desc/501',")));
@@ -303,8 +303,10 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
     server.Route("http://d.3.cn/desc/501", c.reply);
     const TempFolder saveTo;
     const std::size_t endsBefore = window.CountOf("EndDownloadUi");
-    RetrieveAndDownload(address, saveTo.Path());
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
     ASSERT_EQ(AlbumCount(context.state.albumList), 2);
+    // The phone description page was tried as well (the loopback shop has none: 404).
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "http://in.m.jd.com/product/graphext/501.html"), 1);
     EXPECT_EQ(window.CountOf("EndDownloadUi"), endsBefore + 1);
     const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
     EXPECT_NE(std::find(status.begin(), status.end(), c.status), status.end());
@@ -319,17 +321,70 @@ TEST_F(PictureSetsRunTest, AnUnreachableDescriptionIsAStatusLine) {
   }
 }
 
-// The main video: asked for only when the page names one and the option is on; saved beside the
-// gallery as 主图视频.mp4 whatever the picture limits; a refused play address is a status line.
+// When the document cannot be read or holds no picture, the phone description page is read in
+// its place (as a page read, naming the product page) and its pictures are the album's.
+TEST_F(PictureSetsRunTest, ThePhoneDescriptionPageIsTheSecondRoute) {
+  const std::string address = "http://item.jd.com/502.html";
+  const std::string phonePage = "http://in.m.jd.com/product/graphext/502.html";
+  server.Route(address, Html(ProductPage("502", "详情商品", 1, "desc: '//d.3.cn/desc/502',")));
+  server.Route(phonePage, Html(Fixture("jd-pages/jd-graphext-reconstructed.html")));
+  const std::string base = "http://img30.360buyimg.com/sku/jfs/t1/160012/11/3001/gx";
+  struct Case {
+    const char* label;
+    ScriptedReply document;
+    int phonePageAsked;
+  };
+  const std::vector<Case> cases = {
+      {"unreachable document", HttpReply(404, "Not Found", "<html>404</html>"), 1},
+      {"a document without pictures", Html(R"(showdesc({"content":"<p>文字</p>"}))"), 1},
+      {"a document with pictures", Html(DescriptionReply({"//img10.360buyimg.com/imgzone/jfs/t1/d/1.jpg"})), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    server.Route("http://d.3.cn/desc/502", c.document);
+    const TempFolder saveTo;
+    const std::size_t statusBefore = window.CountOf("SetStatusLine");
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
+    ASSERT_EQ(AlbumCount(context.state.albumList), 2);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), phonePage), c.phonePageAsked);
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target == phonePage) {
+        EXPECT_EQ(request.Header("Referer"), address);
+      }
+    }
+    std::map<std::string, std::string> expected = {{"详情商品/主图_1.jpg", PictureBytes(Full("502", 1))}};
+    if (c.phonePageAsked) {
+      for (int n = 1; n <= 5; ++n) {
+        const std::string picture = base + std::to_string(n) + ".jpg";
+        expected["【详情】详情商品/详情图_" + std::to_string(n) + ".jpg"] = PictureBytes(picture);
+      }
+      // The album has its pictures: nothing to say about the document.
+      const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
+      for (std::size_t i = statusBefore; i < status.size(); ++i) {
+        EXPECT_EQ(status[i].find(u"商品详情"), std::u16string::npos) << ToUtf8(status[i]);
+      }
+    } else {
+      expected["【详情】详情商品/详情图_1.jpg"] = PictureBytes("http://img10.360buyimg.com/imgzone/jfs/t1/d/1.jpg");
+    }
+    EXPECT_EQ(Files(saveTo.Path() / "京东"), expected);
+  }
+}
+
+// The main video: asked for only when the page names one (in any of its forms) and the option is
+// on; saved beside the gallery as 主图视频.mp4 whatever the picture limits. When the play-address
+// interface gives no address the older one is asked; when neither does, a status line says why.
 TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
   const std::string play =
       "http://api.m.jd.com/ware/image/getPlayUrl?appid=m_core&functionId=image_getPalyUrl&jsonp=videoUrlCB&body="
       "%7B%22externalLoginType%22%3A1%2C%22type%22%3A%221%22%2C%22vid%22%3A%22778899%22%2C%22sceneval%22%3A%222%22%7D"
       "&appCode=ms0ca95114";
+  const std::string older = "http://cd.jd.com/tencent/video_v3?vid=778899&type=1&from=1&appid=24";
   const std::string video = "http://jvod.300hu.com/vod/product/e1/778899.mp4";
   const std::string reply =
       R"(videoUrlCB({"code":"0","result":{"data":[{"sharpness":"high","main_url":"http://jvod.300hu.com/vod/product/e1/high.mp4"},)"
       R"({"sharpness":"yuanhua","main_url":")" + video + R"("}]}}))";
+  const ScriptedReply olderGives = HttpReply(200, "OK", R"({"playUrl":")" + video + R"("})", "Content-Type: application/json\r\n");
+  const ScriptedReply notFound = HttpReply(404, "Not Found", "<html>404</html>");
   server.Route(video, HttpReply(200, "OK", Mp4Bytes(), "Content-Type: video/mp4\r\n"));
   // Pictures of at most 1 KB and at least 1 KB: the video (3 KB) and the pictures are kept alike,
   // and the format check leaves the video its name.
@@ -342,17 +397,29 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
     std::string members;
     bool optionOn;
     ScriptedReply playReply;
+    ScriptedReply olderReply;
+    int playAsked, olderAsked;
     bool videoSaved;
     std::u16string status;  // a status line that must be there; empty for none
   };
+  const ScriptedReply never = HttpReply(500, "Never asked", "");
+  const ScriptedReply playGives = HttpReply(200, "OK", reply, "Content-Type: application/json\r\n");
   const std::vector<Case> cases = {
-      {"play address", "mainVideoId: '778899',", true, HttpReply(200, "OK", reply, "Content-Type: application/json\r\n"), true, u""},
-      {"no mainVideoId", "", true, HttpReply(500, "Never asked", ""), false, u""},
-      {"option off", "mainVideoId: '778899',", false, HttpReply(500, "Never asked", ""), false, u""},
-      {"refused", "mainVideoId: '778899',", true, HttpReply(403, "Forbidden", "<html>403</html>"), false,
-       u"读取主图视频地址失败：服务器回答 HTTP 403 Forbidden"},
-      {"no address in the reply", "mainVideoId: '778899',", true,
-       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), false, u"读取主图视频地址失败：回答中没有视频地址"},
+      {"play address", "mainVideoId: '778899',", true, playGives, never, 1, 0, true, u""},
+      {"id in imageAndVideoJson", R"(imageAndVideoJson: {"mainVideoId":"778899"},)", true, playGives, never, 1, 0, true, u""},
+      {"id in imageAndVideoJson as text", R"(imageAndVideoJson: '{"mainVideoId":"778899"}',)", true, playGives, never, 1,
+       0, true, u""},
+      {"no mainVideoId", "imageAndVideoJson: {},", true, never, never, 0, 0, false, u""},
+      {"option off", "mainVideoId: '778899',", false, never, never, 0, 0, false, u""},
+      {"refused, the older address gives it", "mainVideoId: '778899',", true,
+       HttpReply(403, "Forbidden", "<html>403</html>"), olderGives, 1, 1, true, u""},
+      {"no address, the older address gives it", R"(imageAndVideoJson: {"mainVideoId":"778899"},)", true,
+       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), olderGives, 1, 1, true, u""},
+      {"refused by both", "mainVideoId: '778899',", true, HttpReply(403, "Forbidden", "<html>403</html>"), notFound, 1, 1,
+       false, u"读取主图视频地址失败：服务器回答 HTTP 403 Forbidden"},
+      {"no address from either", "mainVideoId: '778899',", true,
+       HttpReply(200, "OK", R"(videoUrlCB({"code":"3","result":{}}))"), HttpReply(200, "OK", "{}"), 1, 1, false,
+       u"读取主图视频地址失败：回答中没有视频地址"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -364,15 +431,16 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
     const std::string address = "http://item.jd.com/601.html";
     server.Route(address, Html(ProductPage("601", "视频商品", 3, c.members)));
     server.Route(play, c.playReply);
+    server.Route(older, c.olderReply);
     const TempFolder saveTo;
     const std::size_t statusBefore = window.CountOf("SetStatusLine");
     const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
 
     ASSERT_EQ(AlbumCount(context.state.albumList), 1);
-    const bool asksPlay = c.optionOn && !c.members.empty();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), play), asksPlay ? 1 : 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), play), c.playAsked);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), older), c.olderAsked);
     for (const ReceivedRequest& request : server.Requests()) {
-      if (request.target == play) {
+      if (request.target == play || request.target == older) {
         EXPECT_EQ(request.Header("Referer"), address);
       }
     }
@@ -392,6 +460,97 @@ TEST_F(PictureSetsRunTest, TheMainVideoGoesIntoTheProductsAlbum) {
     }
     EXPECT_EQ(context.failedPictures.Total(), 0u);
   }
+}
+
+// The buyers' pictures: an album "【晒图】<title>" when the option is on, its pictures read page
+// by page (each a page read naming the product page) until a page is empty or the most pages were
+// read, at full size as 晒图_1 …; a refused or malformed page says why and the job goes on.
+TEST_F(PictureSetsRunTest, TheBuyersPicturesArePagedIntoAnAlbumOfTheirOwn) {
+  const std::string address = "http://item.jd.com/701.html";
+  server.Route(address, Html(ProductPage("701", "晒图商品", 1)));
+  const auto listPage = [](int n) {
+    return "http://club.jd.com/discussion/getProductPageImageCommentList.action?productId=701&page=" + std::to_string(n) +
+           "&pageSize=10";
+  };
+  const auto json = [](const std::string& body) { return HttpReply(200, "OK", body, "Content-Type: application/json\r\n"); };
+  const ScriptedReply first = json(Fixture("jd-pages/jd-comment-pictures-reconstructed.json"));
+  // Page 2 repeats a picture of page 1 (the same buyer's), which is downloaded once.
+  const ScriptedReply second = json(
+      R"({"imgComments":{"imgList":[{"imageUrl":"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/200004/3/1004/88004/buyer-c1.jpg"},)"
+      R"({"imageUrl":"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/200001/3/1001/88001/buyer-a1.jpg"}]}})");
+  const ScriptedReply empty = json(R"({"imgComments":{"imgCommentCount":27,"imgList":[]}})");
+  const ScriptedReply never = HttpReply(500, "Never asked", "");
+  const std::vector<std::string> pictures = {
+      "http://img30.360buyimg.com/n0/jfs/t1/200001/3/1001/88001/buyer-a1.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200002/3/1002/88002/buyer-a2.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200003/3/1003/88003/buyer-b1.jpg",
+      "http://img30.360buyimg.com/n0/jfs/t1/200004/3/1004/88004/buyer-c1.jpg",
+  };
+  SetFlags(FLAG_NO_COLOUR_ALBUMS | FLAG_NO_DESCRIPTION | FLAG_NO_MAIN_VIDEO);
+  struct Case {
+    const char* label;
+    bool on;
+    std::uint16_t mostPages;
+    std::vector<ScriptedReply> replies;  // pages 1, 2, 3, 4
+    int pagesAsked;
+    std::size_t saved;  // of `pictures`, in order
+    std::u16string status;  // empty: none about the buyers' pictures
+  };
+  const std::vector<Case> cases = {
+      {"two pages, then an empty one", true, 5, {first, second, empty, never}, 3, 4, u""},
+      {"the most pages: 1", true, 1, {first, second, empty, never}, 1, 3, u""},
+      {"refused on page 2", true, 5, {first, HttpReply(403, "Forbidden", "<html>403</html>"), never, never}, 2, 3,
+       u"读取买家晒图失败：服务器回答 HTTP 403 Forbidden"},
+      {"page 1 is no list", true, 5, {Html("<html>请登录后查看</html>"), never, never, never}, 1, 0,
+       u"读取买家晒图失败：回答不是晒图列表"},
+      {"no buyers' pictures at all", true, 5, {empty, never, never, never}, 1, 0, u"没有买家晒图"},
+      {"option off", false, 5, {never, never, never, never}, 0, 0, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    context.state.settings.Change([&](Settings& s) {
+      s.buyerPictures = c.on;
+      s.maxPages = c.mostPages;
+    });
+    for (int n = 1; n <= 4; ++n) server.Route(listPage(n), c.replies[static_cast<std::size_t>(n - 1)]);
+    const TempFolder saveTo;
+    const std::size_t statusBefore = window.CountOf("SetStatusLine");
+    const std::size_t endsBefore = window.CountOf("EndDownloadUi");
+    const std::vector<std::string> asked = RetrieveAndDownload(address, saveTo.Path());
+
+    std::vector<Listed> albums = {{"晒图商品", address, AlbumKind::ProductGallery, ""}};
+    if (c.on) albums.push_back({"【晒图】晒图商品", address, AlbumKind::BuyerPictures, ""});
+    EXPECT_EQ(ListedAlbums(), albums);
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(std::count(asked.begin(), asked.end(), listPage(n)), n <= c.pagesAsked ? 1 : 0) << "page " << n;
+    }
+    for (const ReceivedRequest& request : server.Requests()) {
+      if (request.target.find("club.jd.com/") != std::string::npos) {
+        EXPECT_EQ(request.Header("Referer"), address);
+      }
+    }
+    std::map<std::string, std::string> expected = {{"晒图商品/主图_1.jpg", PictureBytes(Full("701", 1))}};
+    for (std::size_t i = 0; i < c.saved; ++i) {
+      expected["【晒图】晒图商品/晒图_" + std::to_string(i + 1) + ".jpg"] = PictureBytes(pictures[i]);
+    }
+    EXPECT_EQ(Files(saveTo.Path() / "京东"), expected);
+    // The job went on to its end.
+    EXPECT_EQ(window.CountOf("EndDownloadUi"), endsBefore + 1);
+    const std::vector<std::u16string> status = window.TextsOf("SetStatusLine");
+    const std::vector<std::u16string> added(status.begin() + static_cast<std::ptrdiff_t>(statusBefore), status.end());
+    if (!c.status.empty()) {
+      EXPECT_NE(std::find(added.begin(), added.end(), c.status), added.end());
+      const std::vector<test::WindowCall> notes = window.CallsOf("SetAlbumNote");
+      ASSERT_FALSE(notes.empty());
+      EXPECT_EQ(notes.back(), (test::WindowCall{"SetAlbumNote", {c.status}, {1}}));
+    }
+    if (c.status.empty()) {
+      for (const std::u16string& line : added) {
+        EXPECT_EQ(line.find(u"晒图"), std::u16string::npos) << ToUtf8(line);
+      }
+    }
+  }
+  context.state.settings.Change([](Settings& s) { s.buyerPictures = false; });
 }
 
 // With the three options off, or with the main pictures asked for alone for one run, a product

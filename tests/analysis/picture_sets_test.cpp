@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/buyer_pictures_list.h"
 #include "analysis/colour_variants.h"
 #include "analysis/description_document.h"
 #include "analysis/main_video.h"
@@ -198,7 +199,10 @@ TEST(DescriptionDocument, PicturesInDocumentOrderEachOnce) {
       R"(<img src=\"data:image/gif;base64,R0lGOD\" data-lazyload=\"//img10.360buyimg.com/imgzone/jfs/t1/b3.jpg?a=1&amp;b=2\">)"
       R"(<p style=\"background: URL( &quot;//img10.360buyimg.com/imgzone/jfs/t1/c1.jpg&quot; )\">text</p>)"
       R"(<img src=\"javascript:void(0)\"><img src=\"/relative/d.jpg\"><img data-lazyload=\"//img30.360buyimg.com/sku/jfs/t1/a1.jpg\">)"
-      R"(<a href=\"//img10.360buyimg.com/not-a-picture.jpg\">x</a><img src=\"http://img10.360buyimg.com/imgzone/jfs/t1/e1.gif\"></div>"})");
+      R"(<a href=\"//img10.360buyimg.com/not-a-picture.jpg\">x</a><img src=\"http://img10.360buyimg.com/imgzone/jfs/t1/e1.gif\">)"
+      // Only an img's src is a picture: a frame's or a script's is not, though it ends in .jpg.
+      R"(<iframe src=\"//img10.360buyimg.com/imgzone/jfs/t1/frame.jpg\"></iframe>)"
+      R"(<script src=\"//img10.360buyimg.com/imgzone/jfs/t1/script.jpg\"></script></div>"})");
   const std::optional<std::u16string> content = DescriptionContent(reply);
   ASSERT_TRUE(content);
   EXPECT_EQ(Utf8(DescriptionPictures(*content, u"http")), (std::vector<std::string>{
@@ -213,15 +217,57 @@ TEST(DescriptionDocument, PicturesInDocumentOrderEachOnce) {
   EXPECT_TRUE(DescriptionPictures(u"<p>no pictures</p><img>", u"http").empty());
 }
 
-TEST(MainVideo, TheIdOnEitherPage) {
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: '1234567',"), GallerySource::DesktopStrip), u"1234567");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: \"99\""), GallerySource::DesktopImageList), u"99");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: 0,"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(DesktopPage("mainVideoId: '',"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(FixtureText("jd-pages/jd-2024-product.html"), GallerySource::DesktopStrip), u"");
-  EXPECT_EQ(MainVideoId(PhonePage(R"({"skuName":"x","mainVideoId":"5150"})"), GallerySource::PhonePage), u"5150");
-  EXPECT_EQ(MainVideoId(PhonePage(R"({"skuName":"x","mainVideoId":5151})"), GallerySource::PhonePage), u"5151");
-  EXPECT_EQ(MainVideoId(FixtureText("jd-pages/jd-phone-2026-reconstructed.html"), GallerySource::PhonePage), u"");
+// The description's second route: the phone description page, reconstructed from a description
+// of it. Its modules' backgrounds (in an @media block and a style attribute too) and its img
+// tags are pictures; the page's own backgrounds and JD's icons are not.
+TEST(DescriptionDocument, ThePhoneDescriptionPageGivesItsModulesPictures) {
+  EXPECT_EQ(ToUtf8(GraphextAddress(u"100012043978", u"https")), "https://in.m.jd.com/product/graphext/100012043978.html");
+  EXPECT_EQ(GraphextAddress(u"", u"https"), u"");
+  EXPECT_EQ(GraphextAddress(u"1/../2", u"https"), u"");
+  const std::string base = "https://img30.360buyimg.com/sku/jfs/t1/160012/11/3001/";
+  EXPECT_EQ(Utf8(GraphextPictures(FixtureText("jd-pages/jd-graphext-reconstructed.html"), u"https")),
+            (std::vector<std::string>{base + "gx1.jpg", base + "gx2.jpg", base + "gx3.jpg", base + "gx4.jpg", base + "gx5.jpg"}));
+  EXPECT_TRUE(GraphextPictures(u"<html><style>.header{background:url(//a/b.png)}</style><p>无图</p></html>", u"https").empty());
+}
+
+TEST(MainVideo, TheIdInEveryFormAPageCarries) {
+  struct Case {
+    const char* label;
+    std::u16string page;
+    GallerySource source;
+    std::string id;
+  };
+  const std::vector<Case> cases = {
+      {"direct, quoted", DesktopPage("mainVideoId: '1234567',"), GallerySource::DesktopStrip, "1234567"},
+      {"direct, double quotes", DesktopPage("mainVideoId: \"99\""), GallerySource::DesktopImageList, "99"},
+      {"direct 0: none", DesktopPage("mainVideoId: 0,"), GallerySource::DesktopStrip, ""},
+      {"direct empty: none", DesktopPage("mainVideoId: '',"), GallerySource::DesktopStrip, ""},
+      // Pages of 2017 to 2019.
+      {"imageAndVideoJson object", DesktopPage(R"(imageAndVideoJson: {"mainVideoId":"1204867"},)"),
+       GallerySource::DesktopStrip, "1204867"},
+      {"imageAndVideoJson object, number, other members",
+       DesktopPage(R"(imageAndVideoJson: {"infoVideoId":5,"mainVideoId":1204868})"), GallerySource::DesktopStrip, "1204868"},
+      {"imageAndVideoJson as text", DesktopPage(R"(imageAndVideoJson: '{"mainVideoId":"1204869"}',)"),
+       GallerySource::DesktopImageList, "1204869"},
+      {"imageAndVideoJson as escaped text", DesktopPage(R"(imageAndVideoJson: "{\"mainVideoId\":\"1204870\"}",)"),
+       GallerySource::DesktopStrip, "1204870"},
+      {"an empty direct id leaves imageAndVideoJson",
+       DesktopPage(R"(mainVideoId: '', imageAndVideoJson: {"mainVideoId":"1204871"},)"), GallerySource::DesktopStrip,
+       "1204871"},
+      {"imageAndVideoJson: {}", DesktopPage("imageAndVideoJson: {},"), GallerySource::DesktopStrip, ""},
+      {"imageAndVideoJson no JSON", DesktopPage("imageAndVideoJson: 'x{',"), GallerySource::DesktopStrip, ""},
+      {"imageAndVideoJson id not a number", DesktopPage(R"(imageAndVideoJson: {"mainVideoId":"abc"},)"),
+       GallerySource::DesktopStrip, ""},
+      {"real 2018 page: {}", FixtureText("jd-pages/jd-2018-product.html"), GallerySource::DesktopStrip, ""},
+      {"real 2024 page: {}", FixtureText("jd-pages/jd-2024-product.html"), GallerySource::DesktopStrip, ""},
+      {"phone page, text", PhonePage(R"({"skuName":"x","mainVideoId":"5150"})"), GallerySource::PhonePage, "5150"},
+      {"phone page, number", PhonePage(R"({"skuName":"x","mainVideoId":5151})"), GallerySource::PhonePage, "5151"},
+      {"phone page without", FixtureText("jd-pages/jd-phone-2026-reconstructed.html"), GallerySource::PhonePage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ToUtf8(MainVideoId(c.page, c.source)), c.id);
+  }
 }
 
 TEST(MainVideo, PlayAddressRequestAndReply) {
@@ -251,6 +297,68 @@ TEST(MainVideo, PlayAddressRequestAndReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(ToUtf8(PlayAddressOfReply(FromUtf8(c.reply), u"http")), c.address);
+  }
+}
+
+// The older play-address interface, asked when the newer one gives nothing: its reply is
+// reconstructed from a description of it ({"playUrl":…}), as no saved one was at hand.
+TEST(MainVideo, OlderPlayAddressRequestAndReply) {
+  EXPECT_EQ(ToUtf8(OlderPlayAddressRequest(u"1204867", u"https")),
+            "https://cd.jd.com/tencent/video_v3?vid=1204867&type=1&from=1&appid=24");
+  struct Case {
+    const char* label;
+    std::string reply;
+    std::string address;
+  };
+  const std::vector<Case> cases = {
+      {"reconstructed reply", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages/jd-video-v3-reconstructed.json"),
+       "https://jvod.300hu.com/vod/product/8d1e2a3b-1204867/4a2c.mp4"},
+      {"in a callback, protocol-relative", R"(cb({"playUrl":"//jvod.300hu.com/vod/a.mp4"}))", "http://jvod.300hu.com/vod/a.mp4"},
+      {"empty object: no video", "{}", ""},
+      {"empty address", R"({"playUrl":""})", ""},
+      {"not a string", R"({"playUrl":5})", ""},
+      {"not http", R"({"playUrl":"ftp://jvod.300hu.com/a.mp4"})", ""},
+      {"not JSON", "<html>blocked</html>", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(ToUtf8(OlderPlayAddressOfReply(FromUtf8(c.reply), u"http")), c.address);
+  }
+}
+
+// The buyers' pictures, a page of JD's list at a time; replies reconstructed from a description.
+TEST(BuyerPictures, RequestAndPagesOfTheList) {
+  EXPECT_EQ(ToUtf8(BuyerPicturesRequest(u"100012043978", 2, u"https")),
+            "https://club.jd.com/discussion/getProductPageImageCommentList.action?productId=100012043978&page=2&pageSize=10");
+  EXPECT_EQ(BuyerPicturesRequest(u"", 1, u"https"), u"");
+  EXPECT_EQ(BuyerPicturesRequest(u"12&page=9", 1, u"https"), u"");
+  struct Case {
+    const char* label;
+    std::string reply;
+    std::optional<std::vector<std::string>> pictures;  // none: no list
+  };
+  const std::string base = "http://img30.360buyimg.com/shaidan/s616x405_jfs/t1/";
+  const std::vector<Case> cases = {
+      {"reconstructed page", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd-pages/jd-comment-pictures-reconstructed.json"),
+       std::vector<std::string>{base + "200001/3/1001/88001/buyer-a1.jpg", base + "200002/3/1002/88002/buyer-a2.jpg",
+                                base + "200003/3/1003/88003/buyer-b1.jpg"}},
+      {"in a callback, entries without a picture skipped",
+       R"(cb({"imgComments":{"imgList":[{"imageUrl":"https://img30.360buyimg.com/shaidan/jfs/x.jpg"},{"imageId":1},{"imageUrl":""},{"imageUrl":"javascript:x"}]}}))",
+       std::vector<std::string>{"https://img30.360buyimg.com/shaidan/jfs/x.jpg"}},
+      {"past the last page: empty list", R"({"imgComments":{"imgCommentCount":27,"imgList":[]}})", std::vector<std::string>{}},
+      {"past the last page: no list", R"({"imgComments":{"imgCommentCount":27}})", std::vector<std::string>{}},
+      {"no imgComments", R"({"comments":[]})", std::nullopt},
+      {"imgList not a list", R"({"imgComments":{"imgList":"x"}})", std::nullopt},
+      {"a page, not JSON", "<html>请登录</html>", std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto pictures = BuyerPicturesOfReply(FromUtf8(c.reply), u"http");
+    ASSERT_EQ(pictures.has_value(), c.pictures.has_value());
+    if (pictures) {
+      EXPECT_EQ(Utf8(*pictures), *c.pictures);
+    }
   }
 }
 

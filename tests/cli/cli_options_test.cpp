@@ -59,6 +59,11 @@ TEST(CliOptions, WrongCommandLines) {
       {{a, "words", "pics"}, "too many arguments"},
       {{"-o", "pics", a, "words"}, "no product address in: words"},
       {{"--bogus", a}, "unknown option: --bogus"},
+      {{"--pages", "0", a}, "option --pages needs a number of pages (1 to 50): 0"},
+      {{"--pages=51", a}, "option --pages needs a number of pages (1 to 50): 51"},
+      {{"--pages", "2.5", a}, "option --pages needs a number of pages (1 to 50): 2.5"},
+      {{a, "--pages"}, "option --pages needs a value"},
+      {{"--reviews", "--only-main", a}, "--only-main and --reviews exclude each other"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.back());
@@ -66,6 +71,20 @@ TEST(CliOptions, WrongCommandLines) {
     EXPECT_EQ(options.error, c.error);
     EXPECT_EQ(options.action == CliOptions::Action::UsageError, !c.error.empty());
   }
+}
+
+// The buyers' pictures for one run, and the most pages of their list.
+TEST(CliOptions, ReviewsAndPages) {
+  const std::string a = "https://item.jd.com/1.html";
+  const CliOptions plain = ParseCliOptions({a});
+  EXPECT_FALSE(plain.reviews);
+  EXPECT_EQ(plain.maxPages, -1);
+  const CliOptions both = ParseCliOptions({"--reviews", a, "--pages", "50", "pics"});
+  ASSERT_EQ(both.action, CliOptions::Action::Run) << both.error;
+  EXPECT_TRUE(both.reviews);
+  EXPECT_EQ(both.maxPages, 50);
+  EXPECT_EQ(both.saveFolder, "pics");
+  EXPECT_EQ(ParseCliOptions({"--pages=1", a}).maxPages, 1);
 }
 
 }  // namespace

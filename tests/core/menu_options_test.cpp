@@ -59,23 +59,25 @@ TEST(MenuOptions, CheckMarksFollowTheBitsAndTheOriginalsOptionIsOnWhileItsBitIsC
 TEST(PictureSets, OptionsAndTheMainPicturesOnlyRun) {
   struct Case {
     std::uint16_t flags;
+    bool buyers;
     bool onlyMain;
-    bool colours, description, video;
+    bool colours, description, video, buyerPictures;
   };
   const Case cases[] = {
-      {0, false, true, true, true},
-      {FLAG_FIX_ORDER | FLAG_NO_ORIGINALS | 0xE000, false, true, true, true},
-      {FLAG_NO_COLOUR_ALBUMS, false, false, true, true},
-      {FLAG_NO_DESCRIPTION, false, true, false, true},
-      {FLAG_NO_MAIN_VIDEO, false, true, true, false},
-      {0, true, false, false, false},
+      {0, false, false, true, true, true, false},
+      {FLAG_FIX_ORDER | FLAG_NO_ORIGINALS | 0xE000, false, false, true, true, true, false},
+      {FLAG_NO_COLOUR_ALBUMS, false, false, false, true, true, false},
+      {FLAG_NO_DESCRIPTION, false, false, true, false, true, false},
+      {FLAG_NO_MAIN_VIDEO, true, false, true, true, false, true},
+      {0, true, true, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    const PictureSets sets = PictureSetsOf(c.flags, c.onlyMain);
+    const PictureSets sets = PictureSetsOf(c.flags, c.buyers, c.onlyMain);
     EXPECT_EQ(sets.colourAlbums, c.colours);
     EXPECT_EQ(sets.description, c.description);
     EXPECT_EQ(sets.mainVideo, c.video);
+    EXPECT_EQ(sets.buyerPictures, c.buyerPictures);
   }
 }
 

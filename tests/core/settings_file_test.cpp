@@ -23,9 +23,11 @@ using test::WriteBytes;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 19872;
-// Where the fields added after the first 19808 bytes sit: a mark, then the page gap and the wall wait.
-constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812;
-// Fields 3 to 5 are held for options of other builds; 6 to 9 are the main window's place.
+// Where the fields added after the first 19808 bytes sit: a mark, then the page gap, the wall
+// wait, the most pages of a list and the buyers' pictures; field 5 is held for an option to come;
+// 6 to 9 are the main window's place.
+constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812, kMaxPagesAt = 19814,
+                      kBuyerPicturesAt = 19816, kHeldAt = 19818;
 constexpr std::size_t kWindowXAt = 19820, kWindowYAt = 19822, kWindowWidthAt = 19824, kWindowHeightAt = 19826;
 constexpr std::uint16_t kAddedMark = 9;
 
@@ -95,7 +97,9 @@ TEST_F(SettingsFileTest, FirstRunWritesDefaults) {
   EXPECT_EQ(U16At(disk, kAddedMarkAt), kAddedMark);
   EXPECT_EQ(U16At(disk, kPageGapAt), 2);
   EXPECT_EQ(U16At(disk, kWallWaitAt), 300);
-  for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt}) PutU16At(rest, at, 0);
+  EXPECT_EQ(U16At(disk, kMaxPagesAt), 5);
+  EXPECT_EQ(U16At(disk, kBuyerPicturesAt), 0);
+  for (const std::size_t at : {kAddedMarkAt, kPageGapAt, kWallWaitAt, kMaxPagesAt}) PutU16At(rest, at, 0);
   EXPECT_EQ(rest, std::string(kFileSize, '\0'));
 
   const DownloadLimits jdDown = store.DownloadLimitsOf(16);
@@ -166,11 +170,13 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
     PutU16At(image, TimeoutAt(slot), static_cast<std::uint16_t>(10 + slot * 1000));
   }
   PutU16At(image, SaveFlagsAt(16), 0xFE41);
-  // The added room holds valid values of its fields, the held ones zero, and nothing after them.
+  // The added room holds valid values of its fields, the held one zero, and nothing after them.
   std::fill(image.begin() + kAddedMarkAt, image.begin() + kFileSize, '\0');
   PutU16At(image, kAddedMarkAt, kAddedMark);
   PutU16At(image, kPageGapAt, 7);
   PutU16At(image, kWallWaitAt, 900);
+  PutU16At(image, kMaxPagesAt, 12);
+  PutU16At(image, kBuyerPicturesAt, 1);
   PutU16At(image, kWindowXAt, 0xFB00);  // -1280: a screen left of the first
   PutU16At(image, kWindowYAt, 20);
   PutU16At(image, kWindowWidthAt, 1200);
@@ -188,8 +194,8 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
   EXPECT_EQ(place.height, 800);
 }
 
-// The window's place follows the pace in the added room: a file that holds fewer fields has none
-// recorded, and the fields held for other builds' options are written as zero, whatever was there.
+// The window's place follows the other added fields: a file that holds fewer fields has none
+// recorded, and the field held for an option to come is written as zero, whatever was there.
 TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
   for (const std::uint16_t mark : {std::uint16_t{2}, std::uint16_t{8}, kAddedMark}) {
     SCOPED_TRACE(mark);
@@ -199,7 +205,7 @@ TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
       PutU16At(image, TimeoutAt(slot), 30);
     }
     PutU16At(image, kAddedMarkAt, mark);
-    for (std::size_t held = kWallWaitAt + 2; held < kWindowXAt; held += 2) PutU16At(image, held, 0x7777);
+    PutU16At(image, kHeldAt, 0x7777);
     PutU16At(image, kWindowXAt, 40);
     PutU16At(image, kWindowYAt, 30);
     PutU16At(image, kWindowWidthAt, 900);
@@ -211,25 +217,30 @@ TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
     EXPECT_EQ(place.width, held ? 900 : 0);
     EXPECT_EQ(place.height, held ? 640 : 0);
     EXPECT_EQ(place.x, held ? 40 : 0);
-    for (std::size_t at = kWallWaitAt + 2; at < kWindowXAt; at += 2) EXPECT_EQ(U16At(disk, at), 0) << at;
+    EXPECT_EQ(U16At(disk, kHeldAt), 0);
     EXPECT_EQ(U16At(disk, kWindowWidthAt), held ? 900 : 0);
   }
 }
 
-// The pace of page reads lives in the room after the old layout: a file of an earlier build (none
-// there) gets the defaults, values out of range are repaired, and what is set is written back.
-TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
+// The pace of page reads, the most pages of a list and the buyers' pictures live in the room after
+// the old layout: fields a file does not hold by its mark (an earlier build's) get the defaults,
+// values out of range are repaired, and what is set is written back under the mark of every field.
+TEST_F(SettingsFileTest, TheAddedFieldsLiveBehindTheOldLayout) {
   struct Case {
     std::string name;
     std::size_t size;
-    std::uint16_t mark, gap, wait, wantGap, wantWait;
+    std::uint16_t mark, gap, wait, pages, buyers;
+    std::uint16_t wantGap, wantWait, wantPages;
+    bool wantBuyers;
   };
   const std::vector<Case> cases = {
-      {"a file of an earlier build", 19808, 0, 0, 0, 2, 300},
-      {"a mark for the gap only", kFileSize, 1, 0, 77, 0, 300},
-      {"both fields", kFileSize, 2, 9, 45, 9, 45},
-      {"out of range", kFileSize, 2, 61, 0, 60, 300},
-      {"too long a wait", kFileSize, 2, 60, 4000, 60, 3600},
+      {"a file of an earlier build", 19808, 0, 0, 0, 0, 0, 2, 300, 5, false},
+      {"a mark for the gap only", kFileSize, 1, 0, 77, 9, 1, 0, 300, 5, false},
+      {"the pace only: pages and buyers' pictures are not read", kFileSize, 2, 9, 45, 20, 1, 9, 45, 5, false},
+      {"every field", kFileSize, 4, 9, 45, 20, 1, 9, 45, 20, true},
+      {"buyers' pictures off", kFileSize, 4, 9, 45, 1, 0, 9, 45, 1, false},
+      {"out of range", kFileSize, 4, 61, 0, 0, 7, 60, 300, 5, true},
+      {"too long a wait, too many pages", kFileSize, 4, 60, 4000, 51, 0, 60, 3600, 50, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,17 +253,25 @@ TEST_F(SettingsFileTest, ThePaceOfPageReadsIsAddedBehindTheOldLayout) {
       PutU16At(image, kAddedMarkAt, c.mark);
       PutU16At(image, kPageGapAt, c.gap);
       PutU16At(image, kWallWaitAt, c.wait);
+      PutU16At(image, kMaxPagesAt, c.pages);
+      PutU16At(image, kBuyerPicturesAt, c.buyers);
     }
     WriteBytes(File(), image);
     const std::string disk = Load();
     ASSERT_EQ(disk.size(), kFileSize);
-    EXPECT_EQ(store.Copy().pace.pageGapSec, c.wantGap);
-    EXPECT_EQ(store.Copy().pace.wallWaitSec, c.wantWait);
+    const Settings read = store.Copy();
+    EXPECT_EQ(read.pace.pageGapSec, c.wantGap);
+    EXPECT_EQ(read.pace.wallWaitSec, c.wantWait);
+    EXPECT_EQ(read.maxPages, c.wantPages);
+    EXPECT_EQ(read.buyerPictures, c.wantBuyers);
     EXPECT_EQ(U16At(disk, kAddedMarkAt), kAddedMark);
     EXPECT_EQ(U16At(disk, kPageGapAt), c.wantGap);
     EXPECT_EQ(U16At(disk, kWallWaitAt), c.wantWait);
-    // The old layout is untouched.
+    EXPECT_EQ(U16At(disk, kMaxPagesAt), c.wantPages);
+    EXPECT_EQ(U16At(disk, kBuyerPicturesAt), c.wantBuyers ? 1 : 0);
+    // The old layout is untouched, and the room after the fields stays for later ones.
     EXPECT_TRUE(disk.substr(0, 19808) == image.substr(0, 19808));
+    EXPECT_EQ(disk.substr(kBuyerPicturesAt + 2), std::string(kFileSize - kBuyerPicturesAt - 2, '\0'));
   }
 }
 

@@ -300,6 +300,9 @@ TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
     std::u16string reason;  // empty: saved
   };
   const std::u16string noFolder = FromUtf8((dir / "gone" / "x.jpg").string());
+  // A folder that holds a file stands where the picture should go: the final rename fails.
+  fs::create_directories(dir / "held.jpg");
+  std::ofstream(dir / "held.jpg" / "inside.txt") << "kept";
   const std::vector<Case> cases = {
       {"/ok", u"0.jpg", u""},
       {"/too-big", u"1.jpg", u"图片大于大小上限"},
@@ -308,6 +311,7 @@ TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
       {"/closed", u"4.jpg", u"服务器拒绝连接"},
       {"/gone", u"5.jpg", u"服务器回答 HTTP 404"},
       {"/page", u"6.jpg", u"不是图片"},
+      {"/ok", u"held.jpg", u"写入文件失败21"},  // EISDIR
   };
   album = {};
   album.folder = FromUtf8(dir.string() + "/");
@@ -319,8 +323,10 @@ TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
 
   RunPool();
 
-  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"0.jpg"}));
+  // No temporary file is left beside them either, the one the failed rename left included.
+  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"0.jpg", "held.jpg"}));
   EXPECT_EQ(ReadFile(dir / "0.jpg"), whole);
+  EXPECT_EQ(NamesIn(dir / "held.jpg"), (std::set<std::string>{"inside.txt"}));
   std::map<std::u16string, std::uint32_t> counts;
   for (const auto& [reason, count] : context.failedPictures.Counts()) counts[reason] = count;
   std::map<std::u16string, std::uint32_t> expected;
@@ -328,7 +334,7 @@ TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
     if (!c.reason.empty()) ++expected[c.reason];
   }
   EXPECT_EQ(counts, expected);
-  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载7/7......");
+  EXPECT_EQ(window.TextsOf("SetProgressLine").back(), u"已下载8/8......");
 }
 
 // The first address of an entry with a fallback must give a whole picture; anything else (refused,

@@ -147,6 +147,37 @@ TEST_F(MenuCommandsTest, OpeningThePopupShowsJdsSlotAndGraysTheOptionsOfOtherSit
   EXPECT_TRUE(Action("downloadSettingsAction")->isEnabled());
 }
 
+// "下载买家晒图" is off on a first run; it flips the field of its own in soft.dat (the fifth u16
+// of the room after the old layout) and its check mark follows the settings.
+TEST_F(MenuCommandsTest, TheBuyersPicturesOptionFlipsItsFieldAndIsSaved) {
+  const auto onDisk = [&] {
+    const std::string bytes = ReadFile(harness.ProgramFolder() / "soft.dat");
+    return static_cast<unsigned char>(bytes.at(19816)) | static_cast<unsigned char>(bytes.at(19817)) << 8;
+  };
+  QMenu* settings = Popup("menuSettings");
+  ASSERT_NE(settings, nullptr);
+  QAction* buyers = Action("buyerPicturesAction");
+  ASSERT_NE(buyers, nullptr);
+  EXPECT_EQ(buyers->text(), QStringLiteral("下载买家晒图"));
+  EXPECT_TRUE(buyers->isCheckable());
+  OpenAndClose(settings);
+  EXPECT_FALSE(buyers->isChecked());
+  const std::uint16_t flags = Flags();
+
+  buyers->trigger();
+  EXPECT_TRUE(harness.Context().state.settings.BuyerPictures());
+  EXPECT_EQ(onDisk(), 1);
+  EXPECT_EQ(Flags(), flags);  // no option bit moved
+  OpenAndClose(settings);
+  EXPECT_TRUE(buyers->isChecked());
+
+  buyers->trigger();
+  EXPECT_FALSE(harness.Context().state.settings.BuyerPictures());
+  EXPECT_EQ(onDisk(), 0);
+  OpenAndClose(settings);
+  EXPECT_FALSE(buyers->isChecked());
+}
+
 // The popups find an item's command by the command it carries: two items with one command would
 // share their check marks, and one of the two commands could not be chosen.
 TEST_F(MenuCommandsTest, EveryItemHasANameAndACommandOfItsOwn) {

@@ -71,6 +71,7 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_EQ(In<QLineEdit>(dialog, "maxSizeEdit")->text(), QStringLiteral("2048"));
     EXPECT_EQ(In<QLineEdit>(dialog, "pageGapEdit")->text(), QStringLiteral("2"));
     EXPECT_EQ(In<QLineEdit>(dialog, "wallWaitEdit")->text(), QStringLiteral("300"));
+    EXPECT_EQ(In<QLineEdit>(dialog, "maxPagesEdit")->text(), QStringLiteral("5"));
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
@@ -80,6 +81,7 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_TRUE(labels.contains(QStringLiteral("超时(S, >=10)：")));
     EXPECT_TRUE(labels.contains(QStringLiteral("页面间隔(秒, 0~60)：")));
     EXPECT_TRUE(labels.contains(QStringLiteral("被限制后等待(秒)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("最多页数(1~50)：")));
     dialog->close();  // the close box cancels
   });
 }
@@ -90,10 +92,12 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
     const char* timeout;
     const char* pageGap = "2";
     const char* wallWait = "300";
+    const char* maxPages = "5";
   };
   const Case cases[] = {{"0", "30"},         {"16", "30"},           {"5", "9"}, {"五", "30"},
                         {"5", "30", "61"},   {"5", "30", "-1"},      {"5", "30", "2", "0"},
-                        {"5", "30", "2", "3601"}};
+                        {"5", "30", "2", "3601"}, {"5", "30", "2", "300", "0"}, {"5", "30", "2", "300", "51"},
+                        {"5", "30", "2", "300", "页"}};
   const std::string before = SettingsFile();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
@@ -104,6 +108,7 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
       In<QLineEdit>(dialog, "minSizeEdit")->setText(QStringLiteral("1"));
       In<QLineEdit>(dialog, "pageGapEdit")->setText(QString::fromUtf8(c.pageGap));
       In<QLineEdit>(dialog, "wallWaitEdit")->setText(QString::fromUtf8(c.wallWait));
+      In<QLineEdit>(dialog, "maxPagesEdit")->setText(QString::fromUtf8(c.maxPages));
       In<QPushButton>(dialog, "okButton")->click();
       EXPECT_TRUE(dialog->isVisible());
       QTest::keyClick(dialog, Qt::Key_Escape);  // gives up: nothing changes
@@ -124,6 +129,7 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
     In<QLineEdit>(dialog, "maxSizeEdit")->setText(QStringLiteral(" 300 "));
     In<QLineEdit>(dialog, "pageGapEdit")->setText(QStringLiteral("0"));
     In<QLineEdit>(dialog, "wallWaitEdit")->setText(QStringLiteral("600"));
+    In<QLineEdit>(dialog, "maxPagesEdit")->setText(QStringLiteral("50"));
     QTest::keyClick(In<QLineEdit>(dialog, "maxSizeEdit"), Qt::Key_Return);  // Enter is "确 定"
   });
   const std::string saved = SettingsFile();
@@ -135,6 +141,8 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
   // The pace, in the room after the old layout: a gap of 0 (no pace) and ten minutes' wait.
   EXPECT_EQ(U16At(saved, 19810), 0);
   EXPECT_EQ(U16At(saved, 19812), 600);
+  EXPECT_EQ(U16At(saved, 19814), 50);  // 最多页数
+  EXPECT_EQ(harness.Context().state.settings.MaxPages(), 50);
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
 
