@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/page_facts.h"
 #include "fuzz_fields.h"
 #include "sheet/picture_header.h"
 #include "sheet/picture_measure.h"
-#include "sheet/product_facts.h"
 #include "text/code_page.h"
 
 using namespace velkado;

@@ -10,9 +10,9 @@
 
 #include "core/album_list.h"
 #include "core/kept_pages.h"
+#include "core/last_job_sheet.h"
 #include "core/settings_store.h"
-#include "sheet/last_job_sheet.h"
-#include "sheet/sheet_choice.h"
+#include "core/sheet_choice.h"
 
 namespace velkado {
 

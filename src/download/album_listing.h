@@ -4,7 +4,7 @@
 // from its document.
 #include <string>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 #include "download/picture_collector.h"
 
 namespace velkado {

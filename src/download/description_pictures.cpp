@@ -5,11 +5,11 @@
 
 #include "analysis/description_document.h"
 #include "analysis/web_address.h"
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
-#include "download/picture_collector.h"
 #include "download/interface_fetch.h"
+#include "download/picture_collector.h"
 #include "text/text_helpers.h"
 
 namespace velkado {

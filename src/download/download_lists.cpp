@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "download/album_pictures.h"
-#include "download/picture_address.h"
+#include "core/album_pictures.h"
+#include "core/picture_address.h"
 #include "text/code_page.h"
 
 namespace velkado {

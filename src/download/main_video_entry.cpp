@@ -4,11 +4,11 @@
 
 #include "analysis/main_video.h"
 #include "analysis/web_address.h"
-#include "download/album_pictures.h"
-#include "download/picture_collector.h"
+#include "core/album_pictures.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "download/interface_fetch.h"
+#include "download/picture_collector.h"
 
 namespace velkado {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "core/album_pictures.h"
 #include "download/picture_file.h"
 #include "platform/file_read.h"
 #include "text/code_page.h"

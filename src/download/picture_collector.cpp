@@ -4,11 +4,11 @@
 
 #include <utility>
 
+#include "core/picture_address.h"
 #include "core/site_index.h"
 #include "core/window_ops.h"
 #include "download/download_history.h"
 #include "download/download_lists.h"
-#include "download/picture_address.h"
 #include "download/picture_file.h"
 #include "text/code_page.h"
 #include "text/text_helpers.h"

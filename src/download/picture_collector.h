@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/album_pictures.h"
 #include "core/album_record.h"
 #include "core/settings.h"
-#include "download/album_pictures.h"
 #include "download/naming.h"
 #include "download/unfinished_album.h"
 

@@ -4,10 +4,11 @@
 #include <system_error>
 #include <utility>
 
-#include "download/picture_address.h"
+#include "core/album_pictures.h"
+#include "core/picture_address.h"
+#include "core/video_file.h"
 #include "download/picture_checks.h"
 #include "download/picture_reply.h"
-#include "download/video_file.h"
 #include "net/http_client.h"
 #include "net/http_request.h"
 #include "net/http_response.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 #include "download/picture_file.h"
 
 namespace velkado {

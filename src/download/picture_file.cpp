@@ -20,11 +20,6 @@ constexpr char16_t kPartEnd[] = u".part";
 
 }  // namespace
 
-std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName) {
-  if (!fileName.empty() && fileName[0] == u'/') return fileName;
-  return albumFolder + fileName;
-}
-
 std::u16string PartPath(const std::u16string& finalPath, std::size_t index) {
   const std::size_t slash = finalPath.rfind(u'/');
   const std::size_t start = slash == std::u16string::npos ? 0 : slash + 1;

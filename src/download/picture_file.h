@@ -9,8 +9,6 @@
 
 namespace velkado {
 
-// Where picture `fileName` is saved: an absolute name as it is, else under the album folder.
-std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName);
 
 // ".NAME.part" beside `finalPath` (".主图_3.jpg.part"). A NAME too long for the 255-byte limit
 // of one name component is cut and carries the picture's `index`, so cut names stay apart.

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/album_pictures.h"
 #include "core/failure_tally.h"
-#include "download/album_pictures.h"
 #include "download/picture_fetch.h"
 
 namespace velkado {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 
 namespace velkado {
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "analysis/colour_variants.h"
-#include "download/picture_address.h"
-#include "download/picture_file.h"
-#include "download/video_file.h"
+#include "core/picture_address.h"
+#include "core/video_file.h"
 #include "sheet/picture_measure.h"
 
 namespace velkado {

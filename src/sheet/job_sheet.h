@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 #include "sheet/sheet_records.h"
 #include "sheet/thumbnail_spool.h"
 

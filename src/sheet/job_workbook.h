@@ -2,7 +2,7 @@
 // The end of a download job: its workbook written from what it recorded.
 #include <string>
 
-#include "sheet/sheet_choice.h"
+#include "core/sheet_choice.h"
 
 namespace velkado {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/album_record.h"
-#include "sheet/product_facts.h"
+#include "core/product_facts.h"
 
 namespace velkado {
 

@@ -1,6 +1,7 @@
 #include "sheet/workbook_writer.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,11 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
                   ThumbnailSpool& thumbnails, const std::u16string& folder) {
   const std::vector<std::u16string> names = {u"商品编号", u"相册", u"序号", u"缩略图", u"文件",
                                              u"宽", u"高", u"大小(KB)", u"来源地址", u"状态"};
+  // The writer places a picture by the heights of the rows it covers when it packs the workbook,
+  // by which time the rows written have left its memory: it counts them at the default height. A
+  // row of a small picture's height as the default keeps each picture within its row.
+  worksheet_set_default_row(sheet, kPictureRowPoints, LXW_FALSE);
+  worksheet_set_row(sheet, 0, kLinePoints, nullptr);
   ColumnWidths widths(names.size());
   Headers(sheet, formats, names, widths);
   Cells cells(sheet, formats);
@@ -169,7 +175,7 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
         const SheetPicture& picture = album.pictures[i];
         const std::string thumbnail = thumbnails.PathOf(picture.thumbnail);
         // Rows are written in order (constant memory): the height goes first.
-        if (!thumbnail.empty()) worksheet_set_row(sheet, row, kPictureRowPoints, nullptr);
+        if (thumbnail.empty()) worksheet_set_row(sheet, row, kLinePoints, nullptr);
         const std::u16string word = AlbumWord(album, picture);
         const std::size_t slash = picture.file.rfind(u'/');
         const std::u16string fileName = slash == std::u16string::npos ? picture.file : picture.file.substr(slash + 1);
@@ -218,6 +224,21 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
   worksheet_autofilter(sheet, 0, 0, row - 1, static_cast<lxw_col_t>(names.size() - 1));
 }
 
+// The packer opens a deflate stream for every part of the zip (40,000 small pictures in a large
+// job); each takes a few hundred kilobytes of heap and gives them back, and the C library returns
+// them to the system at once only to take them again for the next part, a page fault per page.
+// While a workbook is written, freed heap stays with the process; afterwards it goes back.
+class FreedHeapKept {
+ public:
+  FreedHeapKept() { mallopt(M_TRIM_THRESHOLD, 64 << 20); }
+  ~FreedHeapKept() {
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);  // the library's own default
+    malloc_trim(0);
+  }
+  FreedHeapKept(const FreedHeapKept&) = delete;
+  FreedHeapKept& operator=(const FreedHeapKept&) = delete;
+};
+
 // The file's bytes on disk before it takes its name, so that a crash leaves a whole workbook or none.
 bool SyncFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -253,6 +274,7 @@ bool WriteProductWorkbook(const std::vector<SheetProduct>& products, ThumbnailSp
   const std::string temp = ToUtf8(folder + u"." + name + u".part");
   const std::string final = ToUtf8(path);
 
+  const FreedHeapKept heapKept;
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
   options.use_zip64 = LXW_TRUE;        // a job of many pictures may pass a plain zip's 65,535 entries

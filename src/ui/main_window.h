@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/album_pictures.h"
 #include "core/menu_command.h"
-#include "download/album_pictures.h"
 #include "service/startup_exchange.h"
 #include "ui/album_grid.h"
 #include "ui/splash_screen.h"

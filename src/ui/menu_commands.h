@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 
 #include "core/menu_command.h"
 

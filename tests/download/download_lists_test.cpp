@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "download/album_pictures.h"
+#include "core/album_pictures.h"
 #include "core/temp_folder.h"
 #include "text/code_page.h"
 

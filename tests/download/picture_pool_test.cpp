@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/picture_address.h"
 #include "core/run_context.h"
-#include "download/picture_address.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
 #include "support/file_bytes.h"

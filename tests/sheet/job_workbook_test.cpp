@@ -45,7 +45,7 @@ struct ShopPicture {
   int width, height;
 };
 constexpr ShopPicture kPictures[] = {{"picture1.jpg", 16, 16}, {"picture2.png", 4, 3}, {"picture4.jpg", 24, 16},
-                                     {"picture5.png", 5, 4}, {"picture3.gif", 4, 4}};
+                                     {"picture5.png", 5, 4}, {"picture3.gif", 4, 4}, {"picture15.png", 120, 100}};
 
 class JobWorkbookTest : public ::testing::Test {
  protected:
@@ -199,6 +199,11 @@ TEST_F(JobWorkbookTest, AListOfThreeProductsGivesOneRowEachAndOneRowPerPictureWi
   std::sort(withPicture.begin(), withPicture.end());
   EXPECT_EQ(drawn, withPicture);
   EXPECT_EQ(withPicture.size(), 13u);
+  // Each thumbnail ends in the cell it starts in, the tall ones among them: one reaching into the rows below is drawn
+  // stretched over them, over the next row's thumbnail.
+  EXPECT_EQ(pictures->pictureEndCells, pictures->pictureCells);
+  EXPECT_TRUE(std::any_of(withPicture.begin(), withPicture.end(),
+                          [&](const std::string& cell) { return pictures->At("G" + cell.substr(1)) == "100"; }));
   EXPECT_GE(book->mediaFiles, 1u);
   EXPECT_LE(book->mediaFiles, std::size(kPictures));  // the same small picture is stored once
 }

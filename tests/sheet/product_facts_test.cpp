@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "sheet/product_facts.h"
+#include "analysis/page_facts.h"
 #include "support/file_bytes.h"
 #include "text/code_page.h"
 

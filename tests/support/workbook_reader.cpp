@@ -125,9 +125,13 @@ SheetContent ReadSheet(const std::map<std::string, std::string>& zip, const std:
     // In the drawing's order; a picture is an anchor (of two cells or one) that holds a "pic".
     for (const pugi::xml_node& anchor : anchors.document_element().children()) {
       if (!std::string_view(anchor.name()).ends_with("CellAnchor") || !Find(anchor, "pic")) continue;
+      const auto cell = [](const pugi::xml_node& corner) {
+        return ColumnName(Find(corner, "col").text().as_uint()) + std::to_string(Find(corner, "row").text().as_uint() + 1);
+      };
       const pugi::xml_node from = Find(anchor, "from");
-      sheet.pictureCells.push_back(ColumnName(Find(from, "col").text().as_uint()) +
-                                   std::to_string(Find(from, "row").text().as_uint() + 1));
+      const pugi::xml_node to = Find(anchor, "to");
+      sheet.pictureCells.push_back(cell(from));
+      sheet.pictureEndCells.push_back(to ? cell(to) : cell(from));
     }
   }
   return sheet;

@@ -17,6 +17,10 @@ struct SheetContent {
   std::string frozenTopLeft;                 // the pane's top left cell ("A2"), empty when none
   std::string filter;                        // the autofilter's range ("A1:N4"), empty when none
   std::vector<std::string> pictureCells;     // the top left cell of each picture drawn on it
+  // The bottom right cell of each picture, in the same order: a spreadsheet program stretches a
+  // picture anchored by two cells over every row between them. The top left cell for a picture
+  // anchored by one cell.
+  std::vector<std::string> pictureEndCells;
   std::map<std::string, double> columnWidths;  // "A" → width, for columns given one
   std::string printOrientation;               // "landscape", "portrait" or empty (the program's choice)
   int printPagesWide = -1;                    // pages the printout fits in across; -1: not fitted

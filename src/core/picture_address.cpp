@@ -1,4 +1,4 @@
-#include "download/picture_address.h"
+#include "core/picture_address.h"
 
 namespace velkado {
 

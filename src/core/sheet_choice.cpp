@@ -1,4 +1,4 @@
-#include "sheet/sheet_choice.h"
+#include "core/sheet_choice.h"
 
 #include "core/settings.h"
 

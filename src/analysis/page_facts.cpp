@@ -1,4 +1,4 @@
-#include "sheet/product_facts.h"
+#include "analysis/page_facts.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/kept_pages.h"
-
 namespace velkado {
 
 struct ProductFacts {
@@ -17,8 +15,5 @@ struct ProductFacts {
   std::u16string variants;
   std::vector<std::u16string> attributes;  // the page's "名称：值" lines
 };
-
-// The facts of the product on `page` (its desktop or its phone page).
-ProductFacts ReadProductFacts(const KeptPage& page);
 
 }  // namespace velkado

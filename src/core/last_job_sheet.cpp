@@ -1,4 +1,4 @@
-#include "sheet/last_job_sheet.h"
+#include "core/last_job_sheet.h"
 
 #include <utility>
 

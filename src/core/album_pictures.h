@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/album_record.h"
-#include "sheet/product_facts.h"
+#include "core/product_facts.h"
 
 namespace velkado {
 
@@ -39,5 +39,8 @@ struct AlbumPictures {
   std::u16string problem;  // why the listing came short (page, gallery, document, video), or empty
   std::optional<ProductFacts> product;  // what a product's own page says of it, for the workbook
 };
+
+// Where picture `fileName` is saved: an absolute name as it is, else under the album folder.
+std::u16string PicturePath(const std::u16string& albumFolder, const std::u16string& fileName);
 
 }  // namespace velkado
