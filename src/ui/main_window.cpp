@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 
 #include "analysis/typed_address.h"
 #include "core/album_list.h"
+#include "core/album_progress.h"
 #include "core/logic_threads.h"
 #include "core/quit_question.h"
 #include "core/window_ops.h"
@@ -120,7 +122,9 @@ void MainWindow::BuildControls() {
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
                                              [this](const QString& list) { addressBox_->SetText(list); },
-                                             [this] { RetryUnreadProducts(); },
+                                             [this](const std::vector<std::u16string>& addresses) {
+                                               RetryProducts(addresses);
+                                             },
                                              [this](std::vector<JobAlbum> albums, const QString& file) {
                                                ExportProductSheet(std::move(albums), file);
                                              });
@@ -221,6 +225,9 @@ QLayout* MainWindow::BuildStatusArea() {
   retryUnreadButton_ = Named(new QPushButton(QStringLiteral("重试未完成的商品")), "retryUnreadButton");
   retryUnreadButton_->setToolTip(QStringLiteral("登录或完成验证后，重新读取因京东要求登录/验证而未读取的商品"));
   retryUnreadButton_->hide();
+  retryFailedButton_ = Named(new QPushButton(QStringLiteral("重试失败的商品")), "retryFailedButton");
+  retryFailedButton_->setToolTip(QStringLiteral("重新读取列表中读取失败的商品（右键点击相册列表可复制它们的网址）"));
+  retryFailedButton_->hide();
 
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
@@ -229,6 +236,7 @@ QLayout* MainWindow::BuildStatusArea() {
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(statusLine_);
   statusRow->addWidget(openSheetButton_);
+  statusRow->addWidget(retryFailedButton_);
   statusRow->addStretch(1);
   statusArea->addLayout(statusRow, 0, 0);
   statusArea->addWidget(progressLine_, 1, 0);
@@ -245,6 +253,12 @@ QLayout* MainWindow::BuildStatusArea() {
 void MainWindow::ConnectControls() {
   connect(getAlbumsButton_, &QPushButton::clicked, this, &MainWindow::OnGetAlbums);
   connect(retryUnreadButton_, &QPushButton::clicked, this, &MainWindow::RetryUnreadProducts);
+  connect(retryFailedButton_, &QPushButton::clicked, this, [this] { OnMenuCommand(MenuCommand::RetryFailed); });
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+    std::unique_ptr<QMenu> menu(MakeAlbumContextMenu());
+    menu->exec(grid_->viewport()->mapToGlobal(place));
+  });
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
@@ -562,6 +576,7 @@ void MainWindow::BeginRetrievalUi() {
   progressLine_->clear();
   startupNotice_->hide();
   retryUnreadButton_->hide();
+  retryFailedButton_->hide();
 }
 
 void MainWindow::EndRetrievalUi() {
@@ -575,6 +590,9 @@ void MainWindow::EndRetrievalUi() {
   filterLink_->setEnabled(!albumGrid_.PreviewMode());
   // The retrieval has written its list of unread products before it ends its look.
   retryUnreadButton_->setVisible(!context_.state.unreadProducts.empty());
+  // Products left behind a wall have their own button; this one is for the others.
+  retryFailedButton_->setVisible(FailedProductAddresses(context_.state.albumList).size() >
+                                 context_.state.unreadProducts.size());
 }
 
 void MainWindow::BeginDownloadUi() {
@@ -583,7 +601,8 @@ void MainWindow::BeginDownloadUi() {
   openSheetButton_->hide();
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_,
+                                                          retryFailedButton_}) {
     control->setEnabled(false);
   }
 }
@@ -592,7 +611,8 @@ void MainWindow::EndDownloadUi() {
   downloadingFolder_.clear();
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_,
+                                                          retryFailedButton_}) {
     control->setEnabled(true);
   }
   statusLine_->setText(Q(kJobDone));
@@ -637,12 +657,28 @@ bool MainWindow::PassWall(const QString& address) {
   return true;
 }
 
-void MainWindow::RetryUnreadProducts() {
-  const std::vector<std::u16string>& unread = context_.state.unreadProducts;
-  if (unread.empty()) return;
+void MainWindow::RetryUnreadProducts() { RetryProducts(context_.state.unreadProducts); }
+
+QMenu* MainWindow::MakeAlbumContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("albumContextMenu"));
+  const std::pair<MenuCommand, const char16_t*> commands[] = {
+      {MenuCommand::CopyFailedAddresses, u"复制失败的网址"}, {MenuCommand::RetryFailed, u"重试失败的商品"}};
+  for (const auto& [command, text] : commands) {
+    QAction* action = menu->addAction(Q(text));
+    action->setData(QVariant::fromValue(command));
+    connect(action, &QAction::triggered, this, [this, command = command] { OnMenuCommand(command); });
+  }
+  // Usable as in the menu bar: the same rule greys them.
+  commands_->OnPopup(menu);
+  return menu;
+}
+
+void MainWindow::RetryProducts(const std::vector<std::u16string>& addresses) {
+  if (addresses.empty() || WorkRuns()) return;
   std::u16string list;
   // One line, as an imported list shows: the address box has one.
-  for (const std::u16string& address : unread) list += (list.empty() ? u"" : u" ") + address;
+  for (const std::u16string& address : addresses) list += (list.empty() ? u"" : u" ") + address;
   addressBox_->SetText(Q(list));
   OnGetAlbums();
 }
