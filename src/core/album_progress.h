@@ -24,6 +24,8 @@ struct AlbumProgress {
   AlbumStage stage = AlbumStage::NotInJob;
   std::int32_t pictures = -1;  // how many pictures the album has; -1 until they are listed
   std::int32_t saved = 0;      // how many of them are whole on disk once the album ended
+
+  bool operator==(const AlbumProgress&) const = default;
 };
 
 // A row that stands for a product of a list that was not read (not one done before).
