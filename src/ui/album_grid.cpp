@@ -81,6 +81,11 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
       count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     ShowRowProgress(row, album);
+    if (std::find(keptSelection_.begin(), keptSelection_.end(), index) != keptSelection_.end()) {
+      for (int column = 0; column < kListColumns; ++column) {
+        if (QTableWidgetItem* cell = grid_.item(row, column)) cell->setSelected(true);
+      }
+    }
     return;
   }
   const GridCell cell = PreviewCell(index, previewColumns_);
@@ -97,6 +102,9 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
   }
   grid_.SetCellText(cell.row, cell.column, Q(PreviewCellText(index, album.name)));
   grid_.SetCellData(cell.row, cell.column, index);
+  if (std::find(keptSelection_.begin(), keptSelection_.end(), index) != keptSelection_.end()) {
+    if (QTableWidgetItem* shown = grid_.item(cell.row, cell.column)) shown->setSelected(true);
+  }
 }
 
 void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
@@ -131,6 +139,7 @@ void AlbumGrid::ShowRowProgress(int row, const AlbumRecord& album) {
   grid_.SetCellText(row, kCountColumn, Q(AlbumCountText(album, progress)));
   grid_.SetCellText(row, kStageColumn, Q(AlbumStageText(album, progress)));
   if (!IsFailedRow(album, progress)) return;
+  grid_.resizeRowToContents(row);  // the reason wraps rather than being cut
   // The whole reason, wherever the pointer rests on the row: the remark column shows only its start.
   const QTableWidgetItem* remark = grid_.item(row, kRemarkColumn);
   const QString reason = remark ? remark->text() : QString();

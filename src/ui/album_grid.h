@@ -35,7 +35,10 @@ class AlbumGrid {
     thumbImageList_.clear();
     notes_.clear();
     progress_.clear();
+    keptSelection_.clear();
   }
+  // The grid is drawn anew in another mode: these albums come back selected as their rows arrive.
+  void KeepSelection(const std::vector<std::int32_t>& albums) { keptSelection_ = albums; }
   // Album `index` came short in a download: its list row's "备注" says why from now on.
   void SetAlbumNote(std::int32_t index, const std::u16string& text);
   // How far the download has come with album `index`: its list row's "数量" and "状态" follow,
@@ -71,6 +74,7 @@ class AlbumGrid {
   std::vector<QPixmap> thumbImageList_;
   std::map<std::int32_t, std::u16string> notes_;  // by album index
   std::map<std::int32_t, AlbumProgress> progress_;  // by album index
+  std::vector<std::int32_t> keptSelection_;
   std::uint64_t generation_ = 0;
 };
 

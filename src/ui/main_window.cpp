@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@
 #include "analysis/typed_address.h"
 #include "core/album_list.h"
 #include "core/album_progress.h"
+#include "core/selection_count.h"
 #include "core/logic_threads.h"
 #include "core/quit_question.h"
 #include "core/window_ops.h"
@@ -192,13 +195,23 @@ void MainWindow::BuildAlbumGroup() {
   grid_->setMinimumSize(560, 200);
   selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
   previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
+  selectionCount_ = Named(new QLabel(Q(SelectionCountText(0, 0))), "selectionCount");
   searchLink_ = Link(QStringLiteral("查找"), "searchLink");
   filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
   exportLink_ = Link(QStringLiteral("导出"), "exportLink");
 
+  // Beside the rows it is about, not in the status line that the tally fills.
+  retryFailedButton_ = Named(new QPushButton(QStringLiteral("重试失败的商品")), "retryFailedButton");
+  retryFailedButton_->setToolTip(QStringLiteral("重新读取列表中读取失败的商品（右键点击相册列表可复制它们的网址）"));
+  retryFailedButton_->hide();
+
   auto* gridTools = new QHBoxLayout;
   gridTools->addWidget(selectAllBox_);
   gridTools->addWidget(previewBox_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(selectionCount_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(retryFailedButton_);
   gridTools->addStretch(1);
   gridTools->addWidget(searchLink_);
   gridTools->addSpacing(12);
@@ -225,10 +238,6 @@ QLayout* MainWindow::BuildStatusArea() {
   retryUnreadButton_ = Named(new QPushButton(QStringLiteral("重试未完成的商品")), "retryUnreadButton");
   retryUnreadButton_->setToolTip(QStringLiteral("登录或完成验证后，重新读取因京东要求登录/验证而未读取的商品"));
   retryUnreadButton_->hide();
-  retryFailedButton_ = Named(new QPushButton(QStringLiteral("重试失败的商品")), "retryFailedButton");
-  retryFailedButton_->setToolTip(QStringLiteral("重新读取列表中读取失败的商品（右键点击相册列表可复制它们的网址）"));
-  retryFailedButton_->hide();
-
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
   openSheetButton_ = Named(new QPushButton(QStringLiteral("打开")), "openSheetButton");
@@ -236,7 +245,6 @@ QLayout* MainWindow::BuildStatusArea() {
   auto* statusRow = new QHBoxLayout;
   statusRow->addWidget(statusLine_);
   statusRow->addWidget(openSheetButton_);
-  statusRow->addWidget(retryFailedButton_);
   statusRow->addStretch(1);
   statusArea->addLayout(statusRow, 0, 0);
   statusArea->addWidget(progressLine_, 1, 0);
@@ -264,6 +272,9 @@ void MainWindow::ConnectControls() {
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
   connect(openSheetButton_, &QPushButton::clicked, this, &MainWindow::OnOpenSheet);
   connect(selectAllBox_, &QCheckBox::clicked, this, &MainWindow::OnSelectAll);
+  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::ShowSelection);
+  connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowSelection);
+  connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowSelection);
   connect(previewBox_, &QCheckBox::clicked, this, &MainWindow::OnPreviewToggled);
   connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
   // Typing, pasting and a pick from the drop-down all change the edit text.
@@ -445,11 +456,27 @@ void MainWindow::TakeSaveFolder(const std::u16string& folder) {
   if (RecordSaveFolder(context_.state.settings, folder)) saveFolderBox_->AddSuggestion(Q(folder));
 }
 
-void MainWindow::OnSelectAll(bool checked) {
-  if (checked) {
-    grid_->SelectAllCells();
-  } else {
+void MainWindow::OnSelectAll() {
+  // The box shows the selection, not a state of its own: a click chooses every album unless every
+  // one is chosen already.
+  const auto chosen = static_cast<std::int32_t>(albumGrid_.ChosenAlbums().size());
+  if (SelectAllStateOf(chosen, AlbumCount(context_.state.albumList)) == SelectAllState::All) {
     grid_->ClearCellSelection();
+  } else {
+    grid_->SelectAllCells();
+  }
+  ShowSelection();
+}
+
+void MainWindow::ShowSelection() {
+  const auto chosen = static_cast<std::int32_t>(albumGrid_.ChosenAlbums().size());
+  const std::int32_t total = AlbumCount(context_.state.albumList);
+  selectionCount_->setText(Q(SelectionCountText(chosen, total)));
+  const QSignalBlocker quiet(selectAllBox_);
+  switch (SelectAllStateOf(chosen, total)) {
+    case SelectAllState::None: selectAllBox_->setCheckState(Qt::Unchecked); break;
+    case SelectAllState::Some: selectAllBox_->setCheckState(Qt::PartiallyChecked); break;
+    case SelectAllState::All: selectAllBox_->setCheckState(Qt::Checked); break;
   }
 }
 
@@ -467,6 +494,8 @@ void MainWindow::OnPreviewToggled(bool checked) {
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = PreviewState::Running;
+  // The albums chosen stay chosen in the other view.
+  albumGrid_.KeepSelection(albumGrid_.ChosenAlbums());
   albumGrid_.SetPreviewMode(checked);
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);

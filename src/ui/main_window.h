@@ -157,7 +157,9 @@ class MainWindow : public QDialog {
   void OnChooseFolder();
   void OnOpenFolder();
   void OnOpenSheet();
-  void OnSelectAll(bool checked);
+  void OnSelectAll();
+  // "已选N/M" and the "全选" box as the selection now is.
+  void ShowSelection();
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
   void OnAddressChanged(const QString& text);
@@ -184,6 +186,7 @@ class MainWindow : public QDialog {
   AlbumTable* grid_ = nullptr;
   QCheckBox* selectAllBox_ = nullptr;
   QCheckBox* previewBox_ = nullptr;
+  QLabel* selectionCount_ = nullptr;
   QLabel* searchLink_ = nullptr;
   QLabel* filterLink_ = nullptr;
   QLabel* exportLink_ = nullptr;

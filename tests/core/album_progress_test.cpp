@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/album_list.h"
+#include "core/selection_count.h"
 
 namespace velkado {
 namespace {
@@ -95,6 +96,24 @@ TEST(AlbumProgress, FailedProductsAreNamedAndListedByTheirAddresses) {
   EXPECT_EQ(FailedProductName(longAddress, u"100012043978"), u"商品 100012043978");
   EXPECT_EQ(FailedProductName(longAddress, u""), longAddress);
   EXPECT_EQ(FailedProductName(u" http://item.jd.com/1.html ", u"1"), u"http://item.jd.com/1.html");
+}
+
+TEST(SelectionCount, TheCounterAndTheSelectAllBoxFollowTheChosenAlbums) {
+  struct Case {
+    std::int32_t chosen, total;
+    std::u16string text;
+    SelectAllState state;
+  };
+  const Case cases[] = {
+      {0, 0, u"已选0/0", SelectAllState::None},
+      {0, 60, u"已选0/60", SelectAllState::None},
+      {12, 60, u"已选12/60", SelectAllState::Some},
+      {60, 60, u"已选60/60", SelectAllState::All},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SelectionCountText(c.chosen, c.total), c.text);
+    EXPECT_EQ(SelectAllStateOf(c.chosen, c.total), c.state);
+  }
 }
 
 }  // namespace
