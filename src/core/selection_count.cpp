@@ -13,4 +13,8 @@ SelectAllState SelectAllStateOf(std::int32_t chosen, std::int32_t total) {
   return chosen >= total ? SelectAllState::All : SelectAllState::Some;
 }
 
+std::u16string FilterCountText(std::int32_t shown, std::int32_t total) {
+  return u"筛选：显示" + NumberText(shown) + u"/" + NumberText(total) + u"个";
+}
+
 }  // namespace velkado

@@ -196,6 +196,8 @@ void MainWindow::BuildAlbumGroup() {
   selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
   previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
   selectionCount_ = Named(new QLabel(Q(SelectionCountText(0, 0))), "selectionCount");
+  filterState_ = Named(new QLabel, "filterState");
+  filterState_->hide();
   searchLink_ = Link(QStringLiteral("查找"), "searchLink");
   filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
   exportLink_ = Link(QStringLiteral("导出"), "exportLink");
@@ -213,6 +215,8 @@ void MainWindow::BuildAlbumGroup() {
   gridTools->addSpacing(12);
   gridTools->addWidget(retryFailedButton_);
   gridTools->addStretch(1);
+  gridTools->addWidget(filterState_);
+  gridTools->addSpacing(12);
   gridTools->addWidget(searchLink_);
   gridTools->addSpacing(12);
   gridTools->addWidget(filterLink_);
@@ -286,7 +290,8 @@ void MainWindow::ConnectControls() {
                                             *selectAllBox_);
   connect(grid_, &AlbumTable::Resized, this, [this] { albumGrid_.FitPreviewColumns(); });
   connect(searchLink_, &QLabel::linkActivated, this, [this] { links_->OnSearchLink(); });
-  connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
+  connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
+  connect(filterState_, &QLabel::linkActivated, this, &MainWindow::ShowAllAlbums);
   connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
   connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(MenuCommand::Manual); });
@@ -468,6 +473,23 @@ void MainWindow::OnSelectAll() {
   ShowSelection();
 }
 
+void MainWindow::OnFilterLink() {
+  links_->OnFilterLink();
+  // The filter draws its rows before it returns.
+  const std::int32_t total = AlbumCount(context_.state.albumList);
+  const int shown = grid_->rowCount();
+  filterState_->setVisible(!albumGrid_.PreviewMode() && shown < total);
+  filterState_->setText(Q(FilterCountText(shown, total)) + QStringLiteral("　<a href=\"#\">显示全部</a>"));
+}
+
+void MainWindow::ShowAllAlbums() {
+  filterState_->hide();
+  if (albumGrid_.PreviewMode() || setup_.bridge.previewState != PreviewState::Idle) return;
+  albumGrid_.KeepSelection(albumGrid_.ChosenAlbums());
+  albumGrid_.SetupGrid();
+  setup_.bridge.RefreshAlbumRows(albumGrid_.Generation());
+}
+
 void MainWindow::ShowSelection() {
   const auto chosen = static_cast<std::int32_t>(albumGrid_.ChosenAlbums().size());
   const std::int32_t total = AlbumCount(context_.state.albumList);
@@ -494,6 +516,7 @@ void MainWindow::OnPreviewToggled(bool checked) {
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = PreviewState::Running;
+  filterState_->hide();  // the other view draws every album
   // The albums chosen stay chosen in the other view.
   albumGrid_.KeepSelection(albumGrid_.ChosenAlbums());
   albumGrid_.SetPreviewMode(checked);
@@ -654,6 +677,7 @@ void MainWindow::ClearAlbumRows() {
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
   albumGrid_.ClearThumbnails();
+  filterState_->hide();
 }
 
 void MainWindow::SelectAllAlbums() { grid_->SelectAllCells(); }

@@ -160,6 +160,9 @@ class MainWindow : public QDialog {
   void OnSelectAll();
   // "已选N/M" and the "全选" box as the selection now is.
   void ShowSelection();
+  // After "筛选": how many albums it kept; "显示全部" draws every album again.
+  void OnFilterLink();
+  void ShowAllAlbums();
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
   void OnAddressChanged(const QString& text);
@@ -187,6 +190,7 @@ class MainWindow : public QDialog {
   QCheckBox* selectAllBox_ = nullptr;
   QCheckBox* previewBox_ = nullptr;
   QLabel* selectionCount_ = nullptr;
+  QLabel* filterState_ = nullptr;  // after a filter that left albums out: how many it shows, and the way back
   QLabel* searchLink_ = nullptr;
   QLabel* filterLink_ = nullptr;
   QLabel* exportLink_ = nullptr;

@@ -114,6 +114,7 @@ TEST(SelectionCount, TheCounterAndTheSelectAllBoxFollowTheChosenAlbums) {
     EXPECT_EQ(SelectionCountText(c.chosen, c.total), c.text);
     EXPECT_EQ(SelectAllStateOf(c.chosen, c.total), c.state);
   }
+  EXPECT_EQ(FilterCountText(2, 60), u"筛选：显示2/60个");
 }
 
 }  // namespace
