@@ -45,7 +45,7 @@ public:
   // it before it closes during a download.
   virtual void ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) = 0;
   // Shows every album row selected, before the automatic download takes them all; the "全选" box
-  // is left as it is.
+  // and the selection counter follow the selection.
   virtual void SelectAllAlbums() = 0;
 
   virtual void SetAlbumListCaption(const std::u16string& text) = 0;
