@@ -12,6 +12,7 @@
 #include "analysis/product_read_ahead.h"
 #include "analysis/web_address.h"
 #include "core/album_list.h"
+#include "core/album_progress.h"
 #include "core/product_record.h"
 #include "core/run_context.h"
 #include "core/site_index.h"
@@ -30,11 +31,11 @@ void ListFailedProduct(RunContext& context, const std::u16string& address, const
   AppState& state = context.state;
   if (!state.ready) return;
   AlbumRecord record;
-  record.name = address;  // AddAlbum cleans it
   record.pageUrl = address;
   record.pictureCount = 0;
   record.remark = reason;
   record.productNumber = SkuOfProductAddress(address);
+  record.name = FailedProductName(address, record.productNumber);
   record.doneBefore = doneBefore;
   const std::int32_t count = AddAlbum(state.albumList, record);
   context.Window().AddAlbumRow(count - 1);

@@ -9,6 +9,7 @@
 #include "analysis/web_address.h"
 #include "core/album_feed.h"
 #include "core/album_list.h"
+#include "core/album_progress.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
 #include "core/window_ops.h"
@@ -49,7 +50,8 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
 
   window.RefreshGrid();
   const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
-  window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
+  // The caption counts every row shown, a failed product's too.
+  window.SetAlbumListCaption(AlbumListCaption(CountAlbumRows(state.albumList)));
   const ProductTally& tally = state.products;
   window.SetStatusLine(ProductTallyText(tally));
 
@@ -121,7 +123,7 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
 
   window.RefreshGrid();
   const std::int32_t count = AlbumCount(state.albumList);
-  window.SetAlbumListCaption(u"相册列表(共" + NumberText(count) + u"个)");
+  window.SetAlbumListCaption(AlbumListCaption(CountAlbumRows(state.albumList)));
   window.SetStatusLine(u"获取相册列表完成，共" + NumberText(count) + u"个");
   // Without it an unreachable page and a page without a product would look the same.
   if (!outcome.readFailure.empty()) window.ShowReadFailure(outcome.readFailure);

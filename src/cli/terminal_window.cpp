@@ -88,6 +88,9 @@ void TerminalWindow::RefreshGrid() {}
 
 void TerminalWindow::ShowDownloadingAlbum(const std::u16string&) {}
 
+// The terminal says how each album went in its own lines and the closing tally.
+void TerminalWindow::ShowAlbumProgress(std::int32_t, const AlbumProgress&) {}
+
 void TerminalWindow::SetAlbumNote(std::int32_t index, const std::u16string& text) {
   // Under the album's own line as it was listed, so a long list still tells which album it was.
   const std::u16string name = AlbumAt(context_.state.albumList, index).name;

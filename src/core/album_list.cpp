@@ -22,7 +22,9 @@ std::int32_t AddAlbum(AlbumList& list, const AlbumRecord& record) {
   // An allocation failure throws here and ends the program; there is no "内存分配失败" path to take.
   auto added = std::make_unique<AlbumRecord>(record);
   added->thumbIndex = -1;
-  CleanFileName(added->name, true);
+  // A product that was not read names no folder: its row keeps the address as typed, so that a
+  // person finds it.
+  if (added->remark.empty()) CleanFileName(added->name, true);
   // The name as the grid shows it is the name the album folder and its history get, in every
   // front end; cut before the duplicate check so that two cut names stay apart.
   CutShownName(added->name);

@@ -45,6 +45,10 @@ enum class MenuCommand {
   // read every product again, whatever the save folder's record says (a check mark, for one run).
   RetryUnread,
   ReadDoneAgain,
+  // A list's products that could not be read (walled ones too): their addresses to the clipboard,
+  // or read again.
+  CopyFailedAddresses,
+  RetryFailed,
   ExportProductSheet,  // the product workbook of the albums in the grid, on demand
   // "<辅助功能>"
   FileProcessing,

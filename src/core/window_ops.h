@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/album_progress.h"
+
 namespace velkado {
 
 class WindowOps {
@@ -33,6 +35,8 @@ public:
   // Album `index` came short in a download: why it has no pictures, or how many of them failed and
   // why. The grid shows it in the album's "备注" until the list is emptied.
   virtual void SetAlbumNote(std::int32_t index, const std::u16string& text) = 0;
+  // How far the download has come with album `index`: the grid shows its count and state.
+  virtual void ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) = 0;
   // The download now fetches the pictures of the album in `folder`: the window's "打开" opens it
   // until the download ends.
   virtual void ShowDownloadingAlbum(const std::u16string& folder) = 0;
@@ -41,7 +45,7 @@ public:
   // it before it closes during a download.
   virtual void ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) = 0;
   // Shows every album row selected, before the automatic download takes them all; the "全选" box
-  // is left as it is.
+  // and the selection counter follow the selection.
   virtual void SelectAllAlbums() = 0;
 
   virtual void SetAlbumListCaption(const std::u16string& text) = 0;

@@ -12,6 +12,7 @@
 #include "core/album_feed.h"
 #include "core/album_list.h"
 #include "core/album_pictures.h"
+#include "core/album_progress.h"
 #include "core/picture_address.h"
 #include "core/product_record.h"
 #include "core/run_context.h"
@@ -75,6 +76,13 @@ std::vector<std::u16string> FinishAlbum(PoolAlbum& album, std::uint16_t flags, W
   const std::u16string note = AlbumNote(listed.problem, album.failures);
   if (!note.empty()) window.SetAlbumNote(album.albumIndex, note);
   return names;
+}
+
+// What a row shows of an album whose listing counted `pictures` (those there from before among
+// them) and whose download ended with `saved` of them whole on disk.
+AlbumProgress EndedAlbum(std::size_t pictures, std::size_t saved, bool whole) {
+  return {whole ? AlbumStage::Done : AlbumStage::Failed, static_cast<std::int32_t>(pictures),
+          static_cast<std::int32_t>(saved)};
 }
 
 // Whether `album` needs its page read at download time: a product album whose page no retrieval
@@ -163,6 +171,10 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       context.savedPictures += static_cast<std::uint32_t>(album->saved) - kept;
       context.skippedPictures += kept;
       const std::vector<std::u16string> names = FinishAlbum(*album, flags, window);
+      const std::size_t before = album->pictures.skipped;
+      window.ShowAlbumProgress(album->albumIndex,
+                               EndedAlbum(album->Count() + before, album->saved + before,
+                                          album->AllSaved() && album->pictures.problem.empty()));
       if (sheet) sheet->Finished(album->albumIndex, album->savedAt, album->reasonAt, names);
       if (album->AllSaved() && album->pictures.problem.empty()) {
         end.completed[album->albumIndex] = static_cast<std::int32_t>(album->saved);
@@ -187,6 +199,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
         if (sheet) sheet->AddAlbum(chosen.back());
         readAhead.push_back(NeedsPageRead(state, chosen.back()));
         if (readAhead.back()) pages.Add(chosen.back().record.pageUrl);
+        if (chosen.back().record.remark.empty()) window.ShowAlbumProgress(index, {AlbumStage::Waiting});
       }
       showProgress(i);
     }
@@ -202,6 +215,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
       if (read.end != ProductReadEnd::Product) {
         window.SetStatusLine(read.reason);
         window.SetAlbumNote(album.index, read.reason);
+        window.ShowAlbumProgress(album.index, EndedAlbum(0, 0, false));
         if (sheet) sheet->PageUnread(album.index, read.reason);
         continue;
       }
@@ -216,9 +230,14 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     context.skippedPictures += static_cast<std::uint32_t>(listed.skipped);
     // An album that came to nothing says why in its row, not only in a passing status line.
     if (listed.pictures.empty() && !listed.problem.empty()) window.SetAlbumNote(album.index, listed.problem);
+    const std::size_t listedCount = listed.pictures.size() + listed.skipped;
+    if (listed.pictures.empty() && !listed.problem.empty()) {
+      window.ShowAlbumProgress(album.index, EndedAlbum(listedCount, listed.skipped, false));
+    }
     // Nothing new to fetch, and nothing wrong: every picture is there from before.
     if (listed.pictures.empty() && listed.problem.empty() && !stopAsked()) {
       end.completed[album.index] = static_cast<std::int32_t>(listed.skipped);
+      window.ShowAlbumProgress(album.index, EndedAlbum(listedCount, listed.skipped, true));
     }
     if (listed.pictures.empty() || stopAsked()) continue;
     end.queued += static_cast<std::uint32_t>(listed.pictures.size());
@@ -226,6 +245,8 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     if (flags & FLAG_THUNDER_ONLY) {
       // A long Chinese album name must still fit the file system's 255-byte name limit.
       WriteThunderList(listed, listed.folder + FitNameBytes(album.record.name, u".lst") + u".lst");
+      // Nothing was fetched: the row keeps the count, with no state.
+      window.ShowAlbumProgress(album.index, {AlbumStage::NotInJob, static_cast<std::int32_t>(listedCount)});
       continue;
     }
     window.SetProgressLine(kBatchBegins);
@@ -238,6 +259,7 @@ JobEnd DownloadAlbums(RunContext& context, const std::u16string& root, AlbumFeed
     }
     // "打开" opens the album whose pictures are being fetched.
     window.ShowDownloadingAlbum(listed.folder);
+    window.ShowAlbumProgress(album.index, {AlbumStage::Downloading, static_cast<std::int32_t>(listedCount)});
     auto queued = std::make_shared<PoolAlbum>();
     queued->albumIndex = album.index;
     queued->pictures = std::move(listed);

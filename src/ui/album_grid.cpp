@@ -1,5 +1,7 @@
 #include "ui/album_grid.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -12,9 +14,13 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The name (column 1) takes what the others leave.
-constexpr int kListWidths[kListColumns] = {50, 400, 60, 220, 0, 0};
+constexpr int kListWidths[kListColumns] = {50, 400, 60, 220, 56, 0};
 constexpr int kNameColumn = 1;
+constexpr int kCountColumn = 2;   // "数量"
 constexpr int kRemarkColumn = 3;  // "备注"
+constexpr int kStageColumn = 4;   // "状态"
+// Soft enough that black text and the selection's colour stay readable on it.
+const QColor kFailedRowColour(255, 222, 222);
 constexpr int kPreviewCellWidth = kThumbWidth + 2 * AlbumTable::kCellMargin;
 
 }  // namespace
@@ -31,7 +37,7 @@ void AlbumGrid::SetupGrid() {
     grid_.SetCounts(true, 0, kListColumns);
     grid_.SetListMode(true);
     grid_.SetHeaderTexts({QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("数量"),
-                          QStringLiteral("备注"), QString(), QString()});
+                          QStringLiteral("备注"), QStringLiteral("状态"), QString()});
     for (int column = 0; column < kListColumns; ++column) {
       grid_.setColumnWidth(column, kListWidths[column]);
       grid_.setColumnHidden(column, kListWidths[column] == 0);
@@ -71,7 +77,15 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
     for (int column = 0; column < kListColumns; ++column) grid_.SetCellText(row, column, Q(texts[column]));
     ShowRemarkWhole(row);
     grid_.SetCellData(row, 0, index);
-    if (QTableWidgetItem* count = grid_.item(row, 2)) count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (QTableWidgetItem* count = grid_.item(row, kCountColumn)) {
+      count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ShowRowProgress(row, album);
+    if (std::find(keptSelection_.begin(), keptSelection_.end(), index) != keptSelection_.end()) {
+      for (int column = 0; column < kListColumns; ++column) {
+        if (QTableWidgetItem* cell = grid_.item(row, column)) cell->setSelected(true);
+      }
+    }
     return;
   }
   const GridCell cell = PreviewCell(index, previewColumns_);
@@ -88,6 +102,9 @@ void AlbumGrid::AddAlbumRow(std::int32_t index, std::uint64_t generation, const 
   }
   grid_.SetCellText(cell.row, cell.column, Q(PreviewCellText(index, album.name)));
   grid_.SetCellData(cell.row, cell.column, index);
+  if (std::find(keptSelection_.begin(), keptSelection_.end(), index) != keptSelection_.end()) {
+    if (QTableWidgetItem* shown = grid_.item(cell.row, cell.column)) shown->setSelected(true);
+  }
 }
 
 void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
@@ -97,7 +114,40 @@ void AlbumGrid::SetAlbumNote(std::int32_t index, const std::u16string& text) {
     if (grid_.CellData(row, 0) != index) continue;
     grid_.SetCellText(row, kRemarkColumn, Q(text));
     ShowRemarkWhole(row);
+    ShowRowProgress(row, AlbumAt(albums_, index));
     grid_.resizeRowToContents(row);  // the reason wraps, as a failed product's does
+  }
+}
+
+void AlbumGrid::ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) {
+  if (index < 0 || index >= AlbumCount(albums_)) return;
+  progress_[index] = progress;
+  if (previewMode_) return;
+  const AlbumRecord& album = AlbumAt(albums_, index);
+  for (int row = 0; row < grid_.rowCount(); ++row) {
+    if (grid_.CellData(row, 0) == index) ShowRowProgress(row, album);
+  }
+}
+
+AlbumProgress AlbumGrid::ProgressOf(std::int32_t index) const {
+  const auto found = progress_.find(index);
+  return found == progress_.end() ? AlbumProgress{} : found->second;
+}
+
+void AlbumGrid::ShowRowProgress(int row, const AlbumRecord& album) {
+  const AlbumProgress progress = ProgressOf(grid_.CellData(row, 0));
+  grid_.SetCellText(row, kCountColumn, Q(AlbumCountText(album, progress)));
+  grid_.SetCellText(row, kStageColumn, Q(AlbumStageText(album, progress)));
+  if (!IsFailedRow(album, progress)) return;
+  grid_.resizeRowToContents(row);  // the reason wraps rather than being cut
+  // The whole reason, wherever the pointer rests on the row: the remark column shows only its start.
+  const QTableWidgetItem* remark = grid_.item(row, kRemarkColumn);
+  const QString reason = remark ? remark->text() : QString();
+  for (int column = 0; column < kListColumns; ++column) {
+    QTableWidgetItem* cell = grid_.item(row, column);
+    if (!cell) continue;
+    cell->setBackground(kFailedRowColour);
+    if (!reason.isEmpty()) cell->setToolTip(reason);
   }
 }
 

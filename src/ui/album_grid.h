@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/album_list.h"
+#include "core/album_progress.h"
 
 namespace velkado::ui {
 
@@ -33,9 +34,17 @@ class AlbumGrid {
   void ClearThumbnails() {
     thumbImageList_.clear();
     notes_.clear();
+    progress_.clear();
+    keptSelection_.clear();
   }
+  // The grid is drawn anew in another mode: these albums come back selected as their rows arrive.
+  void KeepSelection(const std::vector<std::int32_t>& albums) { keptSelection_ = albums; }
   // Album `index` came short in a download: its list row's "备注" says why from now on.
   void SetAlbumNote(std::int32_t index, const std::u16string& text);
+  // How far the download has come with album `index`: its list row's "数量" and "状态" follow,
+  // and a failed album's row is coloured.
+  void ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress);
+  AlbumProgress ProgressOf(std::int32_t index) const;
 
   // What showing album `index` needs first: its cover address when a preview cell would have no
   // thumbnail yet; empty otherwise. Cuts a long name in the album record.
@@ -53,6 +62,8 @@ class AlbumGrid {
 
  private:
   void ShowRemarkWhole(int row);
+  // Column 2 and 4 of `row`, and its colour and tooltip when it failed.
+  void ShowRowProgress(int row, const AlbumRecord& album);
   int ColumnsFitting() const;
 
   AlbumTable& grid_;
@@ -62,6 +73,8 @@ class AlbumGrid {
   std::u16string filterText_;
   std::vector<QPixmap> thumbImageList_;
   std::map<std::int32_t, std::u16string> notes_;  // by album index
+  std::map<std::int32_t, AlbumProgress> progress_;  // by album index
+  std::vector<std::int32_t> keptSelection_;
   std::uint64_t generation_ = 0;
 };
 

@@ -36,6 +36,20 @@ class CellDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem inner = option;
     inner.rect = option.rect.adjusted(kExtraMargin, 0, -kExtraMargin, 0);
+    const QVariant own = index.data(Qt::BackgroundRole);
+    if (own.canConvert<QBrush>() && own.value<QBrush>().style() != Qt::NoBrush) {
+      // A cell with a colour of its own (a failed row) keeps it when selected, under a light
+      // tint of the selection colour, so that selecting every row hides no failure.
+      painter->fillRect(option.rect, own.value<QBrush>());
+      inner.state &= ~QStyle::State_Selected;
+      QStyledItemDelegate::paint(painter, inner, index);
+      if (option.state & QStyle::State_Selected) {
+        QColor tint = option.palette.color(QPalette::Highlight);
+        tint.setAlpha(60);
+        painter->fillRect(option.rect, tint);
+      }
+      return;
+    }
     // The selection colour fills the whole cell, margins included.
     if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
     QStyledItemDelegate::paint(painter, inner, index);

@@ -10,11 +10,14 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -26,11 +29,13 @@
 
 #include "analysis/typed_address.h"
 #include "core/album_list.h"
+#include "core/album_progress.h"
 #include "core/last_job_sheet.h"
 #include "core/logic_threads.h"
 #include "core/quit_question.h"
 #include "core/run_context.h"
 #include "core/save_folder.h"
+#include "core/selection_count.h"
 #include "core/settings_history.h"
 #include "core/site_index.h"
 #include "core/window_inputs.h"
@@ -120,7 +125,9 @@ void MainWindow::BuildControls() {
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
                                              [this](const QString& list) { addressBox_->SetText(list); },
-                                             [this] { RetryUnreadProducts(); },
+                                             [this](const std::vector<std::u16string>& addresses) {
+                                               RetryProducts(addresses);
+                                             },
                                              [this](std::vector<JobAlbum> albums, const QString& file) {
                                                ExportProductSheet(std::move(albums), file);
                                              });
@@ -188,14 +195,28 @@ void MainWindow::BuildAlbumGroup() {
   grid_->setMinimumSize(560, 200);
   selectAllBox_ = Named(new QCheckBox(QStringLiteral("全选")), "selectAllBox");
   previewBox_ = Named(new QCheckBox(QStringLiteral("预览图")), "previewBox");
+  selectionCount_ = Named(new QLabel(Q(SelectionCountText(0, 0))), "selectionCount");
+  filterState_ = Named(new QLabel, "filterState");
+  filterState_->hide();
   searchLink_ = Link(QStringLiteral("查找"), "searchLink");
   filterLink_ = Link(QStringLiteral("筛选"), "filterLink");
   exportLink_ = Link(QStringLiteral("导出"), "exportLink");
 
+  // Beside the rows it is about, not in the status line that the tally fills.
+  retryFailedButton_ = Named(new QPushButton(QStringLiteral("重试失败的商品")), "retryFailedButton");
+  retryFailedButton_->setToolTip(QStringLiteral("重新读取列表中读取失败的商品（右键点击相册列表可复制它们的网址）"));
+  retryFailedButton_->hide();
+
   auto* gridTools = new QHBoxLayout;
   gridTools->addWidget(selectAllBox_);
   gridTools->addWidget(previewBox_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(selectionCount_);
+  gridTools->addSpacing(12);
+  gridTools->addWidget(retryFailedButton_);
   gridTools->addStretch(1);
+  gridTools->addWidget(filterState_);
+  gridTools->addSpacing(12);
   gridTools->addWidget(searchLink_);
   gridTools->addSpacing(12);
   gridTools->addWidget(filterLink_);
@@ -221,7 +242,6 @@ QLayout* MainWindow::BuildStatusArea() {
   retryUnreadButton_ = Named(new QPushButton(QStringLiteral("重试未完成的商品")), "retryUnreadButton");
   retryUnreadButton_->setToolTip(QStringLiteral("登录或完成验证后，重新读取因京东要求登录/验证而未读取的商品"));
   retryUnreadButton_->hide();
-
   // The start-up notice covers the two status lines until the first retrieval.
   auto* statusArea = new QGridLayout;
   openSheetButton_ = Named(new QPushButton(QStringLiteral("打开")), "openSheetButton");
@@ -245,11 +265,20 @@ QLayout* MainWindow::BuildStatusArea() {
 void MainWindow::ConnectControls() {
   connect(getAlbumsButton_, &QPushButton::clicked, this, &MainWindow::OnGetAlbums);
   connect(retryUnreadButton_, &QPushButton::clicked, this, &MainWindow::RetryUnreadProducts);
+  connect(retryFailedButton_, &QPushButton::clicked, this, [this] { OnMenuCommand(MenuCommand::RetryFailed); });
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+    std::unique_ptr<QMenu> menu(MakeAlbumContextMenu());
+    menu->exec(grid_->viewport()->mapToGlobal(place));
+  });
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
   connect(openSheetButton_, &QPushButton::clicked, this, &MainWindow::OnOpenSheet);
   connect(selectAllBox_, &QCheckBox::clicked, this, &MainWindow::OnSelectAll);
+  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::ShowSelection);
+  connect(grid_->model(), &QAbstractItemModel::rowsInserted, this, &MainWindow::ShowSelection);
+  connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this, &MainWindow::ShowSelection);
   connect(previewBox_, &QCheckBox::clicked, this, &MainWindow::OnPreviewToggled);
   connect(siteList_, &QComboBox::currentIndexChanged, this, &MainWindow::OnSiteChanged);
   // Typing, pasting and a pick from the drop-down all change the edit text.
@@ -261,7 +290,8 @@ void MainWindow::ConnectControls() {
                                             *selectAllBox_);
   connect(grid_, &AlbumTable::Resized, this, [this] { albumGrid_.FitPreviewColumns(); });
   connect(searchLink_, &QLabel::linkActivated, this, [this] { links_->OnSearchLink(); });
-  connect(filterLink_, &QLabel::linkActivated, this, [this] { links_->OnFilterLink(); });
+  connect(filterLink_, &QLabel::linkActivated, this, &MainWindow::OnFilterLink);
+  connect(filterState_, &QLabel::linkActivated, this, &MainWindow::ShowAllAlbums);
   connect(exportLink_, &QLabel::linkActivated, this, [this] { links_->OnExportLink(); });
   // There is no maker's web site to go to: the link opens the manual that ships with the program.
   connect(makerLink_, &QLabel::linkActivated, this, [this] { commands_->OnCommand(MenuCommand::Manual); });
@@ -431,11 +461,44 @@ void MainWindow::TakeSaveFolder(const std::u16string& folder) {
   if (RecordSaveFolder(context_.state.settings, folder)) saveFolderBox_->AddSuggestion(Q(folder));
 }
 
-void MainWindow::OnSelectAll(bool checked) {
-  if (checked) {
-    grid_->SelectAllCells();
-  } else {
+void MainWindow::OnSelectAll() {
+  // The box shows the selection, not a state of its own: a click chooses every album unless every
+  // one is chosen already.
+  const auto chosen = static_cast<std::int32_t>(albumGrid_.ChosenAlbums().size());
+  if (SelectAllStateOf(chosen, AlbumCount(context_.state.albumList)) == SelectAllState::All) {
     grid_->ClearCellSelection();
+  } else {
+    grid_->SelectAllCells();
+  }
+  ShowSelection();
+}
+
+void MainWindow::OnFilterLink() {
+  links_->OnFilterLink();
+  // The filter draws its rows before it returns.
+  const std::int32_t total = AlbumCount(context_.state.albumList);
+  const int shown = grid_->rowCount();
+  filterState_->setVisible(!albumGrid_.PreviewMode() && shown < total);
+  filterState_->setText(Q(FilterCountText(shown, total)) + QStringLiteral("　<a href=\"#\">显示全部</a>"));
+}
+
+void MainWindow::ShowAllAlbums() {
+  filterState_->hide();
+  if (albumGrid_.PreviewMode() || setup_.bridge.previewState != PreviewState::Idle) return;
+  albumGrid_.KeepSelection(albumGrid_.ChosenAlbums());
+  albumGrid_.SetupGrid();
+  setup_.bridge.RefreshAlbumRows(albumGrid_.Generation());
+}
+
+void MainWindow::ShowSelection() {
+  const auto chosen = static_cast<std::int32_t>(albumGrid_.ChosenAlbums().size());
+  const std::int32_t total = AlbumCount(context_.state.albumList);
+  selectionCount_->setText(Q(SelectionCountText(chosen, total)));
+  const QSignalBlocker quiet(selectAllBox_);
+  switch (SelectAllStateOf(chosen, total)) {
+    case SelectAllState::None: selectAllBox_->setCheckState(Qt::Unchecked); break;
+    case SelectAllState::Some: selectAllBox_->setCheckState(Qt::PartiallyChecked); break;
+    case SelectAllState::All: selectAllBox_->setCheckState(Qt::Checked); break;
   }
 }
 
@@ -453,6 +516,9 @@ void MainWindow::OnPreviewToggled(bool checked) {
   searchLink_->setEnabled(!checked);
   filterLink_->setEnabled(!checked);
   bridge.previewState = PreviewState::Running;
+  filterState_->hide();  // the other view draws every album
+  // The albums chosen stay chosen in the other view.
+  albumGrid_.KeepSelection(albumGrid_.ChosenAlbums());
   albumGrid_.SetPreviewMode(checked);
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
@@ -562,6 +628,7 @@ void MainWindow::BeginRetrievalUi() {
   progressLine_->clear();
   startupNotice_->hide();
   retryUnreadButton_->hide();
+  retryFailedButton_->hide();
 }
 
 void MainWindow::EndRetrievalUi() {
@@ -575,6 +642,9 @@ void MainWindow::EndRetrievalUi() {
   filterLink_->setEnabled(!albumGrid_.PreviewMode());
   // The retrieval has written its list of unread products before it ends its look.
   retryUnreadButton_->setVisible(!context_.state.unreadProducts.empty());
+  // Products left behind a wall have their own button; this one is for the others.
+  retryFailedButton_->setVisible(FailedProductAddresses(context_.state.albumList).size() >
+                                 context_.state.unreadProducts.size());
 }
 
 void MainWindow::BeginDownloadUi() {
@@ -583,7 +653,8 @@ void MainWindow::BeginDownloadUi() {
   openSheetButton_->hide();
   downloadButton_->setText(QStringLiteral("终止下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_,
+                                                          retryFailedButton_}) {
     control->setEnabled(false);
   }
 }
@@ -592,7 +663,8 @@ void MainWindow::EndDownloadUi() {
   downloadingFolder_.clear();
   downloadButton_->setText(QStringLiteral("下载"));
   for (QWidget* control : std::initializer_list<QWidget*>{siteList_, getAlbumsButton_, chooseFolderButton_,
-                                                          addressBox_, saveFolderBox_, retryUnreadButton_}) {
+                                                          addressBox_, saveFolderBox_, retryUnreadButton_,
+                                                          retryFailedButton_}) {
     control->setEnabled(true);
   }
   statusLine_->setText(Q(kJobDone));
@@ -605,6 +677,7 @@ void MainWindow::ClearAlbumRows() {
   albumGrid_.SetupGrid();
   selectAllBox_->setChecked(false);
   albumGrid_.ClearThumbnails();
+  filterState_->hide();
 }
 
 void MainWindow::SelectAllAlbums() { grid_->SelectAllCells(); }
@@ -637,12 +710,28 @@ bool MainWindow::PassWall(const QString& address) {
   return true;
 }
 
-void MainWindow::RetryUnreadProducts() {
-  const std::vector<std::u16string>& unread = context_.state.unreadProducts;
-  if (unread.empty()) return;
+void MainWindow::RetryUnreadProducts() { RetryProducts(context_.state.unreadProducts); }
+
+QMenu* MainWindow::MakeAlbumContextMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("albumContextMenu"));
+  const std::pair<MenuCommand, const char16_t*> commands[] = {
+      {MenuCommand::CopyFailedAddresses, u"复制失败的网址"}, {MenuCommand::RetryFailed, u"重试失败的商品"}};
+  for (const auto& [command, text] : commands) {
+    QAction* action = menu->addAction(Q(text));
+    action->setData(QVariant::fromValue(command));
+    connect(action, &QAction::triggered, this, [this, command = command] { OnMenuCommand(command); });
+  }
+  // Usable as in the menu bar: the same rule greys them.
+  commands_->OnPopup(menu);
+  return menu;
+}
+
+void MainWindow::RetryProducts(const std::vector<std::u16string>& addresses) {
+  if (addresses.empty() || WorkRuns()) return;
   std::u16string list;
   // One line, as an imported list shows: the address box has one.
-  for (const std::u16string& address : unread) list += (list.empty() ? u"" : u" ") + address;
+  for (const std::u16string& address : addresses) list += (list.empty() ? u"" : u" ") + address;
   addressBox_->SetText(Q(list));
   OnGetAlbums();
 }

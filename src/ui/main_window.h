@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLayout;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QUrl;
@@ -101,6 +102,11 @@ class MainWindow : public QDialog {
   bool PassWall(const QString& address);
   // "重试未完成的商品": the products a wall left unread become the address box's list, retrieved at once.
   void RetryUnreadProducts();
+  // Those products, or the failed ones ("重试失败的商品"): `addresses` become the address box's
+  // list, retrieved at once.
+  void RetryProducts(const std::vector<std::u16string>& addresses);
+  // The album list's context menu: the failed products' commands. The caller owns it.
+  QMenu* MakeAlbumContextMenu();
   // "导出商品表…" to `file`, on a logic thread: pictures are decoded and scaled for it, which
   // takes seconds for a grid of many albums. A box says how it went.
   void ExportProductSheet(std::vector<JobAlbum> albums, const QString& file);
@@ -151,7 +157,12 @@ class MainWindow : public QDialog {
   void OnChooseFolder();
   void OnOpenFolder();
   void OnOpenSheet();
-  void OnSelectAll(bool checked);
+  void OnSelectAll();
+  // "已选N/M" and the "全选" box as the selection now is.
+  void ShowSelection();
+  // After "筛选": how many albums it kept; "显示全部" draws every album again.
+  void OnFilterLink();
+  void ShowAllAlbums();
   void OnPreviewToggled(bool checked);
   void OnSiteChanged();
   void OnAddressChanged(const QString& text);
@@ -178,10 +189,13 @@ class MainWindow : public QDialog {
   AlbumTable* grid_ = nullptr;
   QCheckBox* selectAllBox_ = nullptr;
   QCheckBox* previewBox_ = nullptr;
+  QLabel* selectionCount_ = nullptr;
+  QLabel* filterState_ = nullptr;  // after a filter that left albums out: how many it shows, and the way back
   QLabel* searchLink_ = nullptr;
   QLabel* filterLink_ = nullptr;
   QLabel* exportLink_ = nullptr;
   QLabel* statusLine_ = nullptr;
+  QPushButton* retryFailedButton_ = nullptr;  // shown after a list with failed products
   QPushButton* retryUnreadButton_ = nullptr;  // shown after a list a wall left unread
   QPushButton* openSheetButton_ = nullptr;
   QString sheetFile_;

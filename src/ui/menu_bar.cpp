@@ -90,6 +90,8 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
   QMenu* transfer = AddPopup(bar, QStringLiteral("<导入/导出>"), "menuImportExport",
                              {{MenuCommand::ImportAddressList, "importAddressListAction", u"导入地址列表…"},
                               {MenuCommand::RetryUnread, "retryUnreadAction", u"重试未完成的商品"},
+                              {MenuCommand::RetryFailed, "retryFailedAction", u"重试失败的商品"},
+                              {MenuCommand::CopyFailedAddresses, "copyFailedAction", u"复制失败的网址"},
                               {MenuCommand::ReadDoneAgain, "readDoneAgainAction", u"重新下载已完成的商品"},
                               kSeparator,
                               {MenuCommand::ImportAndDownload, "importAndDownloadAction", u"导入下载文件并开始下载"},

@@ -1,6 +1,8 @@
 #include "ui/menu_commands.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
@@ -10,6 +12,7 @@
 
 #include "analysis/address_list_text.h"
 #include "analysis/typed_address.h"
+#include "core/album_progress.h"
 #include "core/app_state.h"
 #include "core/menu_options.h"
 #include "core/site_index.h"
@@ -36,7 +39,8 @@ constexpr std::size_t kJdSlot = SITE_JD;
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                            std::function<void(const QUrl&)> openLoginPage,
-                           std::function<void(const QString&)> setAddresses, std::function<void()> retryUnread,
+                           std::function<void(const QString&)> setAddresses,
+                           std::function<void(const std::vector<std::u16string>&)> retryProducts,
                            SheetExport exportSheet)
     : state_(state),
       desktop_(desktop),
@@ -46,7 +50,7 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       albumKindList_(albumKindList),
       openLoginPage_(std::move(openLoginPage)),
       setAddresses_(std::move(setAddresses)),
-      retryUnread_(std::move(retryUnread)),
+      retryProducts_(std::move(retryProducts)),
       exportSheet_(std::move(exportSheet)) {}
 
 void MenuCommands::OnCommand(MenuCommand command) {
@@ -56,7 +60,9 @@ void MenuCommands::OnCommand(MenuCommand command) {
   if (IsLoginCommand(command)) return OnLoginCommand(command);
   if (command == MenuCommand::About) return ShowAboutBox();
   if (command == MenuCommand::ImportAddressList) return OnImportAddressList();
-  if (command == MenuCommand::RetryUnread) return retryUnread_();
+  if (command == MenuCommand::RetryUnread) return retryProducts_(state_.unreadProducts);
+  if (command == MenuCommand::RetryFailed) return retryProducts_(FailedProductAddresses(state_.albumList));
+  if (command == MenuCommand::CopyFailedAddresses) return CopyFailedAddresses();
   if (command == MenuCommand::ReadDoneAgain) {
     state_.readDoneAgain = !state_.readDoneAgain;
     return;
@@ -83,10 +89,23 @@ void MenuCommands::OnPopup(QMenu* popup) {
       action->setEnabled(state_.retrievalState == RetrievalState::Idle && state_.downloadState == DownloadState::Idle &&
                          !state_.unreadProducts.empty());
     }
+    if (command == MenuCommand::RetryFailed || command == MenuCommand::CopyFailedAddresses) {
+      const bool idle = state_.retrievalState == RetrievalState::Idle;
+      const bool canRead = command == MenuCommand::CopyFailedAddresses || state_.downloadState == DownloadState::Idle;
+      action->setEnabled(idle && canRead && !FailedProductAddresses(state_.albumList).empty());
+    }
     if (!command || OptionFlag(*command) == 0) continue;
     action->setChecked(OptionChecked(*command, flags));
     action->setEnabled(OptionEnabled(*command, SITE_JD));
   }
+}
+
+void MenuCommands::CopyFailedAddresses() {
+  QString lines;
+  for (const std::u16string& address : FailedProductAddresses(state_.albumList)) {
+    lines += QString::fromStdU16String(address) + QLatin1Char('\n');
+  }
+  if (!lines.isEmpty()) QGuiApplication::clipboard()->setText(lines);
 }
 
 void MenuCommands::ShowAboutBox() {

@@ -29,12 +29,13 @@ class MenuCommands {
   // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
   // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
   // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`;
-  // "重试未完成的商品" in `retryUnread`; "导出商品表…", once its file is chosen, in `exportSheet`.
+  // "重试未完成的商品" and "重试失败的商品" in `retryProducts` with the addresses to read again;
+  // "导出商品表…", once its file is chosen, in `exportSheet`.
   using SheetExport = std::function<void(std::vector<JobAlbum> albums, const QString& file)>;
   MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses,
-               std::function<void()> retryUnread, SheetExport exportSheet);
+               std::function<void(const std::vector<std::u16string>&)> retryProducts, SheetExport exportSheet);
 
   // A command of the menu bar, also given by the maker's link.
   void OnCommand(MenuCommand command);
@@ -51,6 +52,8 @@ class MenuCommands {
   // "导入地址列表…": the products of a text file chosen become the address box's list.
   void OnImportAddressList();
   void OnExportProductSheet();
+  // "复制失败的网址": one address a line, as a list is pasted back.
+  void CopyFailedAddresses();
   void OpenHelpPage(MenuCommand command);
   // The manual, at the command's section; empty (after saying so) when it was not found.
   QUrl ManualPage(MenuCommand command);
@@ -63,7 +66,7 @@ class MenuCommands {
   const QComboBox& albumKindList_;
   const std::function<void(const QUrl&)> openLoginPage_;
   const std::function<void(const QString&)> setAddresses_;
-  const std::function<void()> retryUnread_;  // "重试未完成的商品"
+  const std::function<void(const std::vector<std::u16string>&)> retryProducts_;
   const SheetExport exportSheet_;
 };
 

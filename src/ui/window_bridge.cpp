@@ -88,6 +88,10 @@ void WindowBridge::ClearAlbumRows() {
 
 void WindowBridge::AddAlbumRow(std::int32_t index) { ShowAlbumOf(index, nullptr); }
 
+void WindowBridge::ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) {
+  WithWindow([&](MainWindow& window) { window.Grid().ShowAlbumProgress(index, progress); });
+}
+
 void WindowBridge::ShowDownloadingAlbum(const std::u16string& folder) {
   WithWindow([&](MainWindow& window) { window.ShowDownloadingAlbum(Q(folder)); });
 }

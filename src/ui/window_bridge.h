@@ -46,6 +46,7 @@ class WindowBridge : public WindowOps, public WindowLink {
   void RefreshGrid() override;
   void SetAlbumNote(std::int32_t index, const std::u16string& text) override;
   void ShowDownloadingAlbum(const std::u16string& folder) override;
+  void ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) override;
   void ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTotal) override;
   void SelectAllAlbums() override;
   void SetAlbumListCaption(const std::u16string& text) override;

@@ -17,6 +17,7 @@
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/settings.h"
+#include "core/album_progress.h"
 #include "download/job_messages.h"
 #include "download/make_dir_tree.h"
 #include "net/cookie_store.h"
@@ -355,6 +356,10 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"下载完毕，1张图片下载失败：网络错误1张");
   EXPECT_EQ(window.CallsOf("SetAlbumNote"),
             (std::vector<test::WindowCall>{{"SetAlbumNote", {u"1张图片下载失败：网络错误1张"}, {0}}}));
+  // Its row follows it: handed over, its three pictures listed, two of them saved.
+  EXPECT_EQ(window.ProgressOf(0), (std::vector<AlbumProgress>{{AlbumStage::Waiting},
+                                                              {AlbumStage::Downloading, 3},
+                                                              {AlbumStage::Failed, 3, 2}}));
 
   // Once every picture is whole the history is written, and the closing line is the plain one.
   ServePictures(3);
@@ -370,6 +375,8 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   EXPECT_FALSE(fs::exists(album / ".unfinished.kvt"));
   EXPECT_EQ(next.OpNames().back(), "EndDownloadUi");  // no closing line about failures
   EXPECT_EQ(next.CountOf("SetAlbumNote"), 0u);
+  ASSERT_FALSE(next.ProgressOf(0).empty());
+  EXPECT_EQ(next.ProgressOf(0).back(), (AlbumProgress{AlbumStage::Done, 3, 3}));
 }
 
 }  // namespace

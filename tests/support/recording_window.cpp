@@ -155,4 +155,15 @@ void RecordingWindow::ShowProductSheet(const std::u16string& path) { Record({"Sh
 
 void RecordingWindow::OpenAddress(const std::u16string& url) { Record({"OpenAddress", {url}, {}}); }
 
+void RecordingWindow::ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) {
+  std::lock_guard lock(mutex_);
+  progress_[index].push_back(progress);
+}
+
+std::vector<AlbumProgress> RecordingWindow::ProgressOf(std::int32_t index) const {
+  std::lock_guard lock(mutex_);
+  const auto found = progress_.find(index);
+  return found == progress_.end() ? std::vector<AlbumProgress>{} : found->second;
+}
+
 }  // namespace velkado::test

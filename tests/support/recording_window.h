@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -39,6 +40,9 @@ public:
   std::size_t CountOf(std::string_view op) const;
   // True once `op` has been called at least `count` times; false when `timeout` passes first.
   bool WaitForCall(std::string_view op, std::size_t count, std::chrono::milliseconds timeout) const;
+  // Every progress album `index` was shown, in order. Kept apart from Calls(): the sequences of
+  // the other reports read the same with or without them.
+  std::vector<AlbumProgress> ProgressOf(std::int32_t index) const;
 
   void BeginRetrievalUi() override;
   void EndRetrievalUi() override;
@@ -69,6 +73,7 @@ public:
   void OpenFolder(const std::u16string& path) override;
   void ShowProductSheet(const std::u16string& path) override;
   void OpenAddress(const std::u16string& url) override;
+  void ShowAlbumProgress(std::int32_t index, const AlbumProgress& progress) override;
 
 private:
   void Record(WindowCall call);
@@ -79,6 +84,7 @@ private:
   std::vector<WindowCall> calls_;
   std::function<void(const WindowCall&)> onCall_;
   std::function<bool(const std::u16string&)> passWall_;
+  std::map<std::int32_t, std::vector<AlbumProgress>> progress_;
 };
 
 }  // namespace velkado::test

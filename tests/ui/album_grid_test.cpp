@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTest>
 #include <filesystem>
@@ -90,6 +91,33 @@ TEST_F(AlbumGridTest, PlainClicksAddToTheSelectionAndSortingKeepsTheChosenAlbum)
   EXPECT_EQ(harness.Window()->Grid().ChosenAlbums().size(), 3u);
   harness.Control<QCheckBox>("selectAllBox")->click();
   EXPECT_TRUE(harness.Window()->Grid().ChosenAlbums().empty());
+}
+
+// The counter and the "全选" box always say what is chosen, and a change of view keeps it.
+TEST_F(AlbumGridTest, TheSelectionIsCountedShownInSelectAllAndKeptAcrossViews) {
+  for (const char16_t* name : {u"一", u"二", u"三", u"四"}) List(name);
+  auto* selectAll = harness.Control<QCheckBox>("selectAllBox");
+  auto* counter = harness.Control<QLabel>("selectionCount");
+  const auto shows = [&](const QString& count, Qt::CheckState state) {
+    EXPECT_EQ(counter->text(), count);
+    EXPECT_EQ(selectAll->checkState(), state);
+  };
+  shows(QStringLiteral("已选0/4"), Qt::Unchecked);
+  ClickCell(1, 1);
+  ClickCell(3, 1);
+  shows(QStringLiteral("已选2/4"), Qt::PartiallyChecked);
+
+  for (int flip = 0; flip < 2; ++flip) {
+    TogglePreview();
+    SCOPED_TRACE(PreviewBox()->isChecked() ? "preview" : "list");
+    EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{1, 3}));
+    shows(QStringLiteral("已选2/4"), Qt::PartiallyChecked);
+  }
+
+  selectAll->click();  // from partly chosen: every album
+  shows(QStringLiteral("已选4/4"), Qt::Checked);
+  selectAll->click();
+  shows(QStringLiteral("已选0/4"), Qt::Unchecked);
 }
 
 TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCovers) {

@@ -210,7 +210,21 @@ TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch)
 
   Filter(QString());  // an empty keyword shows every album
   EXPECT_EQ(Grid()->rowCount(), 4);
+  EXPECT_FALSE(harness.Control<QLabel>("filterState")->isVisible());
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+
+  // A filter that leaves albums out says how many it shows; "显示全部" brings the others back,
+  // the chosen album still chosen.
+  Filter(QStringLiteral("abc"));
+  ASSERT_EQ(Grid()->rowCount(), 2);
+  Grid()->SelectRow(1);
+  auto* state = harness.Control<QLabel>("filterState");
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_TRUE(state->text().startsWith(QStringLiteral("筛选：显示2/4个"))) << state->text().toStdString();
+  emit state->linkActivated(QStringLiteral("#"));
+  EXPECT_EQ(Grid()->rowCount(), 4);
+  EXPECT_FALSE(state->isVisible());
+  EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), std::vector<std::int32_t>{3});
 }
 
 TEST_F(SearchFilterTest, TheSiteListFollowsTheAddressAndTheAlbumKindsMakeRoom) {

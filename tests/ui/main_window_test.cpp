@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -50,6 +51,15 @@ using namespace ui;
 const std::vector<std::string> kThreePictures = {"picture1.jpg", "picture2.png", "picture3.gif"};
 
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// A row with a colour of its own in every cell shown: the mark of a failure.
+bool RowColoured(const AlbumTable& grid, int row) {
+  for (const int column : {0, 1, 2, 3, 4}) {
+    const QTableWidgetItem* cell = grid.item(row, column);
+    if (!cell || cell->background().style() == Qt::NoBrush) return false;
+  }
+  return true;
+}
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -184,7 +194,10 @@ TEST_F(MainWindowTest, AProductIsListedAndDownloadedFromTheButton) {
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->ItemText(0, 0), QStringLiteral("0001"));
   EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("测试相机"));
-  EXPECT_EQ(grid->ItemText(0, 2), QStringLiteral("未知"));
+  // Once listed and saved, the row counts the pictures and says the album is done.
+  EXPECT_EQ(grid->ItemText(0, 2), QStringLiteral("3"));
+  EXPECT_EQ(grid->ItemText(0, 4), QStringLiteral("完成"));
+  EXPECT_FALSE(RowColoured(*grid, 0));
   EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共1个)"));
   EXPECT_EQ(Text("getAlbumsButton"), QStringLiteral("获取相册"));
   EXPECT_EQ(Text("downloadButton"), QStringLiteral("下载"));
@@ -246,6 +259,13 @@ TEST_F(MainWindowTest, AFailedPictureIsSaidInItsAlbumsRemark) {
   auto* grid = Control<AlbumTable>("albumTable");
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->ItemText(0, 3), failed);
+  const auto showsFailure = [&] {
+    EXPECT_EQ(grid->ItemText(0, 2), QStringLiteral("2/3"));
+    EXPECT_EQ(grid->ItemText(0, 4), QStringLiteral("失败"));
+    EXPECT_TRUE(RowColoured(*grid, 0));
+    EXPECT_EQ(grid->item(0, 1)->toolTip(), failed);
+  };
+  showsFailure();
   EXPECT_TRUE(fs::exists(Album("测试相机") / "主图_1.jpg"));
   EXPECT_FALSE(fs::exists(Album("测试相机") / "主图_2.jpg"));
   EXPECT_FALSE(fs::exists(Album("测试相机") / "pic.kvt"));
@@ -256,6 +276,7 @@ TEST_F(MainWindowTest, AFailedPictureIsSaidInItsAlbumsRemark) {
   }
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->ItemText(0, 3), failed);
+  showsFailure();
 }
 
 // One address of a product in several colours with a description: the grid lists every album,
@@ -588,10 +609,20 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
 
     auto* grid = Control<AlbumTable>("albumTable");
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(grid->ItemText(0, 1), QStringLiteral("商品甲"));
-    EXPECT_EQ(grid->ItemText(1, 3), QStringLiteral("读取商品页面失败：服务器回答 HTTP 404 Not Found"));
-    EXPECT_EQ(grid->ItemText(2, 1), QStringLiteral("商品乙"));
-    EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共2个)"));
+    // Each row counts its pictures and says how it ended; the failed product is named by its
+    // address, coloured, and tells its whole reason where the pointer rests.
+    const QString reason = QStringLiteral("读取商品页面失败：服务器回答 HTTP 404 Not Found");
+    const QStringList rows[] = {{QStringLiteral("商品甲"), QStringLiteral("1"), QString(), QStringLiteral("完成")},
+                                {QStringLiteral("http://item.jd.com/3002.html"), QString(), reason, QStringLiteral("失败")},
+                                {QStringLiteral("商品乙"), QStringLiteral("2"), QString(), QStringLiteral("完成")}};
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ((QStringList{grid->ItemText(row, 1), grid->ItemText(row, 2), grid->ItemText(row, 3), grid->ItemText(row, 4)}),
+                rows[row]);
+      EXPECT_EQ(RowColoured(*grid, row), row == 1);
+    }
+    EXPECT_EQ(grid->item(1, 1)->toolTip(), reason);
+    EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共2个相册，1个商品失败)"));
+    EXPECT_TRUE(Control<QPushButton>("retryFailedButton")->isVisible());
     EXPECT_EQ(ReadFile(save / "京东" / "商品甲" / "主图_1.jpg"), ShopPictureBytes("picture1.jpg"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_1.jpg"), ShopPictureBytes("picture2.png"));
     EXPECT_EQ(ReadFile(save / "京东" / "商品乙" / "主图_2.jpg"), ShopPictureBytes("picture3.gif"));
@@ -606,6 +637,39 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     EXPECT_TRUE(harness.Desktop().Informed().isEmpty()) << harness.Desktop().Informed().join(u'|').toStdString();
     EXPECT_TRUE(harness.Desktop().Asked().isEmpty());
   }
+
+  // The album list's context menu copies the failed address, and reads it again once it is back.
+  std::unique_ptr<QMenu> menu(harness.Window()->MakeAlbumContextMenu());
+  QAction* copy = nullptr;
+  QAction* retry = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == QStringLiteral("复制失败的网址")) copy = action;
+    if (action->text() == QStringLiteral("重试失败的商品")) retry = action;
+  }
+  ASSERT_TRUE(copy && retry);
+  ASSERT_TRUE(copy->isEnabled() && retry->isEnabled());
+  copy->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("http://item.jd.com/3002.html\n"));
+  server.Route("http://item.jd.com/3002.html",
+               HttpReply(200, "OK", "<html><div id=\"product-intro\"><h1>" + ToGbk(u"商品丙") +
+                                        "</h1><div class=\"spec-items\"><ul><li><img src=\"http://img10.360buyimg.com/n5/"
+                                        "3002picture1.jpg\"></li></ul></div></html>",
+                         "Content-Type: text/html; charset=gbk\r\n"));
+  server.Route("http://img10.360buyimg.com/n0/3002picture1.jpg", HttpReply(200, "OK", ShopPictureBytes("picture1.jpg")));
+  retry->trigger();
+  EXPECT_EQ(Control<SuggestionComboBox>("addressBox")->Text(), QStringLiteral("http://item.jd.com/3002.html"));
+  const fs::path save = harness.Home() / "save-imported";
+  ASSERT_TRUE(WaitUntil([&] {
+    return fs::exists(save / "京东" / "商品丙" / "主图_1.jpg") && harness.Context().state.downloadState == DownloadState::Idle;
+  }));
+  auto* grid = Control<AlbumTable>("albumTable");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->ItemText(0, 4), QStringLiteral("完成"));
+  EXPECT_EQ(Control<QGroupBox>("albumGroup")->title(), QStringLiteral("相册列表(共1个)"));
+  EXPECT_FALSE(Control<QPushButton>("retryFailedButton")->isVisible());
+  // Nothing failed now: the commands are greyed.
+  menu.reset(harness.Window()->MakeAlbumContextMenu());
+  for (QAction* action : menu->actions()) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
 }
 
 TEST_F(MainWindowTest, TypingShowsMatchingStoredAddressesAsStored) {
