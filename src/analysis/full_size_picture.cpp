@@ -91,16 +91,21 @@ std::u16string_view FolderBefore(const std::u16string& path, std::size_t jfs) {
   return before.substr(0, slash + 1);
 }
 
-// Whether a picture's folder is a size form of a gallery picture: none (a bare path),
-// "/n<digits>/" or the original's "/sku/". Any other folder ("/imgzone/", "/pcpubliccms/", ...)
-// holds pictures as uploaded, with no size forms beside them: their address is the original.
-bool IsSizeFolder(std::u16string_view folder) {
+// Whether a picture is a size form of one kept under "/sku/" and "/n0/": in no folder (a bare
+// path), in "/n<digits>/" or "/sku/", or in another folder with a size prefix (buyers' pictures,
+// "/shaidan/s616x405_jfs/…"). Pictures in "/imgzone/" and "/pcpubliccms/" (shop decoration and
+// descriptions), and in any other folder without a size prefix, are stored as uploaded, with no
+// size forms beside them: their address is the original.
+bool IsSizeForm(const std::u16string& path, std::size_t jfs) {
+  const std::u16string_view folder = FolderBefore(path, jfs);
+  if (folder == u"/imgzone/" || folder == u"/pcpubliccms/") return false;
   if (folder == u"/" || folder == kOriginalSegment) return true;
-  if (folder.size() < 4 || !folder.starts_with(u"/n")) return false;
-  for (const char16_t c : folder.substr(2, folder.size() - 3)) {
-    if (c < u'0' || c > u'9') return false;
+  if (folder.size() >= 4 && folder.starts_with(u"/n")) {
+    bool digits = true;
+    for (const char16_t c : folder.substr(2, folder.size() - 3)) digits = digits && c >= u'0' && c <= u'9';
+    if (digits) return true;
   }
-  return true;
+  return !folder.empty() && folder.size() < jfs;  // a size prefix stands between folder and path
 }
 
 // An address whose scheme stands further in (another page's parameter) is no picture's own.
@@ -118,7 +123,7 @@ std::u16string OriginalPictureAddress(const std::u16string& address, const std::
   const std::u16string_view folder = FolderBefore(parts.path, jfs);
   if (folder.empty()) return parts.origin + parts.path;
   const std::u16string stored = StoredPicturePath(parts.path.substr(jfs));
-  return parts.origin + std::u16string(IsSizeFolder(folder) ? kOriginalSegment : folder) + stored;
+  return parts.origin + std::u16string(IsSizeForm(parts.path, jfs) ? kOriginalSegment : folder) + stored;
 }
 
 FullSizePicture FullSizePictureOf(const std::u16string& address, const std::u16string& scheme, bool originals) {
@@ -127,7 +132,7 @@ FullSizePicture FullSizePictureOf(const std::u16string& address, const std::u16s
   const std::size_t jfs = JfsPathAt(parts.path);
   if (jfs == std::u16string::npos) return {FullSizeAddress(parts.origin + parts.path), u""};
   // A kept folder's picture has no "/n0/" form: it is fetched as it is stored.
-  if (!IsSizeFolder(FolderBefore(parts.path, jfs))) return {OriginalPictureAddress(address, scheme), u""};
+  if (!IsSizeForm(parts.path, jfs)) return {OriginalPictureAddress(address, scheme), u""};
 
   const std::u16string stored = StoredPicturePath(parts.path.substr(jfs));
   std::u16string sized = parts.origin + kFullSizeSegment + stored;

@@ -79,6 +79,8 @@ TEST(FullSizePicture, AnyPictureAddressBecomesTheStoredOriginal) {
       {u"https://img10.360buyimg.com/pcpubliccms/jfs/t1/e.png.avif", u"https://img10.360buyimg.com/pcpubliccms/jfs/t1/e.png"},
       {u"https://img10.360buyimg.com/imgzone/s750x750_jfs/t1/f.jpg", u"https://img10.360buyimg.com/imgzone/jfs/t1/f.jpg"},
       {u"https://img20.360buyimg.com/vc/jfs/t1/g.jpg.webp", u"https://img20.360buyimg.com/vc/jfs/t1/g.jpg"},
+      // A size prefix in another folder is a size form (buyers' pictures).
+      {u"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/b.jpg", u"https://img30.360buyimg.com/sku/jfs/t1/b.jpg"},
       // No "jfs/" path, or one that begins no segment: nothing is known to cut.
       {u"https://img11.360buyimg.com/n5/g14/M07/h.jpg", u"https://img11.360buyimg.com/n5/g14/M07/h.jpg"},
       {u"https://a.com/x/abc_jfs/1.jpg!q70", u"https://a.com/x/abc_jfs/1.jpg!q70"},
