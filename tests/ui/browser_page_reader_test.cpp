@@ -13,6 +13,8 @@
 #include "analysis/browser_document.h"
 #include "analysis/loopback_proxy.h"
 #include "net/cookie_store.h"
+#include "support/child_process.h"
+#include "support/file_bytes.h"
 #include "support/loopback_server.h"
 #include "text/code_page.h"
 #include "ui/login_browser.h"
@@ -146,6 +148,29 @@ TEST_F(BrowserPageReaderTest, APageThatDoesNotOpenFailsWithTheReason) {
   const BrowserRead read = Reader().ReadAndWait(QUrl(QString::fromStdString(ClosedPortUrl("/item.jd.com/1.html"))));
   EXPECT_TRUE(read.document.empty());
   EXPECT_EQ(read.failure, QStringLiteral("页面没有打开"));
+}
+
+// The window program without a window, as velkado-cli runs it: the document on standard output,
+// the page reached through the proxy of the environment.
+TEST_F(BrowserPageReaderTest, TheWindowProgramReadsAPageWithoutAWindow) {
+  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", kProductPage, kHtml));
+  server.Route("http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=%7B%7D",
+               HttpReply(200, "OK", kWareBusiness, kJson));
+  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic", HttpReply(200, "OK", kWareGraphic, kJson));
+  const fs::path out = folder / "document.json";
+  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
+                                        "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8",
+                                        "http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
+  const int status = RunProgram("/bin/sh", {"-c", std::string("\"$0\" --read-page http://item.jd.com/100.html > \"$1\""),
+                                            VELKADO_PATH, out.string()}, env);
+  ASSERT_EQ(status, 0);
+  const auto product = ReadBrowserDocument(ReadFile(out));
+  ASSERT_TRUE(product) << ReadFile(out);
+  EXPECT_EQ(ToUtf8(product->title), "滚动商品");
+  EXPECT_EQ(product->gallery.size(), 2u);
+  EXPECT_EQ(product->descriptionPictures.size(), 3u);
+  // No address, no read.
+  EXPECT_EQ(RunProgram(VELKADO_PATH, {"--read-page", "item.jd.com/100.html"}, env), 1);
 }
 
 }  // namespace
