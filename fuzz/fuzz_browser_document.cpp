@@ -1,5 +1,5 @@
-// What the browser hands back after reading a page, as any text may be: read without a fault,
-// and every picture it gives is a whole address, each once.
+// What the browser hands back after reading a page, as any text may be: read without a fault as a
+// product or a list page; every picture it gives is a whole address, each once.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -24,7 +24,12 @@ void CheckPictures(const std::vector<std::u16string>& pictures) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto product = ReadBrowserDocument(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view document(reinterpret_cast<const char*>(data), size);
+  if (const auto list = ReadBrowserListPage(document)) {
+    std::set<std::u16string> seen(list->products.begin(), list->products.end());
+    if (seen.size() != list->products.size()) fuzz::Fail("a list product given twice");
+  }
+  const auto product = ReadBrowserDocument(document);
   if (!product) return 0;
   CheckPictures(product->gallery);
   CheckPictures(product->descriptionPictures);

@@ -133,6 +133,12 @@ DataCall DataCallOf(std::u16string_view address) {
   return DataCall::None;
 }
 
+std::optional<ProductListPage> ReadBrowserListPage(std::string_view document) {
+  const json root = json::parse(document.begin(), document.end(), nullptr, false);
+  if (!root.is_object() || !Member(root, "html").is_string()) return std::nullopt;
+  return ReadProductListPage(TextOf(Member(root, "html")), TextOf(Member(root, "url")));
+}
+
 std::optional<BrowserProduct> ReadBrowserDocument(std::string_view document) {
   const json root = json::parse(document.begin(), document.end(), nullptr, false);
   if (!root.is_object()) return std::nullopt;

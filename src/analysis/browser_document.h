@@ -4,7 +4,7 @@
 //   {"url":"…", "title":"…",
 //    "replies":[{"url":"…functionId=pc_detailpage_wareBusiness…", "body":"<reply text>"}, …],
 //    "gallery":["…"], "description":["…"],
-//    "colours":[{"text":"…", "sku":"…", "picture":"…"}]}
+//    "colours":[{"text":"…", "sku":"…", "picture":"…"}], "html":"<the rendered page>"}
 // The replies are read first; what the page showed fills what they leave out. Read as JSON, never
 // run.
 #include <optional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/colour_variants.h"
+#include "analysis/product_list_page.h"
 
 namespace velkado {
 
@@ -35,6 +36,10 @@ struct BrowserProduct {
 // The product of a browser document; none when the text is no such document or it shows no
 // product (no title and no picture).
 std::optional<BrowserProduct> ReadBrowserDocument(std::string_view document);
+
+// A shop list or search page of a browser document: its rendered HTML read against its address
+// (analysis/product_list_page.h); none when the text is no such document.
+std::optional<ProductListPage> ReadBrowserListPage(std::string_view document);
 
 // Which data call a kept reply's address names.
 enum class DataCall { None, WareBusiness, WareGraphic, Graphext };

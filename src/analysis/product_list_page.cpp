@@ -193,4 +193,11 @@ ProductListPage ReadProductListPage(std::u16string_view html, const std::u16stri
   return page;
 }
 
+void AddPageProducts(std::vector<std::u16string>& products, const std::vector<std::u16string>& page) {
+  std::set<std::u16string> seen(products.begin(), products.end());
+  for (const std::u16string& number : page) {
+    if (seen.insert(number).second) products.push_back(number);
+  }
+}
+
 }  // namespace velkado

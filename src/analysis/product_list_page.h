@@ -26,4 +26,8 @@ struct ProductListPage {
 
 ProductListPage ReadProductListPage(std::u16string_view html, const std::u16string& pageUrl);
 
+// Adds a page's products to those of the pages before it: in order, each product once over all
+// pages.
+void AddPageProducts(std::vector<std::u16string>& products, const std::vector<std::u16string>& page);
+
 }  // namespace velkado

@@ -59,7 +59,7 @@ constexpr char kScroll[] = R"js(
   return count + (window.__velkadoKept ? window.__velkadoKept.length * 1000 : 0);
 )js";
 
-// What the page saw, as one JSON text.
+// What the page saw, as one JSON text; the rendered HTML too, for list pages.
 constexpr char kCollect[] = R"js(
   var whole = function (u) { try { return new URL(u, location.href).href; } catch (e) { return ''; } };
   var pictureOf = function (i) { return whole(i.getAttribute('data-lazyload') || i.currentSrc || i.getAttribute('src') || ''); };
@@ -81,7 +81,8 @@ constexpr char kCollect[] = R"js(
                   sku: e.getAttribute('data-sku') || '', picture: picture ? pictureOf(picture) : ''});
   });
   return JSON.stringify({url: location.href, title: document.title, replies: window.__velkadoKept || [],
-                  gallery: gallery, description: description, colours: colours});
+                  gallery: gallery, description: description, colours: colours,
+                  html: document.documentElement ? document.documentElement.outerHTML : ''});
 )js";
 
 // A script run in the page: the areas, then `body`, whose return value comes back.

@@ -101,6 +101,16 @@ TEST(BrowserDocument, NoProductFromWhatIsNoDocument) {
   }
 }
 
+// A list page comes back as its rendered HTML, read against the address it ended at.
+TEST(BrowserDocument, AListPageIsReadFromItsRenderedHtml) {
+  const auto page = ReadBrowserListPage(
+      R"x({"url":"https://search.jd.com/Search?keyword=x","html":"<li data-sku=\"7\"></li><a class=\"pn-next\" href=\"?keyword=x&amp;page=3\">"})x");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Utf8(page->products), std::vector<std::string>{"7"});
+  EXPECT_EQ(ToUtf8(page->nextPage), "https://search.jd.com/Search?keyword=x&page=3");
+  for (const char* text : {"", "[]", "{}", "{\"html\":1}"}) EXPECT_FALSE(ReadBrowserListPage(text)) << text;
+}
+
 TEST(BrowserDocument, WhichDataCallAnAddressNames) {
   EXPECT_EQ(DataCallOf(u"https://api.m.jd.com/?functionId=pc_detailpage_wareBusiness&x=1"), DataCall::WareBusiness);
   EXPECT_EQ(DataCallOf(u"https://api.m.jd.com/?functionId=pc_item_getWareGraphic"), DataCall::WareGraphic);

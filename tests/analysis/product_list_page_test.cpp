@@ -63,6 +63,14 @@ TEST(ProductListPage, ProductsInPageOrderEachOnce) {
             (std::vector<std::string>{"100012043978", "30011", "30012", "40001", "888"}));
 }
 
+TEST(ProductListPage, PagesAddTheirProductsEachOnceOverAll) {
+  std::vector<std::u16string> products = {u"1", u"2"};
+  AddPageProducts(products, {u"3", u"1", u"4", u"3"});
+  AddPageProducts(products, {});
+  AddPageProducts(products, {u"4", u"5"});
+  EXPECT_EQ(Utf8(products), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+}
+
 TEST(ProductListPage, TheNextPageLinkMadeWhole) {
   struct Case {
     const char16_t *html, *page, *next;

@@ -12,6 +12,7 @@
 
 #include "analysis/browser_document.h"
 #include "analysis/loopback_proxy.h"
+#include "analysis/product_list_page.h"
 #include "net/cookie_store.h"
 #include "support/child_process.h"
 #include "support/file_bytes.h"
@@ -148,6 +149,42 @@ TEST_F(BrowserPageReaderTest, APageThatDoesNotOpenFailsWithTheReason) {
   const BrowserRead read = Reader().ReadAndWait(QUrl(QString::fromStdString(ClosedPortUrl("/item.jd.com/1.html"))));
   EXPECT_TRUE(read.document.empty());
   EXPECT_EQ(read.failure, QStringLiteral("页面没有打开"));
+}
+
+// A shop list whose products the page's script draws: the rendered page gives them in order,
+// each once, and its next-page link leads to the second page, the last.
+TEST_F(BrowserPageReaderTest, AShopListIsReadPageByPage) {
+  const LoopbackProxy proxy(server);
+  const std::string first = R"html(<html><body><ul id="list"></ul>
+<a class="pn-next" href="/view_search-77-0-5-1-24-2.html">下一页</a>
+<script>
+['1001', '1002', '1001'].forEach(function (sku) {
+  var li = document.createElement('li');
+  li.setAttribute('data-sku', sku);
+  li.innerHTML = '<a href="//item.jd.com/' + sku + '.html">' + sku + '</a>';
+  document.getElementById('list').appendChild(li);
+});
+</script></body></html>)html";
+  const std::string second = R"html(<html><body><ul><li data-sku="1003"><a href="//item.jd.com/1003.html"></a></li>
+<li><a href="//item.jd.com/1001.html">again</a></li></ul><a class="pn-next disabled" href="javascript:;">下一页</a></body></html>)html";
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-1.html", HttpReply(200, "OK", first, kHtml));
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
+
+  std::vector<std::u16string> products;
+  std::u16string address = u"http://mall.jd.com/view_search-77-0-5-1-24-1.html";
+  int pages = 0;
+  while (!address.empty() && pages < 5) {
+    ASSERT_EQ(ProductListKindOf(address), ProductListKind::Shop);
+    const BrowserRead read = Reader().ReadAndWait(QUrl(QString::fromStdU16String(address)));
+    ASSERT_EQ(read.failure, QString());
+    const auto page = ReadBrowserListPage(read.document);
+    ASSERT_TRUE(page) << read.document;
+    AddPageProducts(products, page->products);
+    address = page->nextPage;
+    ++pages;
+  }
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(Utf8(products), (std::vector<std::string>{"1001", "1002", "1003"}));
 }
 
 // The window program without a window, as velkado-cli runs it: the document on standard output,
