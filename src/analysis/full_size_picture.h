@@ -19,6 +19,14 @@ struct FullSizePicture {
 // (every "/n5/" segment become "/n0/") is all, as ever.
 FullSizePicture FullSizePictureOf(const std::u16string& address, const std::u16string& scheme, bool originals);
 
+// The one rule that turns any picture address, from any source, into the stored original: a
+// size path ("/n1/"…"/n12/", "/n0/", a size prefix "s<W>x<H>_") becomes "/sku/", the quality,
+// crop and format variants after the real extension go ("!q70.dpg.webp", "!cc_…", ".avif",
+// ".webp", ".dpg"); "/imgzone/" and "/pcpubliccms/" pictures, and those of any other folder
+// without a size prefix, keep their folder. Addresses without a "jfs/" path are kept as they are
+// (made whole with `scheme` as above).
+std::u16string OriginalPictureAddress(const std::u16string& address, const std::u16string& scheme);
+
 // The host that serves bare "jfs/..." paths.
 inline constexpr char16_t kBarePictureHost[] = u"img14.360buyimg.com";
 

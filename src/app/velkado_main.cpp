@@ -15,6 +15,7 @@
 #include "ui/login_browser.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
+#include "ui/read_page_command.h"
 #include "ui/splash_screen.h"
 #include "velkado_version.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     std::printf("velkado %s\n", VELKADO_VERSION);
     return 0;
   }
+  // Without a window, for velkado-cli: one page read in the browser, printed as a document.
+  const bool readPage = argc == 3 && std::strcmp(argv[1], "--read-page") == 0;
+  if (readPage) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   velkado::ui::LoginBrowser::PrepareEnvironment();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velkado"));
@@ -37,6 +41,11 @@ int main(int argc, char** argv) {
   if (programFolder.empty()) {
     std::fprintf(stderr, "velkado: no folder for the settings: set HOME or VELKADO_HOME\n");
     return 1;
+  }
+  if (readPage) {
+    const std::string data = velkado::UserDataFolder();
+    const int status = velkado::ui::RunReadPage(argv[2], velkado::DefaultCookieFilePath(), data.empty() ? "" : data + "/browser");
+    std::_Exit(status);  // WebEngine's helpers end with the process
   }
   velkado::ui::GuiOptions options;
   options.programFolder = velkado::FromUtf8(programFolder);

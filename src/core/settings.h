@@ -86,6 +86,14 @@ struct WindowPlace {
 inline constexpr std::uint16_t kDefaultMaxPages = 5;
 inline constexpr std::uint16_t kMostMaxPages = 50;
 
+// "读取方式": when a product page is read through the built-in browser. The numbers are the
+// settings file's.
+enum class BrowserReading : std::uint8_t {
+  Auto = 0,    // "自动": after the desktop and phone pages gave no gallery
+  Always = 1,  // "总是经浏览器"
+  Never = 2,   // "不用浏览器"
+};
+
 struct Settings {
   std::array<DownloadLimits, kSiteCount> downloadLimits{};
   std::array<NamingRules, kSiteCount> namingRules{};
@@ -95,6 +103,7 @@ struct Settings {
   WindowPlace windowPlace{};
   std::uint16_t maxPages = kDefaultMaxPages;  // 1 to kMostMaxPages
   bool buyerPictures = false;                 // "下载买家晒图": an album of the buyers' pictures per product
+  BrowserReading browserReading = BrowserReading::Auto;
 };
 
 // The text of a fixed-width field, up to its first NUL.

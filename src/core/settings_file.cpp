@@ -70,6 +70,7 @@ std::string EncodeSettings(const Settings& settings) {
   PutU16(out, AddedFieldAt(7), static_cast<std::uint16_t>(place.y));
   PutU16(out, AddedFieldAt(8), place.width);
   PutU16(out, AddedFieldAt(9), place.height);
+  PutU16(out, AddedFieldAt(10), static_cast<std::uint16_t>(settings.browserReading));
   return out;
 }
 
@@ -112,6 +113,10 @@ Settings DecodeSettings(std::string_view bytes) {
     place.y = static_cast<std::int16_t>(GetU16(in, AddedFieldAt(7)));
     place.width = GetU16(in, AddedFieldAt(8));
     place.height = GetU16(in, AddedFieldAt(9));
+  }
+  if (held >= 10) {
+    const std::uint16_t reading = GetU16(in, AddedFieldAt(10));
+    if (reading <= static_cast<std::uint16_t>(BrowserReading::Never)) settings.browserReading = static_cast<BrowserReading>(reading);
   }
   return settings;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/description_document.h"
+#include "analysis/full_size_picture.h"
 #include "analysis/web_address.h"
 #include "core/album_pictures.h"
 #include "core/run_context.h"
@@ -60,7 +61,7 @@ std::u16string CollectDescriptionPictures(RunContext& context, const JobAlbum& j
   }
   const std::u16string referer = album.pageUrl.empty() ? std::u16string() : u"Referer: " + album.pageUrl;
   for (std::size_t i = 0; i < found.size(); ++i) {
-    if (!pictures.Add(found[i], kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer)) {
+    if (!pictures.Add(OriginalPictureAddress(found[i], u""), kDescriptionPictureName + NumberText(static_cast<long long>(i + 1)), referer)) {
       pictures.HistoryReached(found.size() - i);
       break;
     }

@@ -1,5 +1,6 @@
 #include "ui/download_settings_dialog.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,11 +24,12 @@ QLineEdit* NumberEdit(const char* name, std::uint16_t value) {
 }  // namespace
 
 DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages,
-                                               Desktop& desktop, QWidget* parent)
+                                               BrowserReading& reading, Desktop& desktop, QWidget* parent)
     : QDialog(parent),
       entry_(entry),
       pace_(pace),
       maxPages_(maxPages),
+      reading_(reading),
       desktop_(desktop),
       threadCount_(NumberEdit("threadCountEdit", entry.threadCount)),
       timeoutSec_(NumberEdit("timeoutEdit", entry.timeoutSec)),
@@ -35,7 +37,8 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
       maxSizeKB_(NumberEdit("maxSizeEdit", entry.maxSizeKB)),
       pageGapSec_(NumberEdit("pageGapEdit", pace.pageGapSec)),
       wallWaitSec_(NumberEdit("wallWaitEdit", pace.wallWaitSec)),
-      maxPagesEdit_(NumberEdit("maxPagesEdit", maxPages)) {
+      maxPagesEdit_(NumberEdit("maxPagesEdit", maxPages)),
+      readingCombo_(new QComboBox) {
   setObjectName(QStringLiteral("downloadSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -54,6 +57,12 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
   fields->addRow(QStringLiteral("被限制后等待(秒)："), wallWaitSec_);
   maxPagesEdit_->setToolTip(QStringLiteral("买家晒图等分页列表最多读取的页数"));
   fields->addRow(QStringLiteral("最多页数(1~50)："), maxPagesEdit_);
+  // In the order of BrowserReading's numbers.
+  readingCombo_->setObjectName(QStringLiteral("readingCombo"));
+  readingCombo_->addItems({QStringLiteral("自动"), QStringLiteral("总是经浏览器"), QStringLiteral("不用浏览器")});
+  readingCombo_->setCurrentIndex(static_cast<int>(reading));
+  readingCombo_->setToolTip(QStringLiteral("自动：商品页面读不到相册时，经内置浏览器读取"));
+  fields->addRow(QStringLiteral("读取方式："), readingCombo_);
 
   auto* ok = new QPushButton(QStringLiteral("确 定"));
   ok->setObjectName(QStringLiteral("okButton"));
@@ -83,6 +92,7 @@ void DownloadSettingsDialog::OnOk() {
   entry_ = *param;
   pace_ = *pace;
   maxPages_ = *maxPages;
+  reading_ = static_cast<BrowserReading>(readingCombo_->currentIndex());
   accept();
 }
 

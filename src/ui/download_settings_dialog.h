@@ -1,11 +1,12 @@
 #pragma once
 // "设置": the download parameters of one settings slot (threads, time-out, size limits), the
-// pace of page reads and the most pages of a list. It changes them only on "确 定" with valid
+// pace of page reads, the most pages of a list and when pages are read through the browser. It changes them only on "确 定" with valid
 // values; Escape and the close box cancel.
 #include <QDialog>
 
 #include "core/settings.h"
 
+class QComboBox;
 class QLineEdit;
 
 namespace velkado::ui {
@@ -17,8 +18,8 @@ class DownloadSettingsDialog : public QDialog {
 
  public:
   // `entry` is written only when the dialog ends with OK; `desktop` shows "参数错误".
-  DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages, Desktop& desktop,
-                         QWidget* parent);
+  DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages, BrowserReading& reading,
+                         Desktop& desktop, QWidget* parent);
 
  private:
   void OnOk();
@@ -26,6 +27,7 @@ class DownloadSettingsDialog : public QDialog {
   DownloadLimits& entry_;
   ReadingPace& pace_;
   std::uint16_t& maxPages_;
+  BrowserReading& reading_;
   Desktop& desktop_;
   QLineEdit* threadCount_;
   QLineEdit* timeoutSec_;
@@ -34,6 +36,7 @@ class DownloadSettingsDialog : public QDialog {
   QLineEdit* pageGapSec_;
   QLineEdit* wallWaitSec_;
   QLineEdit* maxPagesEdit_;
+  QComboBox* readingCombo_;
 };
 
 }  // namespace velkado::ui

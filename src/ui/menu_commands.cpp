@@ -119,12 +119,14 @@ void MenuCommands::OnDownloadSettings() {
   DownloadLimits param = settings.DownloadLimitsOf(static_cast<int>(slot));
   ReadingPace pace = settings.Copy().pace;
   std::uint16_t maxPages = settings.MaxPages();
-  DownloadSettingsDialog dialog(param, pace, maxPages, desktop_, &window_);
+  BrowserReading reading = settings.Copy().browserReading;
+  DownloadSettingsDialog dialog(param, pace, maxPages, reading, desktop_, &window_);
   if (dialog.exec() != QDialog::Accepted) return;
   settings.Change([&](Settings& record) {
     record.downloadLimits[slot] = param;
     record.pace = pace;
     record.maxPages = maxPages;
+    record.browserReading = reading;
   });
   settings.SaveSettings();
 }

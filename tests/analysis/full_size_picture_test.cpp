@@ -56,6 +56,46 @@ TEST(FullSizePicture, TheOriginalFirstAndTheN0FormAsFallback) {
   }
 }
 
+// The one rule every source's picture goes through, gallery or description.
+TEST(FullSizePicture, AnyPictureAddressBecomesTheStoredOriginal) {
+  struct Case {
+    std::u16string given, original;
+  };
+  const std::vector<Case> cases = {
+      // Every size path, with or without a size prefix, is the original's "/sku/".
+      {u"https://img14.360buyimg.com/n1/jfs/t1/a.jpg", u"https://img14.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"//img14.360buyimg.com/n12/s800x800_jfs/t1/a.jpg", u"https://img14.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"//img11.360buyimg.com/n7/s54x54_jfs/t1/a.jpg", u"https://img11.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"https://img14.360buyimg.com/sku/s450x450_jfs/t1/a.jpg", u"https://img14.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"jfs/t1/a.jpg", u"https://img14.360buyimg.com/sku/jfs/t1/a.jpg"},
+      // Every variant after the real extension goes.
+      {u"//img10.360buyimg.com/n1/jfs/t1/a.jpg.avif", u"https://img10.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"//img10.360buyimg.com/n1/jfs/t1/a.png.webp", u"https://img10.360buyimg.com/sku/jfs/t1/a.png"},
+      {u"//img10.360buyimg.com/n1/jfs/t1/a.jpg!q70.dpg.webp", u"https://img10.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"//img10.360buyimg.com/n1/jfs/t1/a.jpg.dpg", u"https://img10.360buyimg.com/sku/jfs/t1/a.jpg"},
+      {u"//img10.360buyimg.com/n1/jfs/t1/a.jpg!cc_750x1000.jpg", u"https://img10.360buyimg.com/sku/jfs/t1/a.jpg"},
+      // Description and shop folders hold the uploaded picture: the folder stays, variants go.
+      {u"//img30.360buyimg.com/imgzone/jfs/t1/d.jpg!q70.dpg.webp", u"https://img30.360buyimg.com/imgzone/jfs/t1/d.jpg"},
+      {u"https://img10.360buyimg.com/pcpubliccms/jfs/t1/e.png.avif", u"https://img10.360buyimg.com/pcpubliccms/jfs/t1/e.png"},
+      {u"https://img10.360buyimg.com/imgzone/s750x750_jfs/t1/f.jpg", u"https://img10.360buyimg.com/imgzone/jfs/t1/f.jpg"},
+      {u"https://img20.360buyimg.com/vc/jfs/t1/g.jpg.webp", u"https://img20.360buyimg.com/vc/jfs/t1/g.jpg"},
+      // A size prefix in another folder is a size form (buyers' pictures).
+      {u"//img30.360buyimg.com/shaidan/s616x405_jfs/t1/b.jpg", u"https://img30.360buyimg.com/sku/jfs/t1/b.jpg"},
+      // No "jfs/" path, or one that begins no segment: nothing is known to cut.
+      {u"https://img11.360buyimg.com/n5/g14/M07/h.jpg", u"https://img11.360buyimg.com/n5/g14/M07/h.jpg"},
+      {u"https://a.com/x/abc_jfs/1.jpg!q70", u"https://a.com/x/abc_jfs/1.jpg!q70"},
+      {u"https://a.com/n5/x.webp", u"https://a.com/n5/x.webp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.given));
+    EXPECT_EQ(ToUtf8(OriginalPictureAddress(c.given, u"https")), ToUtf8(c.original));
+  }
+  // A description picture is fetched as stored, with no "/n0/" form to fall back on.
+  const FullSizePicture kept = FullSizePictureOf(u"//img30.360buyimg.com/imgzone/jfs/t1/d.jpg.avif", u"https", true);
+  EXPECT_EQ(ToUtf8(kept.first), "https://img30.360buyimg.com/imgzone/jfs/t1/d.jpg");
+  EXPECT_EQ(kept.fallback, u"");
+}
+
 // Pictures stored before "jfs/" paths have no original that is known: their "/n0/" form is all.
 TEST(FullSizePicture, WithoutAJfsPathOnlyTheN0Form) {
   for (const bool originals : {true, false}) {

@@ -29,7 +29,8 @@ constexpr std::size_t kFileSize = 19872;
 constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812, kMaxPagesAt = 19814,
                       kBuyerPicturesAt = 19816, kHeldAt = 19818;
 constexpr std::size_t kWindowXAt = 19820, kWindowYAt = 19822, kWindowWidthAt = 19824, kWindowHeightAt = 19826;
-constexpr std::uint16_t kAddedMark = 9;
+constexpr std::size_t kBrowserReadingAt = 19828;
+constexpr std::uint16_t kAddedMark = 10;
 
 std::uint16_t U16At(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
@@ -220,6 +221,34 @@ TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
     EXPECT_EQ(U16At(disk, kHeldAt), 0);
     EXPECT_EQ(U16At(disk, kWindowWidthAt), held ? 900 : 0);
   }
+}
+
+// "读取方式" is the tenth added field: a file of a build before it reads auto, a value of no known
+// kind reads auto, and what is chosen is written back there.
+TEST_F(SettingsFileTest, TheBrowserReadingIsTheTenthAddedField) {
+  struct Case {
+    std::uint16_t mark, stored;
+    BrowserReading want;
+  };
+  const Case cases[] = {{9, 1, BrowserReading::Auto},    {10, 0, BrowserReading::Auto}, {10, 1, BrowserReading::Always},
+                        {10, 2, BrowserReading::Never}, {10, 3, BrowserReading::Auto}, {10, 0x0101, BrowserReading::Auto}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mark) + "/" + std::to_string(c.stored));
+    std::string image(kFileSize, '\0');
+    PutU16At(image, kAddedMarkAt, c.mark);
+    PutU16At(image, kBrowserReadingAt, c.stored);
+    WriteBytes(File(), image);
+    const std::string disk = Load();
+    EXPECT_EQ(store.Copy().browserReading, c.want);
+    EXPECT_EQ(U16At(disk, kBrowserReadingAt), static_cast<std::uint16_t>(c.want));
+  }
+  store.Change([](Settings& s) { s.browserReading = BrowserReading::Never; });
+  store.SaveSettings();
+  const std::string disk = ReadBytes(File());
+  ASSERT_EQ(disk.size(), kFileSize);
+  EXPECT_EQ(U16At(disk, kAddedMarkAt), kAddedMark);
+  EXPECT_EQ(U16At(disk, kBrowserReadingAt), 2);
+  EXPECT_EQ(disk.substr(kBrowserReadingAt + 2), std::string(kFileSize - kBrowserReadingAt - 2, '\0'));
 }
 
 // The pace of page reads, the most pages of a list and the buyers' pictures live in the room after

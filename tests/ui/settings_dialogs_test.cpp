@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,12 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_EQ(In<QLineEdit>(dialog, "pageGapEdit")->text(), QStringLiteral("2"));
     EXPECT_EQ(In<QLineEdit>(dialog, "wallWaitEdit")->text(), QStringLiteral("300"));
     EXPECT_EQ(In<QLineEdit>(dialog, "maxPagesEdit")->text(), QStringLiteral("5"));
+    QComboBox* reading = In<QComboBox>(dialog, "readingCombo");
+    ASSERT_EQ(reading->count(), 3);
+    EXPECT_EQ(reading->itemText(0), QStringLiteral("自动"));
+    EXPECT_EQ(reading->itemText(1), QStringLiteral("总是经浏览器"));
+    EXPECT_EQ(reading->itemText(2), QStringLiteral("不用浏览器"));
+    EXPECT_EQ(reading->currentIndex(), 0);  // 自动 by default
     const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
@@ -82,6 +89,7 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_TRUE(labels.contains(QStringLiteral("页面间隔(秒, 0~60)：")));
     EXPECT_TRUE(labels.contains(QStringLiteral("被限制后等待(秒)：")));
     EXPECT_TRUE(labels.contains(QStringLiteral("最多页数(1~50)：")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("读取方式：")));
     dialog->close();  // the close box cancels
   });
 }
@@ -130,6 +138,7 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
     In<QLineEdit>(dialog, "pageGapEdit")->setText(QStringLiteral("0"));
     In<QLineEdit>(dialog, "wallWaitEdit")->setText(QStringLiteral("600"));
     In<QLineEdit>(dialog, "maxPagesEdit")->setText(QStringLiteral("50"));
+    In<QComboBox>(dialog, "readingCombo")->setCurrentIndex(2);  // 不用浏览器
     QTest::keyClick(In<QLineEdit>(dialog, "maxSizeEdit"), Qt::Key_Return);  // Enter is "确 定"
   });
   const std::string saved = SettingsFile();
@@ -143,6 +152,13 @@ TEST_F(SettingsDialogsTest, GoodParametersAreStoredAs16BitValuesAndSaved) {
   EXPECT_EQ(U16At(saved, 19812), 600);
   EXPECT_EQ(U16At(saved, 19814), 50);  // 最多页数
   EXPECT_EQ(harness.Context().state.settings.MaxPages(), 50);
+  EXPECT_EQ(U16At(saved, 19828), 2);  // 读取方式: 不用浏览器
+  EXPECT_EQ(harness.Context().state.settings.Copy().browserReading, BrowserReading::Never);
+  // The dialog opens again on what was chosen.
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
+    EXPECT_EQ(In<QComboBox>(dialog, "readingCombo")->currentText(), QStringLiteral("不用浏览器"));
+    dialog->close();
+  });
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
 
