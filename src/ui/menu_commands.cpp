@@ -36,7 +36,7 @@ constexpr std::size_t kJdSlot = SITE_JD;
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                            std::function<void(const QUrl&)> openLoginPage,
-                           std::function<void(const QString&)> setAddresses, std::function<void()> retryUnread,
+                           std::function<void(const QString&, const QString&)> editAddressList, std::function<void()> retryUnread,
                            SheetExport exportSheet)
     : state_(state),
       desktop_(desktop),
@@ -45,7 +45,7 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       addressBox_(addressBox),
       albumKindList_(albumKindList),
       openLoginPage_(std::move(openLoginPage)),
-      setAddresses_(std::move(setAddresses)),
+      editAddressList_(std::move(editAddressList)),
       retryUnread_(std::move(retryUnread)),
       exportSheet_(std::move(exportSheet)) {}
 
@@ -189,13 +189,12 @@ void MenuCommands::OnImportAddressList() {
                                                QStringLiteral("文本文件(*.txt *.csv);;所有文件(*)"));
   if (file.isEmpty()) return;
   const std::optional<std::u16string> text = ReadAddressListFile(file.toStdString());
-  const std::u16string line = text ? ProductListLine(*text) : std::u16string();
-  if (line.empty()) {
+  if (!text || ProductsNamedIn(*text) == 0) {
     desktop_.Inform(&window_, text ? QStringLiteral("文件中没有京东商品网址：") + file
                                    : QStringLiteral("无法读取文件：") + file);
     return;
   }
-  setAddresses_(QString::fromStdU16String(line));
+  editAddressList_(QString::fromStdU16String(*text), QFileInfo(file).fileName());
 }
 
 QUrl MenuCommands::ManualPage(MenuCommand command) {

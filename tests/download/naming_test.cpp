@@ -1,4 +1,5 @@
 #include "download/naming.h"
+#include "download/naming_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,30 @@ TEST(PictureExtension, KnownExtensionsIgnoringCase) {
   };
   // clang-format on
   for (const auto& [name, known] : cases) EXPECT_EQ(IsPictureExt(name), known) << ToUtf8(name);
+}
+
+}  // namespace
+}  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// The file-name dialog's sample: the same rules as a download, so each escape and choice shows.
+TEST(NamingPreview, ShowsWhatTheRulesMakeOfASamplePicture) {
+  struct Case {
+    Rules rules;
+    std::u16string path;
+  };
+  const Case cases[] = {
+      {Rules{}, u"京东/示例商品 蓝牙耳机/主图3.jpg"},
+      {Rules{.prefix = u"?9_", .suffix = u"_?2of?6", .nameBase = 1}, u"京东/示例商品 蓝牙耳机/0003_3_3of12.jpg"},
+      {Rules{.nameBase = 2}, u"京东/示例商品 蓝牙耳机/sample.jpg"},
+      {Rules{.replaceFrom = u"主图", .replaceTo = u"pic"}, u"京东/示例商品 蓝牙耳机/pic3.jpg"},
+      // ?7 is no folder escape, and "?" no character of a name.
+      {Rules{.folderPrefix = u"?3-", .folderSuffix = u"（?7）"}, u"京东/3-示例商品 蓝牙耳机（7）/主图3.jpg"},
+      {Rules{.folderMode = 1}, u"京东/主图3.jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(NamingPreview(c.rules.NamingRulesOf())), ToUtf8(c.path));
 }
 
 }  // namespace
