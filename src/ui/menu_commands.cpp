@@ -66,6 +66,11 @@ void MenuCommands::OnCommand(MenuCommand command) {
     state_.settings.SaveSettings();
     return;
   }
+  if (command == MenuCommand::ProductFolders) {
+    state_.settings.Change([](Settings& record) { record.productFolders = !record.productFolders; });
+    state_.settings.SaveSettings();
+    return;
+  }
   if (command == MenuCommand::ExportProductSheet) return OnExportProductSheet();
   if (OpensManual(command)) return OpenHelpPage(command);
   // The other "<导入/导出>" commands do nothing.
@@ -77,6 +82,7 @@ void MenuCommands::OnPopup(QMenu* popup) {
     const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
     if (command == MenuCommand::ReadDoneAgain) action->setChecked(state_.readDoneAgain);
     if (command == MenuCommand::BuyerPictures) action->setChecked(state_.settings.BuyerPictures());
+    if (command == MenuCommand::ProductFolders) action->setChecked(state_.settings.ProductFolders());
     // Only after a list a wall left unread, and not while a retrieval or a download runs. The list
     // is looked at only when no retrieval runs, as only a retrieval writes it.
     if (command == MenuCommand::RetryUnread) {

@@ -315,3 +315,38 @@ TEST(NamingPreview, ShowsWhatTheRulesMakeOfASamplePicture) {
 
 }  // namespace
 }  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// "按商品分文件夹": the albums beside a gallery go inside the gallery's folder, named by their
+// brackets; off, or for a name without brackets, every album keeps its own folder side by side.
+TEST(AlbumFolderPath, OneFolderPerProductHoldsItsOtherAlbums) {
+  struct Case {
+    std::u16string name;
+    AlbumKind kind;
+    Rules rules;
+    std::u16string off, on;
+  };
+  const Case cases[] = {
+      {u"蓝牙耳机", AlbumKind::ProductGallery, {}, u"蓝牙耳机", u"蓝牙耳机"},
+      {u"【红色】蓝牙耳机", AlbumKind::ColourGallery, {}, u"【红色】蓝牙耳机", u"蓝牙耳机/红色"},
+      {u"【详情】蓝牙耳机", AlbumKind::Description, {}, u"【详情】蓝牙耳机", u"蓝牙耳机/详情"},
+      {u"【晒图】蓝牙耳机", AlbumKind::BuyerPictures, {}, u"【晒图】蓝牙耳机", u"蓝牙耳机/晒图"},
+      // The folder rules make the product's folder as they make the gallery's.
+      {u"【详情】蓝牙耳机", AlbumKind::Description, Rules{.folderPrefix = u"?9_"}, u"0003_【详情】蓝牙耳机",
+       u"0003_蓝牙耳机/详情"},
+      {u"【详情】", AlbumKind::Description, {}, u"【详情】", u"【详情】"},
+      {u"【晒图】蓝牙耳机", AlbumKind::BuyerPictures, Rules{.folderMode = 1}, u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    AlbumRecord album = Album(c.name, 2);
+    album.kind = c.kind;
+    EXPECT_EQ(ToUtf8(AlbumFolderPath(album, c.rules.NamingRulesOf(), false)), ToUtf8(c.off));
+    EXPECT_EQ(ToUtf8(AlbumFolderPath(album, c.rules.NamingRulesOf(), true)), ToUtf8(c.on));
+  }
+}
+
+}  // namespace
+}  // namespace velkado
