@@ -508,7 +508,7 @@ TEST_F(MainWindowTest, OpenDuringADownloadOpensTheAlbumBeingFetched) {
 }
 
 TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList) {
-  const QString fits = QStringLiteral("http://item.jd.com/") + QString(199 - 24, QLatin1Char('1')) + QStringLiteral(".html");
+  const QString fits = QStringLiteral("http://item.jd.com/100012043978.html?") + QString(199 - 37, QLatin1Char('a'));
   struct Case {
     QString clipboard, box;
   };
