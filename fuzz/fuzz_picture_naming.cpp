@@ -55,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::u16string folder = BuildAlbumFolder(facts.album, rules);
   if (!folder.empty()) CheckComponent(folder, "album folder");
+  // One folder per product: a colour's album is at most two components deep.
+  AlbumRecord colour = facts.album;
+  colour.kind = AlbumKind::ColourGallery;
+  const std::u16string nested = AlbumFolderPath(colour, rules, true);
+  const std::size_t slash = nested.find(u'/');
+  if (slash == std::u16string::npos) {
+    if (!nested.empty()) CheckComponent(nested, "album folder");
+  } else {
+    CheckComponent(nested.substr(0, slash), "product folder");
+    CheckComponent(nested.substr(slash + 1), "album folder inside its product's");
+  }
 
   const std::u16string name = BuildPictureName(facts, rules);
   TakenNames names;

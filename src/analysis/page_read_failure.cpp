@@ -24,10 +24,6 @@ std::u16string StatusText(const HttpResponse& response) {
   return NumberText(response.statusCode);
 }
 
-std::u16string Detail(const HttpResponse& response) {
-  return response.failureDetail.empty() ? std::u16string() : u"（" + response.failureDetail + u"）";
-}
-
 }  // namespace
 
 bool IsSuccessStatus(const HttpResponse& response) {
@@ -48,8 +44,9 @@ std::u16string FetchFailureText(const HttpResponse& response) {
   std::u16string host = WebHostOf(response.finalUrl);
   if (host.empty()) host = u"服务器";
   std::u16string words = ConnectionFailureWords(response.failure, host);
+  // libcurl's English (response.failureDetail) is for the tooltip, not the status line.
   if (words.empty()) words = kNetworkError;
-  return words + Detail(response);
+  return words;
 }
 
 std::u16string PageReadFailureText(const HttpResponse& response) { return kFailed + FetchFailureText(response); }

@@ -119,6 +119,7 @@ ProductRead FailureOf(const SourcePage& desktop, const SourcePage* phone) {
   } else {
     read.end = ProductReadEnd::FetchFailed;
     read.reason = PageReadFailureText(desktop.response);
+    read.detail = desktop.response.failureDetail;
   }
   return read;
 }

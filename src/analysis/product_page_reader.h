@@ -27,6 +27,8 @@ struct ProductRead {
   KeptPage page;         // the page that gave the product; empty unless end is Product
   // Unless end is Product: why, in words for the status line, the remark column or a message box.
   std::u16string reason;
+  // With a failed fetch: libcurl's own English words, for a tooltip or a log; else empty.
+  std::u16string detail;
   // A wall that a login in the window can pass: where to open the login browser; else empty.
   std::u16string loginAddress;
 };

@@ -79,12 +79,6 @@ std::u16string FollowOnce(const HttpClient& http, const std::u16string& shortLin
   return LocationOf(response.rawHeaders);
 }
 
-// One product under any scheme: what follows "://".
-std::u16string ProductKey(const std::u16string& address) {
-  const std::size_t split = address.find(u"://");
-  return split == std::u16string::npos ? address : address.substr(split + 3);
-}
-
 // The distinct addresses of a text's products and short links, in order, none followed.
 std::vector<FoundLink> DistinctLinks(const std::u16string& text) {
   std::vector<FoundLink> links;
@@ -96,6 +90,11 @@ std::vector<FoundLink> DistinctLinks(const std::u16string& text) {
 }
 
 }  // namespace
+
+std::u16string ProductKey(const std::u16string& address) {
+  const std::size_t split = address.find(u"://");
+  return split == std::u16string::npos ? address : address.substr(split + 3);
+}
 
 std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text,
                                              const std::function<bool()>& waitTurn) {
@@ -126,7 +125,10 @@ std::u16string ProductListLine(const std::u16string& text) {
 
 std::u16string AddressTextFromClipboard(const std::u16string& clipboard) {
   std::u16string text = TrimBlanks(clipboard);
-  if (text.size() <= kLongestClipboardList && ProductsNamedIn(text) >= 2) return text;
+  const std::size_t named = ProductsNamedIn(text);
+  // A text that names no product (a password, a chat line) is none of the box's business.
+  if (named == 0) return {};
+  if (text.size() <= kLongestClipboardList && named >= 2) return text;
   return AddressFromClipboard(clipboard);
 }
 

@@ -22,6 +22,9 @@ std::u16string ProductAddressOfText(const HttpClient* http, const std::u16string
 std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std::u16string& text,
                                              const std::function<bool()>& waitTurn = {});
 
+// One product under any scheme: what follows "://" (two addresses of one product compare equal).
+std::u16string ProductKey(const std::u16string& address);
+
 // How many different products and short links a text names, none followed: 2 or more make it a list.
 std::size_t ProductsNamedIn(const std::u16string& text);
 
@@ -31,9 +34,9 @@ std::u16string ProductListLine(const std::u16string& text);
 
 // The longest clipboard text taken whole into the address box when it holds a list.
 inline constexpr std::size_t kLongestClipboardList = 100000;
-// What the address box takes from the clipboard when the window starts: a text of two or more
-// products whole (up to kLongestClipboardList characters, blanks around it trimmed), else the
-// single-address rule of AddressFromClipboard.
+// What the address box takes from the clipboard when the window starts: nothing when the text names
+// no product or short link, a text of two or more products whole (up to kLongestClipboardList
+// characters, blanks around it trimmed), else the single-address rule of AddressFromClipboard.
 std::u16string AddressTextFromClipboard(const std::u16string& clipboard);
 
 }  // namespace velkado

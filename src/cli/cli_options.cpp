@@ -95,6 +95,10 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.reviews = true;
       continue;
     }
+    if (arg == "--product-folders") {
+      options.productFolders = true;
+      continue;
+    }
     const bool input = name == "-i" || name == "--input-file";
     const bool folder = name == "-o" || name == "--save-folder";
     const bool gap = name == "--page-gap";
@@ -231,6 +235,10 @@ std::string CliUsage() {
          "      --reviews           also download each product's buyers' pictures (买家晒图) into\n"
          "                          【晒图】<title>/, for this run, whatever 下载买家晒图 says;\n"
          "                          JD's list of them is read page by page (10 comments a page)\n"
+         "      --product-folders   one folder per product for this run, whatever 按商品分文件夹\n"
+         "                          says: SAVE_FOLDER/京东/<title>/ holds the gallery, and the\n"
+         "                          colour, description and buyers' albums in subfolders\n"
+         "                          (<title>/<colour>/, <title>/详情/, <title>/晒图/)\n"
          "      --pages N           read at most N pages of such a list (1 to 50) for this run;\n"
          "                          default 最多页数 of soft.dat (5)\n"
          "      --again             read again the products that SAVE_FOLDER/京东/商品记录.tsv\n"

@@ -21,6 +21,7 @@ struct CliOptions {
   bool noSheet = false;    // --no-sheet: no product workbook after the download
   std::string sheetFile;   // --sheet FILE: the workbook's name, in place of the dated one
   bool reviews = false;    // --reviews: each product's buyers' pictures too, for this run
+  bool productFolders = false;  // --product-folders: one folder per product, for this run
   int maxPages = -1;       // --pages N: the most pages of a list read, for this run; -1: the settings'
 };
 

@@ -103,6 +103,7 @@ int Retrieve(const std::u16string& addresses, const CliOptions& options, const s
   state.pageGapMs = options.pageGapMs;
   state.wallWaitMs = options.wallWaitMs;
   state.buyerPicturesForRun = options.reviews;
+  state.productFoldersForRun = options.productFolders;
   state.maxPagesForRun = options.maxPages;
   // The terminal writes its workbook unless told not to, whatever the window's option says.
   state.sheet.mode = options.noSheet ? SheetChoice::Mode::Never : SheetChoice::Mode::Always;

@@ -55,6 +55,8 @@ struct AppState {
   // velkado-cli's --reviews (the buyers' pictures on, whatever the settings say) and --pages for
   // one run; -1: the settings' most pages.
   std::atomic<bool> buyerPicturesForRun{false};
+  // velkado-cli's --product-folders: one folder per product for this run, whatever the settings say.
+  std::atomic<bool> productFoldersForRun{false};
   std::atomic<std::int32_t> maxPagesForRun{-1};
   // The product workbook of each job; set before any job runs (velkado-cli's options).
   SheetChoice sheet;

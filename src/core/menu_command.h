@@ -32,6 +32,7 @@ enum class MenuCommand {
   Description,
   MainVideo,
   BuyerPictures,  // "下载买家晒图": a field of the settings of its own, not an option bit
+  ProductFolders,  // "按商品分文件夹": likewise
   ProductSheet,
   TaobaoMain,
   DescOnly,

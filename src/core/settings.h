@@ -104,6 +104,7 @@ struct Settings {
   std::uint16_t maxPages = kDefaultMaxPages;  // 1 to kMostMaxPages
   bool buyerPictures = false;                 // "下载买家晒图": an album of the buyers' pictures per product
   BrowserReading browserReading = BrowserReading::Auto;
+  bool productFolders = false;  // "按商品分文件夹": a product's other albums inside its gallery's folder
 };
 
 // The text of a fixed-width field, up to its first NUL.

@@ -65,6 +65,7 @@ std::string EncodeSettings(const Settings& settings) {
   PutU16(out, AddedFieldAt(2), settings.pace.wallWaitSec);
   PutU16(out, AddedFieldAt(3), settings.maxPages);
   PutU16(out, AddedFieldAt(4), settings.buyerPictures ? 1 : 0);
+  PutU16(out, AddedFieldAt(5), settings.productFolders ? 1 : 0);
   const WindowPlace& place = settings.windowPlace;
   PutU16(out, AddedFieldAt(6), static_cast<std::uint16_t>(place.x));
   PutU16(out, AddedFieldAt(7), static_cast<std::uint16_t>(place.y));
@@ -107,6 +108,7 @@ Settings DecodeSettings(std::string_view bytes) {
   if (held >= 2) settings.pace.wallWaitSec = GetU16(in, AddedFieldAt(2));
   if (held >= 3) settings.maxPages = GetU16(in, AddedFieldAt(3));
   if (held >= 4) settings.buyerPictures = GetU16(in, AddedFieldAt(4)) != 0;
+  if (held >= 5) settings.productFolders = GetU16(in, AddedFieldAt(5)) != 0;
   if (held >= 9) {
     WindowPlace& place = settings.windowPlace;
     place.x = static_cast<std::int16_t>(GetU16(in, AddedFieldAt(6)));

@@ -29,10 +29,10 @@ static_assert(kNamingRulesOffset == 192 && kUrlHistoryOffset == 11808 && kFolder
               kAddedRoomOffset == 19808 && kSettingsFileBytes == 19872);
 // The added room: a u16 mark (how many of its fields the file holds), then its fields in the
 // order they were added, u16 each, numbered from 1: 1 the page gap (seconds), 2 the wait after a
-// wall (seconds), 3 the most pages of a list read, 4 the buyers' pictures (0 off, 1 on), 5 held for
-// an option to come (written as 0, never read), 6 to 9 the main window's x, y (signed), width and
-// height (0: not recorded), 10 the reading through the browser (0 auto, 1 always, 2 never; any
-// other value reads as auto).
+// wall (seconds), 3 the most pages of a list read, 4 the buyers' pictures (0 off, 1 on), 5 one folder
+// per product (0 off, 1 on), 6 to 9 the main window's x, y (signed), width and height (0: not
+// recorded), 10 the reading through the browser (0 auto, 1 always, 2 never; any other value reads
+// as auto).
 inline constexpr std::uint16_t kAddedFieldsWritten = 10;
 // Where added field `field` (from 1) sits in the file.
 constexpr std::size_t AddedFieldAt(std::uint16_t field) { return kAddedRoomOffset + 2 * field; }

@@ -38,6 +38,25 @@ std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& inpu
   return param;
 }
 
+std::u16string DownloadSettingsProblem(const DownloadLimitsInput& limits, const std::u16string& pageGapSec,
+                                       const std::u16string& wallWaitSec, const std::u16string& maxPages) {
+  const auto between = [](std::u16string_view field, long long low, long long high, std::u16string_view unit) {
+    return std::u16string(field) + u"必须在" + NumberText(low) + u"到" + NumberText(high) + std::u16string(unit) +
+           u"之间";
+  };
+  const std::uint16_t threads = NumberFieldValue(limits.threadCount);
+  if (threads < kFewestThreads || threads > kMostThreads) return between(u"线程数", kFewestThreads, kMostThreads, u"");
+  if (NumberFieldValue(limits.timeoutSec) < kShortestTimeout) {
+    return u"超时时间必须不小于" + NumberText(kShortestTimeout) + u"秒";
+  }
+  if (NumberFieldValue(pageGapSec) > kLongestPageGapSec) return between(u"页面间隔", 0, kLongestPageGapSec, u"秒");
+  const std::uint16_t wait = NumberFieldValue(wallWaitSec);
+  if (wait < 1 || wait > kLongestWallWaitSec) return between(u"被限制后等待时间", 1, kLongestWallWaitSec, u"秒");
+  const std::uint16_t pages = NumberFieldValue(maxPages);
+  if (pages < 1 || pages > kMostMaxPages) return between(u"最多页数", 1, kMostMaxPages, u"页");
+  return {};
+}
+
 std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, const std::u16string& wallWaitSec) {
   ReadingPace pace;
   pace.pageGapSec = NumberFieldValue(pageGapSec);

@@ -22,6 +22,12 @@ struct DownloadLimitsInput {
 // otherwise nothing, and the slot keeps what it has.
 std::optional<DownloadLimits> ReadDownloadLimits(const DownloadLimitsInput& input);
 
+// Why the download dialog's values cannot be stored, naming the first field out of range
+// ("超时时间必须不小于10秒"); empty when ReadDownloadLimits, ReadReadingPace and ReadMaxPages all
+// take them.
+std::u16string DownloadSettingsProblem(const DownloadLimitsInput& limits, const std::u16string& pageGapSec,
+                                       const std::u16string& wallWaitSec, const std::u16string& maxPages);
+
 // "页面间隔" (0 to 60 seconds) and "被限制后等待" (1 to 3600 seconds) as typed; nothing when either
 // is out of range.
 std::optional<ReadingPace> ReadReadingPace(const std::u16string& pageGapSec, const std::u16string& wallWaitSec);

@@ -71,6 +71,11 @@ bool SettingsStore::BuyerPictures() const {
   return record_.buyerPictures;
 }
 
+bool SettingsStore::ProductFolders() const {
+  std::lock_guard lock(recordMutex_);
+  return record_.productFolders;
+}
+
 NamingRules SettingsStore::NamingRulesOf(int site) const {
   assert(IsSlot(site));
   if (!IsSlot(site)) return {};

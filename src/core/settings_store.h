@@ -32,6 +32,7 @@ public:
   std::array<std::u16string, kHistoryCount> History(int list) const;
   std::uint16_t MaxPages() const;
   bool BuyerPictures() const;
+  bool ProductFolders() const;
 
   // Runs `edit` on the record under the lock; keep it short, it blocks every reader.
   template <class Edit>

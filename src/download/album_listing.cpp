@@ -12,8 +12,9 @@ namespace velkado {
 
 AlbumPictures ListAlbumPictures(RunContext& context, const JobAlbum& album, const std::u16string& rootFolder,
                                 JobCounts counts) {
+  const bool productFolders = context.state.productFoldersForRun.load() || context.state.settings.ProductFolders();
   PictureCollector pictures(rootFolder, album.record, context.state.settings.NamingRulesOf(SITE_JD), counts,
-                            context.Window());
+                            context.Window(), productFolders);
   switch (album.record.kind) {
     case AlbumKind::Description:
       pictures.CameShort(CollectDescriptionPictures(context, album, pictures));

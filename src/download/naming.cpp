@@ -89,6 +89,21 @@ std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rul
   return FitNameBytes(folder, u"");
 }
 
+std::u16string AlbumFolderPath(const AlbumRecord& album, const NamingRules& rules, bool perProduct) {
+  const std::u16string own = BuildAlbumFolder(album, rules);
+  if (!perProduct || album.kind == AlbumKind::ProductGallery || !album.name.starts_with(u"【")) return own;
+  const std::size_t close = album.name.find(u'】');
+  if (close == std::u16string::npos || close + 1 >= album.name.size()) return own;
+  // The product's folder is the one its gallery gets: the same rules on the bare title.
+  AlbumRecord gallery = album;
+  gallery.name = album.name.substr(close + 1);
+  const std::u16string product = BuildAlbumFolder(gallery, rules);
+  std::u16string part = album.name.substr(1, close - 1);
+  CleanFileName(part, false);
+  if (product.empty() || part.empty()) return own;
+  return product + u"/" + FitNameBytes(part, u"");
+}
+
 void TakeName(TakenNames& names, const std::u16string& fileName) {
   names.firstOf.emplace(FoldAz(fileName), names.count);
   ++names.count;

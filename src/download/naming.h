@@ -59,6 +59,12 @@ std::u16string BuildPictureName(const PictureFacts& facts, const NamingRules& ru
 // empty when the album gets no folder of its own.
 std::u16string BuildAlbumFolder(const AlbumRecord& album, const NamingRules& rules);
 
+// The album's folder under the site folder. As BuildAlbumFolder, unless `perProduct` ("按商品分文件夹"):
+// then the albums beside a product's gallery ("【红色】<title>", "【详情】<title>", "【晒图】<title>")
+// go into the gallery's folder, each in a subfolder named by what is in its brackets:
+// "<title>/红色", "<title>/详情", "<title>/晒图". Empty when the album gets no folder of its own.
+std::u16string AlbumFolderPath(const AlbumRecord& album, const NamingRules& rules, bool perProduct);
+
 // The file name `name` is saved under in the album that gave `names` so far: cut to the length
 // limit against albumFolder, with its picture extension (".jpg" when it has none) and a "(n)"
 // counter when the album already gave the same name (A-Z folded). A name inside the album folder

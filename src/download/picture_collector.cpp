@@ -23,18 +23,21 @@ constexpr char16_t kNamesFileExt[] = u".txt";
 std::u16string PicturesFoundText(std::int32_t count) { return u"已获取到" + NumberText(count) + u"张图片信息"; }
 
 PictureCollector::PictureCollector(const std::u16string& rootFolder, const AlbumRecord& album,
-                                   const NamingRules& rules, JobCounts counts, WindowOps& window)
-    : record_(album), rules_(rules), counts_(counts), window_(window) {
+                                   const NamingRules& rules, JobCounts counts, WindowOps& window, bool perProduct)
+    : record_(album), rules_(rules), counts_(counts), window_(window), perProduct_(perProduct) {
   album_.folder = rootFolder;
   names_.albumFolder = rootFolder;
 }
 
 void PictureCollector::Begin() {
   begun_ = true;
-  const std::u16string folder = BuildAlbumFolder(record_, rules_);
+  const std::u16string folder = AlbumFolderPath(record_, rules_, perProduct_);
+  // The product's folder first when the album sits in one; the job made the levels above. A
+  // failure shows later as missing pictures.
+  const std::size_t inner = folder.find(u'/');
+  if (inner != std::u16string::npos) ::mkdir(ToUtf8(album_.folder + folder.substr(0, inner)).c_str(), 0777);
   if (!folder.empty()) album_.folder += folder + u"/";
   names_.albumFolder = album_.folder;
-  // One level: the job made the levels above. A failure shows later as missing pictures.
   ::mkdir(ToUtf8(album_.folder).c_str(), 0777);
   // Temporary files of a run that was killed: never pictures, never counted, gone now.
   RemoveLeftoverParts(album_.folder);

@@ -26,9 +26,10 @@ struct JobCounts {
 class PictureCollector {
  public:
   // The album's pictures go into its own folder under `rootFolder` (which ends with "/" and is
-  // there); "已获取到%d张图片信息" is reported to `window` after each.
+  // there), inside its product's folder with `perProduct`; "已获取到%d张图片信息" is reported to
+  // `window` after each.
   PictureCollector(const std::u16string& rootFolder, const AlbumRecord& album, const NamingRules& rules,
-                   JobCounts counts, WindowOps& window);
+                   JobCounts counts, WindowOps& window, bool perProduct = false);
 
   // Names and keeps one picture; the description is page text and never becomes a path unless
   // the program made it (DescriptionOrigin::Program). False once the picture the folder's history
@@ -59,6 +60,7 @@ class PictureCollector {
   const NamingRules rules_;
   const JobCounts counts_;
   WindowOps& window_;
+  bool perProduct_ = false;
   AlbumPictures album_;
   TakenNames names_;
   bool begun_ = false;

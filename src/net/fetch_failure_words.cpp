@@ -10,6 +10,8 @@ std::u16string ConnectionFailureWords(FetchFailure failure, const std::u16string
       return u"网址无法使用";
     case FetchFailure::NoHost:
       return named ? u"找不到服务器 " + host : u"找不到服务器";
+    case FetchFailure::NoProxyHost:
+      return u"找不到代理服务器";
     case FetchFailure::Refused:
       return named ? host + u" 拒绝连接" : u"服务器拒绝连接";
     case FetchFailure::Unreachable:
@@ -18,6 +20,12 @@ std::u16string ConnectionFailureWords(FetchFailure failure, const std::u16string
       return named ? u"等待 " + host + u" 超时" : u"等待服务器超时";
     case FetchFailure::Tls:
       return named ? u"与 " + host + u" 建立 TLS 安全连接失败" : u"TLS 安全连接失败";
+    case FetchFailure::ProxyRefused:
+      return named ? u"代理服务器拒绝连接到 " + host : u"代理服务器拒绝转接";
+    case FetchFailure::Reset:
+      return named ? u"与 " + host + u" 的连接被中断" : u"连接被中断";
+    case FetchFailure::Redirects:
+      return named ? host + u" 重定向次数过多" : u"重定向次数过多";
     case FetchFailure::None:
     case FetchFailure::TooLarge:
     case FetchFailure::TooSmall:

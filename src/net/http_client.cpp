@@ -306,7 +306,9 @@ CURLcode Drive(CURLM* multi, CURL* easy, Attempt& a) {
   return result;
 }
 
-FetchFailure FailureOf(CURLcode result, long osErrno) {
+FetchFailure FailureOf(CURLcode result, long osErrno, long proxyStatus) {
+  // libcurl reports a tunnel the proxy refused as a connection or receive failure.
+  if (result != CURLE_OK && proxyStatus != 0 && (proxyStatus < 200 || proxyStatus > 299)) return FetchFailure::ProxyRefused;
   switch (result) {
     case CURLE_OK:
       return FetchFailure::None;
@@ -314,8 +316,9 @@ FetchFailure FailureOf(CURLcode result, long osErrno) {
     case CURLE_UNSUPPORTED_PROTOCOL:
       return FetchFailure::BadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
       return FetchFailure::NoHost;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::NoProxyHost;
     case CURLE_COULDNT_CONNECT:
       return osErrno == ECONNREFUSED ? FetchFailure::Refused : FetchFailure::Unreachable;
     case CURLE_OPERATION_TIMEDOUT:
@@ -335,6 +338,13 @@ FetchFailure FailureOf(CURLcode result, long osErrno) {
     case CURLE_SSL_SHUTDOWN_FAILED:
     case CURLE_USE_SSL_FAILED:
       return FetchFailure::Tls;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return FetchFailure::Reset;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchFailure::Redirects;
     default:
       return FetchFailure::Network;
   }
@@ -423,6 +433,7 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
   response.gzipped = false;
   response.finalUrl = request.url;
   response.statusCode = 0;
+  response.proxyStatus = 0;
   response.failure = FetchFailure::None;
   response.failureDetail.clear();
   response.saveError = 0;
@@ -485,6 +496,7 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
   long osErrno = 0;
   curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osErrno);
+  curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &response.proxyStatus);
   curl_easy_cleanup(easy);
   curl_slist_free_all(headers);
 
@@ -507,7 +519,7 @@ bool HttpClient::SendRequestOnce(HttpResponse& response, const HttpRequest& requ
     } else if (a.sizeFailure != FetchFailure::None) {
       response.failure = a.sizeFailure;
     } else {
-      response.failure = FailureOf(result, osErrno);
+      response.failure = FailureOf(result, osErrno, response.proxyStatus);
       if (response.failure == FetchFailure::None) response.failure = FetchFailure::Network;
       response.failureDetail = FromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
     }

@@ -8,17 +8,21 @@ namespace velkado {
 enum class FetchFailure : uint8_t {
   None,         // the reply was read and accepted, whatever its HTTP status
   BadAddress,   // the address cannot be used; nothing was sent
-  NoHost,       // the server's (or the proxy's) name does not resolve
+  NoHost,       // the server's name does not resolve
+  NoProxyHost,  // the proxy's name does not resolve
   Refused,      // the server (or the proxy) refused the connection
   Unreachable,  // no connection for another reason (no route, network down)
   TimedOut,     // connecting, sending or a read waited longer than allowed
   Tls,          // the TLS handshake or the server's certificate failed
+  ProxyRefused, // the proxy answered the tunnel request with no success (proxyStatus says which)
+  Reset,        // the connection was reset or closed before the reply was whole
+  Redirects,    // too many redirects
   TooLarge,     // longer than maxSizeKB
   TooSmall,     // shorter than minSizeKB
   Rejected,     // FetchUrl's text tests refused the reply
   NotSaved,     // the reply could not be written to the file (saveError says why)
   Stopped,      // the caller's stop flag ended the exchange
-  Network,      // the transfer broke off otherwise (reset, early close, too many redirects, ...)
+  Network,      // the transfer broke off otherwise
 };
 
 // What came back; refilled by each attempt.
@@ -30,8 +34,11 @@ struct HttpResponse {
   bool gzipped = false;  // "gzip" occurs anywhere in rawHeaders
   std::u16string finalUrl;  // the address last requested, after redirects
   long statusCode = 0;      // HTTP status of the last reply that came; 0 when none did
+  long proxyStatus = 0;     // the proxy's answer to a tunnel request (CONNECT); 0 when none was made
   FetchFailure failure = FetchFailure::None;
-  std::u16string failureDetail;  // libcurl's own words on a failed transfer, for the curious
+  // libcurl's own words on a failed transfer, in English: for a tooltip or a log, never the words
+  // a user is told (FetchFailure gives those).
+  std::u16string failureDetail;
   int saveError = 0;             // errno of a failed save (ENOSPC: the disk is full)
 };
 

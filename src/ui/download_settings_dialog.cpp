@@ -46,17 +46,17 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
   auto* fields = new QFormLayout(group);
   fields->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
   fields->setVerticalSpacing(10);
-  fields->addRow(QStringLiteral("线程数(1~15)："), threadCount_);
-  fields->addRow(QStringLiteral("超时(S, >=10)："), timeoutSec_);
-  fields->addRow(QStringLiteral("图片最小值(K)："), minSizeKB_);
-  fields->addRow(QStringLiteral("图片最大值(K)："), maxSizeKB_);
+  fields->addRow(QStringLiteral("同时下载的图片数（1~15张）："), threadCount_);
+  fields->addRow(QStringLiteral("超时时间（秒，至少10）："), timeoutSec_);
+  fields->addRow(QStringLiteral("图片最小（KB，0为不限）："), minSizeKB_);
+  fields->addRow(QStringLiteral("图片最大（KB，0为不限）："), maxSizeKB_);
   // JD walls a program that reads its pages quickly: a list reads one page per gap.
   pageGapSec_->setToolTip(QStringLiteral("读取商品页面之间的间隔（前6个页面不等待）；0为不限速"));
   wallWaitSec_->setToolTip(QStringLiteral("京东提示访问过于频繁后，暂停读取页面的时间"));
-  fields->addRow(QStringLiteral("页面间隔(秒, 0~60)："), pageGapSec_);
-  fields->addRow(QStringLiteral("被限制后等待(秒)："), wallWaitSec_);
+  fields->addRow(QStringLiteral("页面间隔（秒，0~60，0为不等待）："), pageGapSec_);
+  fields->addRow(QStringLiteral("被限制后等待（秒，1~3600）："), wallWaitSec_);
   maxPagesEdit_->setToolTip(QStringLiteral("买家晒图等分页列表最多读取的页数"));
-  fields->addRow(QStringLiteral("最多页数(1~50)："), maxPagesEdit_);
+  fields->addRow(QStringLiteral("分页列表最多读取（页，1~50）："), maxPagesEdit_);
   // In the order of BrowserReading's numbers.
   readingCombo_->setObjectName(QStringLiteral("readingCombo"));
   readingCombo_->addItems({QStringLiteral("自动"), QStringLiteral("总是经浏览器"), QStringLiteral("不用浏览器")});
@@ -68,9 +68,13 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
   ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &DownloadSettingsDialog::OnOk);
+  auto* cancel = new QPushButton(QStringLiteral("取消"));
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);
+  buttons->addWidget(cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
@@ -79,14 +83,16 @@ DownloadSettingsDialog::DownloadSettingsDialog(DownloadLimits& entry, ReadingPac
 }
 
 void DownloadSettingsDialog::OnOk() {
-  const std::optional<DownloadLimits> param =
-      ReadDownloadLimits({threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
-                     minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()});
-  const std::optional<ReadingPace> pace =
-      ReadReadingPace(pageGapSec_->text().toStdU16String(), wallWaitSec_->text().toStdU16String());
-  const std::optional<std::uint16_t> maxPages = ReadMaxPages(maxPagesEdit_->text().toStdU16String());
+  const DownloadLimitsInput limits{threadCount_->text().toStdU16String(), timeoutSec_->text().toStdU16String(),
+                                   minSizeKB_->text().toStdU16String(), maxSizeKB_->text().toStdU16String()};
+  const std::u16string pageGap = pageGapSec_->text().toStdU16String();
+  const std::u16string wallWait = wallWaitSec_->text().toStdU16String();
+  const std::u16string pages = maxPagesEdit_->text().toStdU16String();
+  const std::optional<DownloadLimits> param = ReadDownloadLimits(limits);
+  const std::optional<ReadingPace> pace = ReadReadingPace(pageGap, wallWait);
+  const std::optional<std::uint16_t> maxPages = ReadMaxPages(pages);
   if (!param || !pace || !maxPages) {
-    desktop_.Inform(this, QStringLiteral("参数错误"));
+    desktop_.Inform(this, QString::fromStdU16String(DownloadSettingsProblem(limits, pageGap, wallWait, pages)));
     return;
   }
   entry_ = *param;

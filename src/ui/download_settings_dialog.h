@@ -17,7 +17,7 @@ class DownloadSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `entry` is written only when the dialog ends with OK; `desktop` shows "参数错误".
+  // `entry` is written only when the dialog ends with OK; `desktop` says which value is wrong.
   DownloadSettingsDialog(DownloadLimits& entry, ReadingPace& pace, std::uint16_t& maxPages, BrowserReading& reading,
                          Desktop& desktop, QWidget* parent);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/settings_input.h"
+#include "download/naming_preview.h"
 #include "ui/desktop.h"
 
 namespace velkado::ui {
@@ -71,7 +72,8 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
       replaceFrom_(TextEdit("replaceFromEdit", entry.replaceFrom)),
       replaceTo_(TextEdit("replaceToEdit", entry.replaceTo)),
       folderPrefix_(TextEdit("folderPrefixEdit", entry.folderPrefix)),
-      folderSuffix_(TextEdit("folderSuffixEdit", entry.folderSuffix)) {
+      folderSuffix_(TextEdit("folderSuffixEdit", entry.folderSuffix)),
+      preview_(new QLabel) {
   setObjectName(QStringLiteral("saveSettings"));
   setWindowTitle(QStringLiteral("设置"));
 
@@ -122,19 +124,39 @@ FileNameSettingsDialog::FileNameSettingsDialog(NamingRules& entry, Desktop& desk
   ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &FileNameSettingsDialog::OnOk);
+  auto* cancel = new QPushButton(QStringLiteral("取消"));
+  cancel->setObjectName(QStringLiteral("cancelButton"));
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(help);
   bottom->addStretch(1);
   bottom->addWidget(ok);
+  bottom->addWidget(cancel);
+
+  auto* sample = new QGroupBox(QStringLiteral("示例（第3个相册的第3张图片）"));
+  auto* sampleRow = new QHBoxLayout(sample);
+  preview_->setObjectName(QStringLiteral("namePreview"));
+  preview_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  preview_->setWordWrap(true);
+  preview_->setMinimumWidth(420);
+  sampleRow->addWidget(preview_);
+  for (QLineEdit* edit : {namePrefix_, nameSuffix_, replaceFrom_, replaceTo_, folderPrefix_, folderSuffix_}) {
+    connect(edit, &QLineEdit::textChanged, this, &FileNameSettingsDialog::UpdatePreview);
+  }
+  for (QButtonGroup* group : {nameBase_, folderMode_}) {
+    connect(group, &QButtonGroup::idClicked, this, &FileNameSettingsDialog::UpdatePreview);
+  }
+  UpdatePreview();
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(names);
   layout->addWidget(folders);
+  layout->addWidget(sample);
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void FileNameSettingsDialog::OnOk() {
+NamingRulesInput FileNameSettingsDialog::Input() const {
   NamingRulesInput input;
   input.namePrefix = namePrefix_->text().toStdU16String();
   input.nameSuffix = nameSuffix_->text().toStdU16String();
@@ -144,6 +166,26 @@ void FileNameSettingsDialog::OnOk() {
   input.folderSuffix = folderSuffix_->text().toStdU16String();
   input.nameBase = nameBase_->checkedId();
   input.folderMode = folderMode_->checkedId();
+  return input;
+}
+
+void FileNameSettingsDialog::UpdatePreview() {
+  const NamingRulesInput input = Input();
+  switch (CheckNamingRules(input)) {
+    case NamingRulesProblem::kNameBase:
+      preview_->setText(QStringLiteral("请选择文件名依据"));
+      return;
+    case NamingRulesProblem::kFolderMode:
+      preview_->setText(QStringLiteral("请选择相册文件夹"));
+      return;
+    case NamingRulesProblem::kNone:
+      break;
+  }
+  preview_->setText(QString::fromStdU16String(NamingPreview(ApplyNamingRules(entry_, input))));
+}
+
+void FileNameSettingsDialog::OnOk() {
+  const NamingRulesInput input = Input();
   switch (CheckNamingRules(input)) {
     case NamingRulesProblem::kNameBase:
       desktop_.Inform(this, QString::fromStdU16String(RangeMessage(0, 2)));

@@ -1,12 +1,14 @@
 #pragma once
 // "设置": the file-name rules of one settings slot (prefixes, suffixes, the replacement, what a
-// picture name is built from, the album folder). It changes the slot only on "确 定"; Escape and
-// the close box cancel. Texts longer than 38 characters are cut without a word.
+// picture name is built from, the album folder), with the name a sample picture would get as the
+// rules are typed. It changes the slot only on "确 定"; "取消", Escape and the close box cancel. Texts longer than 38 characters are cut without a word.
 #include <QDialog>
 
 #include "core/settings.h"
+#include "core/settings_input.h"
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 
 namespace velkado::ui {
@@ -24,7 +26,9 @@ class FileNameSettingsDialog : public QDialog {
   static QString HelpText();
 
  private:
+  NamingRulesInput Input() const;
   void OnOk();
+  void UpdatePreview();
 
   NamingRules& entry_;
   Desktop& desktop_;
@@ -36,6 +40,7 @@ class FileNameSettingsDialog : public QDialog {
   QLineEdit* folderSuffix_;
   QButtonGroup* nameBase_;
   QButtonGroup* folderMode_;
+  QLabel* preview_;
 };
 
 }  // namespace velkado::ui

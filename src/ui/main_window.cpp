@@ -45,6 +45,7 @@
 #include "service/version_check.h"
 #include "session/session.h"
 #include "sheet/grid_workbook.h"
+#include "ui/address_list_editor.h"
 #include "ui/album_list_links.h"
 #include "ui/album_table.h"
 #include "ui/desktop.h"
@@ -124,7 +125,9 @@ void MainWindow::BuildControls() {
 
   commands_ = std::make_unique<MenuCommands>(context_.state, setup_.desktop, *this, setup_.manualFile, *addressBox_,
                                              *albumKindList_, [this](const QUrl& page) { OpenLoginPage(page); },
-                                             [this](const QString& list) { addressBox_->SetText(list); },
+                                             [this](const QString& text, const QString& source) {
+                                               EditAddressList(text, source);
+                                             },
                                              [this](const std::vector<std::u16string>& addresses) {
                                                RetryProducts(addresses);
                                              },
@@ -158,6 +161,7 @@ QLayout* MainWindow::BuildAddressRow() {
   addressBox_ = Named(new SuggestionComboBox, "addressBox");
   // A pasted list of products may be long; the line's own limit is 32767 characters.
   addressBox_->lineEdit()->setMaxLength(static_cast<int>(kLongestClipboardList));
+  addressBox_->lineEdit()->installEventFilter(this);
   addressBox_->lineEdit()->setPlaceholderText(QStringLiteral("粘贴京东商品页网址，例如 https://item.jd.com/100012043978.html"));
   getAlbumsButton_ = Named(new QPushButton(QStringLiteral("获取相册")), "getAlbumsButton");
   getAlbumsButton_->setDefault(true);
@@ -435,6 +439,25 @@ void MainWindow::ShowJobProgress(std::int32_t albumsDone, std::int32_t albumsTot
 // --- Buttons -------------------------------------------------------------------------------
 
 void MainWindow::OnGetAlbums() { setup_.session.StartRetrieval(addressBox_->Text().toStdU16String()); }
+
+void MainWindow::EditAddressList(const QString& text, const QString& source) {
+  AddressListEditor editor(text, source, this);
+  if (editor.exec() != QDialog::Accepted) return;
+  addressBox_->SetText(editor.ListLine());
+  OnGetAlbums();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (ProductsNamedIn(text.toStdU16String()) >= 2) {
+      EditAddressList(text, QString());
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 void MainWindow::OnDownload() {
   setup_.session.StartDownload(saveFolderBox_->Text().toStdU16String(), albumGrid_.ChosenAlbums());

@@ -139,6 +139,8 @@ class MainWindow : public QDialog {
   void dropEvent(QDropEvent* event) override;
   // Escape closes the window only when nothing runs; closing while something runs asks first.
   void keyPressEvent(QKeyEvent* event) override;
+  // A list pasted into the address box goes to the list editor.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // Every end of the window goes through here: its place and size are recorded.
   void done(int result) override;
@@ -153,6 +155,9 @@ class MainWindow : public QDialog {
   void ConnectControls();
   void FillSaveFolderBox();
   void OnGetAlbums();
+  // The list editor on `text`; when it ends with "获取相册", its products go to the address box and
+  // are read. `source` names the file the text came from, empty for a paste.
+  void EditAddressList(const QString& text, const QString& source);
   void OnDownload();
   void OnChooseFolder();
   void OnOpenFolder();

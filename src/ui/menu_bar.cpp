@@ -32,7 +32,7 @@ QMenu* AddPopup(QMenuBar* bar, const QString& title, const char* name, std::init
     const MenuCommand command = *item.command;
     action->setData(QVariant::fromValue(command));
     action->setCheckable(OptionFlag(command) != 0 || command == MenuCommand::ReadDoneAgain ||
-                         command == MenuCommand::BuyerPictures);
+                         command == MenuCommand::BuyerPictures || command == MenuCommand::ProductFolders);
     QObject::connect(action, &QAction::triggered, popup, [onCommand, command] { onCommand(command); });
   }
   QObject::connect(popup, &QMenu::aboutToShow, popup, [onPopup, popup] { onPopup(popup); });
@@ -80,6 +80,7 @@ QMenuBar* BuildMenuBar(QWidget* parent, const std::function<void(MenuCommand)>& 
             {MenuCommand::Description, "descriptionPicturesAction", u"获取商品详情图"},
             {MenuCommand::MainVideo, "mainVideoAction", u"下载主图视频"},
             {MenuCommand::BuyerPictures, "buyerPicturesAction", u"下载买家晒图"},
+            {MenuCommand::ProductFolders, "productFoldersAction", u"按商品分文件夹"},
             {MenuCommand::ProductSheet, "productSheetAction", u"下载后生成商品表"},
             kSeparator,
             {MenuCommand::TaobaoMain, "taobaoMainPicturesOnlyAction", u"只下载淘宝宝贝主图"},

@@ -39,7 +39,7 @@ constexpr std::size_t kJdSlot = SITE_JD;
 MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                            const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
                            std::function<void(const QUrl&)> openLoginPage,
-                           std::function<void(const QString&)> setAddresses,
+                           std::function<void(const QString&, const QString&)> editAddressList,
                            std::function<void(const std::vector<std::u16string>&)> retryProducts,
                            SheetExport exportSheet)
     : state_(state),
@@ -49,7 +49,7 @@ MenuCommands::MenuCommands(AppState& state, Desktop& desktop, QWidget& window, Q
       addressBox_(addressBox),
       albumKindList_(albumKindList),
       openLoginPage_(std::move(openLoginPage)),
-      setAddresses_(std::move(setAddresses)),
+      editAddressList_(std::move(editAddressList)),
       retryProducts_(std::move(retryProducts)),
       exportSheet_(std::move(exportSheet)) {}
 
@@ -72,6 +72,11 @@ void MenuCommands::OnCommand(MenuCommand command) {
     state_.settings.SaveSettings();
     return;
   }
+  if (command == MenuCommand::ProductFolders) {
+    state_.settings.Change([](Settings& record) { record.productFolders = !record.productFolders; });
+    state_.settings.SaveSettings();
+    return;
+  }
   if (command == MenuCommand::ExportProductSheet) return OnExportProductSheet();
   if (OpensManual(command)) return OpenHelpPage(command);
   // The other "<导入/导出>" commands do nothing.
@@ -83,6 +88,7 @@ void MenuCommands::OnPopup(QMenu* popup) {
     const std::optional<MenuCommand> command = CommandOf(*action);  // none for a separator
     if (command == MenuCommand::ReadDoneAgain) action->setChecked(state_.readDoneAgain);
     if (command == MenuCommand::BuyerPictures) action->setChecked(state_.settings.BuyerPictures());
+    if (command == MenuCommand::ProductFolders) action->setChecked(state_.settings.ProductFolders());
     // Only after a list a wall left unread, and not while a retrieval or a download runs. The list
     // is looked at only when no retrieval runs, as only a retrieval writes it.
     if (command == MenuCommand::RetryUnread) {
@@ -210,13 +216,12 @@ void MenuCommands::OnImportAddressList() {
                                                QStringLiteral("文本文件(*.txt *.csv);;所有文件(*)"));
   if (file.isEmpty()) return;
   const std::optional<std::u16string> text = ReadAddressListFile(file.toStdString());
-  const std::u16string line = text ? ProductListLine(*text) : std::u16string();
-  if (line.empty()) {
+  if (!text || ProductsNamedIn(*text) == 0) {
     desktop_.Inform(&window_, text ? QStringLiteral("文件中没有京东商品网址：") + file
                                    : QStringLiteral("无法读取文件：") + file);
     return;
   }
-  setAddresses_(QString::fromStdU16String(line));
+  editAddressList_(QString::fromStdU16String(*text), QFileInfo(file).fileName());
 }
 
 QUrl MenuCommands::ManualPage(MenuCommand command) {

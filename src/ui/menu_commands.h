@@ -28,13 +28,14 @@ class MenuCommands {
  public:
   // `window` owns the dialogs; `manualFile` is the user manual, empty when it was not found. The
   // QQ-space login reads a QQ number from `addressBox` when `albumKindList` is on the space albums.
-  // Every login command ends in `openLoginPage`; an imported address list ends in `setAddresses`;
-  // "重试未完成的商品" and "重试失败的商品" in `retryProducts` with the addresses to read again;
-  // "导出商品表…", once its file is chosen, in `exportSheet`.
+  // Every login command ends in `openLoginPage`; an imported address list ends in `editAddressList`
+  // (its text and the file's name); "重试未完成的商品" and "重试失败的商品" in `retryProducts` with the
+  // addresses to read again; "导出商品表…", once its file is chosen, in `exportSheet`.
   using SheetExport = std::function<void(std::vector<JobAlbum> albums, const QString& file)>;
   MenuCommands(AppState& state, Desktop& desktop, QWidget& window, QString manualFile,
                const SuggestionComboBox& addressBox, const QComboBox& albumKindList,
-               std::function<void(const QUrl&)> openLoginPage, std::function<void(const QString&)> setAddresses,
+               std::function<void(const QUrl&)> openLoginPage,
+               std::function<void(const QString&, const QString&)> editAddressList,
                std::function<void(const std::vector<std::u16string>&)> retryProducts, SheetExport exportSheet);
 
   // A command of the menu bar, also given by the maker's link.
@@ -65,7 +66,7 @@ class MenuCommands {
   const SuggestionComboBox& addressBox_;
   const QComboBox& albumKindList_;
   const std::function<void(const QUrl&)> openLoginPage_;
-  const std::function<void(const QString&)> setAddresses_;
+  const std::function<void(const QString&, const QString&)> editAddressList_;
   const std::function<void(const std::vector<std::u16string>&)> retryProducts_;
   const SheetExport exportSheet_;
 };

@@ -22,23 +22,27 @@ HttpResponse Response(FetchFailure failure, std::u16string detail = u"", long st
   return response;
 }
 
+// In Chinese only: libcurl's English stays in the response for a tooltip.
 TEST(PageReadFailure, SaysWhatWentWrongAndWhere) {
   struct Case {
     HttpResponse response;
     std::u16string text;
   };
   const std::vector<Case> cases = {
-      {Response(FetchFailure::Refused, u"Failed to connect"),
-       u"读取商品页面失败：item.jd.com 拒绝连接（Failed to connect）"},
+      {Response(FetchFailure::Refused, u"Failed to connect"), u"读取商品页面失败：item.jd.com 拒绝连接"},
       {Response(FetchFailure::Unreachable), u"读取商品页面失败：无法连接到 item.jd.com"},
       {Response(FetchFailure::NoHost, u"Could not resolve host"),
-       u"读取商品页面失败：找不到服务器 item.jd.com（Could not resolve host）"},
+       u"读取商品页面失败：找不到服务器 item.jd.com"},
       {Response(FetchFailure::TimedOut), u"读取商品页面失败：等待 item.jd.com 超时"},
       {Response(FetchFailure::Tls, u"wrong version number"),
-       u"读取商品页面失败：与 item.jd.com 建立 TLS 安全连接失败（wrong version number）"},
+       u"读取商品页面失败：与 item.jd.com 建立 TLS 安全连接失败"},
+      {Response(FetchFailure::ProxyRefused, u"CONNECT tunnel failed, response 502"),
+       u"读取商品页面失败：代理服务器拒绝连接到 item.jd.com"},
+      {Response(FetchFailure::Reset, u"Recv failure: Connection reset by peer"),
+       u"读取商品页面失败：与 item.jd.com 的连接被中断"},
       {Response(FetchFailure::TooLarge), u"读取商品页面失败：页面超过 8 MB，不是商品页面"},
       {Response(FetchFailure::BadAddress), u"读取商品页面失败：网址无法使用"},
-      {Response(FetchFailure::Network, u"Recv failure"), u"读取商品页面失败：网络错误（Recv failure）"},
+      {Response(FetchFailure::Network, u"Recv failure"), u"读取商品页面失败：网络错误"},
       // A reply came, but not a page.
       {Response(FetchFailure::None, u"", 404, u"HTTP/1.1 404 Not Found\r\nServer: x\r\n\r\n"),
        u"读取商品页面失败：服务器回答 HTTP 404 Not Found"},

@@ -7,6 +7,7 @@
 
 #include "analysis/address_list_text.h"
 #include "analysis/loopback_proxy.h"
+#include "analysis/address_list_count.h"
 #include "analysis/typed_address.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
@@ -102,6 +103,43 @@ TEST(ProductList, TheClipboardGivesOneAddressOrAWholeList) {
   // The same product twice is no list.
   EXPECT_EQ(AddressTextFromClipboard(std::u16string(200, u'x') + u" https://item.jd.com/1.html https://item.jd.com/1.html"),
             u"");
+  // A text that names no product stays out of the address box, however short.
+  for (const std::u16string text : {u"明天下午三点见", u"https://www.jd.com/", u"item.jd.com/123"}) {
+    EXPECT_EQ(AddressTextFromClipboard(text), u"") << ToUtf8(text);
+  }
+  EXPECT_EQ(AddressTextFromClipboard(u"https://3.cn/1Ab-xYz"), u"https://3.cn/1Ab-xYz");
+}
+
+// The list editor's lines and count: every product and short link on its own line, repeats kept
+// and counted (the same product under another scheme or address form is a repeat).
+TEST(ProductList, TheListEditorCountsAddressesAndRepeats) {
+  struct Case {
+    std::u16string text;
+    std::u16string lines;
+    std::size_t addresses, repeats;
+    std::u16string count;
+  };
+  const Case cases[] = {
+      {u"", u"", 0, 0, u"没有商品网址"},
+      {u"明天见 https://www.jd.com/", u"", 0, 0, u"没有商品网址"},
+      {u"【京东】好物 https://item.jd.com/1.html 复制打开\nhttps://item.jd.com/2.html",
+       u"https://item.jd.com/1.html\nhttps://item.jd.com/2.html", 2, 0, u"共2个商品网址"},
+      {u"http://item.jd.com/1.html，https://item.m.jd.com/product/1.html；https://3.cn/ab-C\t3.cn/ab-C",
+       u"http://item.jd.com/1.html\nhttps://item.jd.com/1.html\nhttps://3.cn/ab-C\nhttps://3.cn/ab-C", 4, 2,
+       u"共4个商品网址，重复2个"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_EQ(ToUtf8(AddressListLines(c.text)), ToUtf8(c.lines));
+    const AddressListCount count = CountAddresses(c.text);
+    EXPECT_EQ(count.addresses, c.addresses);
+    EXPECT_EQ(count.repeats, c.repeats);
+    EXPECT_EQ(ToUtf8(AddressCountText(count)), ToUtf8(c.count));
+    // The lines the editor shows count as the text they came from.
+    const AddressListCount again = CountAddresses(AddressListLines(c.text));
+    EXPECT_EQ(again.addresses, c.addresses);
+    EXPECT_EQ(again.repeats, c.repeats);
+  }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(ProductPageReaderTest, FailedFetchShowsNoMessageButKeepsItsReason) {
   const ProductPageOutcome outcome = ReadProductPage(run.context, Serve(nothing));
 
   EXPECT_TRUE(run.window.Calls().empty());
-  EXPECT_TRUE(outcome.readFailure.starts_with(u"读取商品页面失败：网络错误（")) << ToUtf8(outcome.readFailure);
+  EXPECT_EQ(ToUtf8(outcome.readFailure), "读取商品页面失败：与 127.0.0.1 的连接被中断");
   EXPECT_EQ(outcome.albums, 0);
   EXPECT_EQ(AlbumCount(run.context.state.albumList), 0);
   EXPECT_EQ(run.context.state.keptPages.Count(), 0u);

@@ -219,7 +219,7 @@ TEST_F(AlbumListRetrievalTest, FailedFetchCountsNothingAndSaysWhy) {
   Append(expected, EndStepsNone());
   expected.insert(expected.end() - 1, Op("ShowReadFailure", reasons[0]));
   EXPECT_EQ(window.Calls(), expected);
-  EXPECT_TRUE(reasons[0].starts_with(u"读取商品页面失败：网络错误")) << ToUtf8(reasons[0]);
+  EXPECT_EQ(ToUtf8(reasons[0]), "读取商品页面失败：与 127.0.0.1 的连接被中断");
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_EQ(NewestAddress(), u"");
   EXPECT_EQ(jobsStarted, 0);
@@ -367,7 +367,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     bool throughProxy;
     ScriptedReply jdReply;   // for kJdPage through the proxy
     std::optional<WindowCall> during;  // a message box or an offer, if any
-    std::u16string reason;   // the reason, or its beginning when libcurl's words follow
+    std::u16string reason;
   };
   const std::vector<Case> cases = {
       {"refused connection",
@@ -375,7 +375,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
        false,
        {},
        std::nullopt,
-       u"读取商品页面失败：127.0.0.1 拒绝连接（"},
+       u"读取商品页面失败：127.0.0.1 拒绝连接"},
       {"error page without a title",
        server.Url("/item.jd.com/gone.html"),
        false,
@@ -406,10 +406,7 @@ TEST_F(AlbumListRetrievalTest, AFailedReadSaysWhyAndALoginPageSaysWhereToLogIn) 
     const std::vector<std::u16string> reasons = window.TextsOf("ShowReadFailure");
     ASSERT_FALSE(reasons.empty());
     const std::u16string reason = reasons.back();
-    EXPECT_TRUE(reason.starts_with(c.reason)) << ToUtf8(reason);
-    if (!c.reason.ends_with(u"（")) {
-      EXPECT_EQ(reason, c.reason);
-    }
+    EXPECT_EQ(ToUtf8(reason), ToUtf8(c.reason));
     std::vector<WindowCall> expected = {Op("BeginRetrievalUi")};
     if (c.during) expected.push_back(*c.during);
     Append(expected, EndStepsNone());

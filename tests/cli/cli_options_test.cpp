@@ -85,6 +85,8 @@ TEST(CliOptions, ReviewsAndPages) {
   EXPECT_EQ(both.maxPages, 50);
   EXPECT_EQ(both.saveFolder, "pics");
   EXPECT_EQ(ParseCliOptions({"--pages=1", a}).maxPages, 1);
+  EXPECT_FALSE(plain.productFolders);
+  EXPECT_TRUE(ParseCliOptions({a, "--product-folders"}).productFolders);
 }
 
 }  // namespace

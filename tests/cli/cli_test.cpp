@@ -543,6 +543,33 @@ TEST_F(CliTest, EveryAlbumOfTheProductIsPrintedAndDownloaded) {
   EXPECT_EQ(ReadFile(listRoot / ("【详情】" + title) / "详情图_1.jpg"), jpeg);
   EXPECT_EQ(ReadFile(listRoot / "c" / "主图_1.jpg"), jpeg);
   EXPECT_NE(list.out.find("共2个商品：成功2个，失败0个"), std::string::npos) << list.out;
+
+  // One folder per product: the gallery's folder holds the other albums, the workbook's links
+  // reach the files in them, and soft.dat keeps its option off.
+  const Outcome nested = RunCli(work, {"--product-folders", address, (work / "nested").string()}, ThroughProxy(server));
+  ASSERT_EQ(nested.status, 0) << nested.out << nested.err;
+  const fs::path product = work / "nested" / "京东" / title;
+  EXPECT_EQ(ReadFile(product / "主图_8.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(product / "灰色" / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(product / "白色" / "主图_1.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(product / "详情" / "详情图_1.jpg"), jpeg);
+  std::vector<std::string> productFolders;
+  for (const auto& entry : fs::directory_iterator(work / "nested" / "京东")) {
+    if (entry.is_directory()) productFolders.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(productFolders, std::vector<std::string>{title});
+  std::string sheets;
+  for (const auto& entry : fs::directory_iterator(work / "nested" / "京东")) {
+    if (entry.path().extension() != ".xlsx") continue;
+    const auto files = test::ReadZip(entry.path().string());
+    ASSERT_TRUE(files);
+    for (const auto& [name, bytes] : *files) {
+      if (name.starts_with("xl/worksheets/")) sheets += bytes;
+    }
+  }
+  EXPECT_NE(sheets.find(title + "/灰色/主图_1.jpg"), std::string::npos);
+  EXPECT_NE(sheets.find(title + "/详情/详情图_1.jpg"), std::string::npos);
+  EXPECT_EQ(ReadFile(work / "prog" / "soft.dat").at(19818), '\0');
 }
 
 // A picture is saved only when its reply is 2xx and a picture: an error page, a data reply or a

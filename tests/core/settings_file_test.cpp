@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 19872;
 // Where the fields added after the first 19808 bytes sit: a mark, then the page gap, the wall
-// wait, the most pages of a list and the buyers' pictures; field 5 is held for an option to come;
-// 6 to 9 are the main window's place.
+// wait, the most pages of a list, the buyers' pictures and one folder per product; 6 to 9 are the
+// main window's place.
 constexpr std::size_t kAddedMarkAt = 19808, kPageGapAt = 19810, kWallWaitAt = 19812, kMaxPagesAt = 19814,
-                      kBuyerPicturesAt = 19816, kHeldAt = 19818;
+                      kBuyerPicturesAt = 19816, kProductFoldersAt = 19818;
 constexpr std::size_t kWindowXAt = 19820, kWindowYAt = 19822, kWindowWidthAt = 19824, kWindowHeightAt = 19826;
 constexpr std::size_t kBrowserReadingAt = 19828;
 constexpr std::uint16_t kAddedMark = 10;
@@ -196,8 +196,9 @@ TEST_F(SettingsFileTest, LongFileIsCutAndEveryByteOfAValidImageSurvives) {
 }
 
 // The window's place follows the other added fields: a file that holds fewer fields has none
-// recorded, and the field held for an option to come is written as zero, whatever was there.
-TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
+// recorded. One folder per product, field 5, is on for any value but 0 and written back as 1; a
+// file that does not hold it (an earlier build's) leaves it off.
+TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheProductFoldersOption) {
   for (const std::uint16_t mark : {std::uint16_t{2}, std::uint16_t{8}, kAddedMark}) {
     SCOPED_TRACE(mark);
     std::string image(kFileSize, '\0');
@@ -206,7 +207,7 @@ TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
       PutU16At(image, TimeoutAt(slot), 30);
     }
     PutU16At(image, kAddedMarkAt, mark);
-    PutU16At(image, kHeldAt, 0x7777);
+    PutU16At(image, kProductFoldersAt, 0x7777);
     PutU16At(image, kWindowXAt, 40);
     PutU16At(image, kWindowYAt, 30);
     PutU16At(image, kWindowWidthAt, 900);
@@ -218,7 +219,8 @@ TEST_F(SettingsFileTest, TheWindowsPlaceIsAddedAfterTheHeldFields) {
     EXPECT_EQ(place.width, held ? 900 : 0);
     EXPECT_EQ(place.height, held ? 640 : 0);
     EXPECT_EQ(place.x, held ? 40 : 0);
-    EXPECT_EQ(U16At(disk, kHeldAt), 0);
+    EXPECT_EQ(store.Copy().productFolders, mark >= 5);
+    EXPECT_EQ(U16At(disk, kProductFoldersAt), mark >= 5 ? 1 : 0);
     EXPECT_EQ(U16At(disk, kWindowWidthAt), held ? 900 : 0);
   }
 }

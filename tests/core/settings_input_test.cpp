@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/code_page.h"
+
 namespace velkado {
 namespace {
 
@@ -50,6 +52,35 @@ TEST(SettingsInput, DownloadParametersNeedOneToFifteenThreadsAndTenSeconds) {
     EXPECT_EQ(param->timeoutSec, NumberFieldValue(c.timeout));
     EXPECT_EQ(param->minSizeKB, 4464);
     EXPECT_EQ(param->maxSizeKB, 300);
+  }
+}
+
+// The message names the first field out of range; no message exactly when every value is taken.
+TEST(SettingsInput, AProblemNamesItsField) {
+  struct Case {
+    DownloadLimitsInput limits;
+    std::u16string pageGap, wallWait, maxPages;
+    std::u16string problem;
+  };
+  const DownloadLimitsInput good{u"5", u"10", u"0", u"0"};
+  const Case cases[] = {
+      {good, u"0", u"1", u"1", u""},
+      {{u"15", u"65535", u"9999", u"1"}, u"60", u"3600", u"50", u""},
+      {{u"0", u"10", u"0", u"0"}, u"2", u"300", u"5", u"线程数必须在1到15之间"},
+      {{u"16", u"9", u"0", u"0"}, u"2", u"300", u"5", u"线程数必须在1到15之间"},
+      {{u"5", u"9", u"0", u"0"}, u"2", u"300", u"5", u"超时时间必须不小于10秒"},
+      {{u"5", u"十", u"0", u"0"}, u"2", u"300", u"5", u"超时时间必须不小于10秒"},
+      {good, u"61", u"300", u"5", u"页面间隔必须在0到60秒之间"},
+      {good, u"2", u"0", u"5", u"被限制后等待时间必须在1到3600秒之间"},
+      {good, u"2", u"3601", u"5", u"被限制后等待时间必须在1到3600秒之间"},
+      {good, u"2", u"300", u"51", u"最多页数必须在1到50页之间"},
+      {good, u"2", u"300", u"", u"最多页数必须在1到50页之间"},
+  };
+  for (const Case& c : cases) {
+    const std::u16string problem = DownloadSettingsProblem(c.limits, c.pageGap, c.wallWait, c.maxPages);
+    EXPECT_EQ(ToUtf8(problem), ToUtf8(c.problem));
+    const bool taken = ReadDownloadLimits(c.limits) && ReadReadingPace(c.pageGap, c.wallWait) && ReadMaxPages(c.maxPages);
+    EXPECT_EQ(problem.empty(), taken) << ToUtf8(c.problem);
   }
 }
 

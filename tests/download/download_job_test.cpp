@@ -353,9 +353,9 @@ TEST_F(DownloadJobTest, LeftoversGoAndAnAlbumWithAFailedPictureKeepsItsOldHistor
   EXPECT_EQ(names, (std::set<std::string>{".keep", "notes.part", "pic.kvt", ".unfinished.kvt", "主图_1.jpg", "主图_4.jpg"}));
   EXPECT_EQ(ReadFile(album / "主图_1.jpg"), kPng);
   EXPECT_EQ(ReadFile(album / "pic.kvt"), "old");
-  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"下载完毕，1张图片下载失败：网络错误1张");
+  EXPECT_EQ(window.TextsOf("SetStatusLine").back(), u"下载完毕，1张图片下载失败：连接被中断1张");
   EXPECT_EQ(window.CallsOf("SetAlbumNote"),
-            (std::vector<test::WindowCall>{{"SetAlbumNote", {u"1张图片下载失败：网络错误1张"}, {0}}}));
+            (std::vector<test::WindowCall>{{"SetAlbumNote", {u"1张图片下载失败：连接被中断1张"}, {0}}}));
   // Its row follows it: handed over, its three pictures listed, two of them saved.
   EXPECT_EQ(window.ProgressOf(0), (std::vector<AlbumProgress>{{AlbumStage::Waiting},
                                                               {AlbumStage::Downloading, 3},

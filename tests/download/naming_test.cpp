@@ -1,4 +1,5 @@
 #include "download/naming.h"
+#include "download/naming_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,65 @@ TEST(PictureExtension, KnownExtensionsIgnoringCase) {
   };
   // clang-format on
   for (const auto& [name, known] : cases) EXPECT_EQ(IsPictureExt(name), known) << ToUtf8(name);
+}
+
+}  // namespace
+}  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// The file-name dialog's sample: the same rules as a download, so each escape and choice shows.
+TEST(NamingPreview, ShowsWhatTheRulesMakeOfASamplePicture) {
+  struct Case {
+    Rules rules;
+    std::u16string path;
+  };
+  const Case cases[] = {
+      {Rules{}, u"京东/示例商品 蓝牙耳机/主图3.jpg"},
+      {Rules{.prefix = u"?9_", .suffix = u"_?2of?6", .nameBase = 1}, u"京东/示例商品 蓝牙耳机/0003_3_3of12.jpg"},
+      {Rules{.nameBase = 2}, u"京东/示例商品 蓝牙耳机/sample.jpg"},
+      {Rules{.replaceFrom = u"主图", .replaceTo = u"pic"}, u"京东/示例商品 蓝牙耳机/pic3.jpg"},
+      // ?7 is no folder escape, and "?" no character of a name.
+      {Rules{.folderPrefix = u"?3-", .folderSuffix = u"（?7）"}, u"京东/3-示例商品 蓝牙耳机（7）/主图3.jpg"},
+      {Rules{.folderMode = 1}, u"京东/主图3.jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(NamingPreview(c.rules.NamingRulesOf())), ToUtf8(c.path));
+}
+
+}  // namespace
+}  // namespace velkado
+
+namespace velkado {
+namespace {
+
+// "按商品分文件夹": the albums beside a gallery go inside the gallery's folder, named by their
+// brackets; off, or for a name without brackets, every album keeps its own folder side by side.
+TEST(AlbumFolderPath, OneFolderPerProductHoldsItsOtherAlbums) {
+  struct Case {
+    std::u16string name;
+    AlbumKind kind;
+    Rules rules;
+    std::u16string off, on;
+  };
+  const Case cases[] = {
+      {u"蓝牙耳机", AlbumKind::ProductGallery, {}, u"蓝牙耳机", u"蓝牙耳机"},
+      {u"【红色】蓝牙耳机", AlbumKind::ColourGallery, {}, u"【红色】蓝牙耳机", u"蓝牙耳机/红色"},
+      {u"【详情】蓝牙耳机", AlbumKind::Description, {}, u"【详情】蓝牙耳机", u"蓝牙耳机/详情"},
+      {u"【晒图】蓝牙耳机", AlbumKind::BuyerPictures, {}, u"【晒图】蓝牙耳机", u"蓝牙耳机/晒图"},
+      // The folder rules make the product's folder as they make the gallery's.
+      {u"【详情】蓝牙耳机", AlbumKind::Description, Rules{.folderPrefix = u"?9_"}, u"0003_【详情】蓝牙耳机",
+       u"0003_蓝牙耳机/详情"},
+      {u"【详情】", AlbumKind::Description, {}, u"【详情】", u"【详情】"},
+      {u"【晒图】蓝牙耳机", AlbumKind::BuyerPictures, Rules{.folderMode = 1}, u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.name));
+    AlbumRecord album = Album(c.name, 2);
+    album.kind = c.kind;
+    EXPECT_EQ(ToUtf8(AlbumFolderPath(album, c.rules.NamingRulesOf(), false)), ToUtf8(c.off));
+    EXPECT_EQ(ToUtf8(AlbumFolderPath(album, c.rules.NamingRulesOf(), true)), ToUtf8(c.on));
+  }
 }
 
 }  // namespace

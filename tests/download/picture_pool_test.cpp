@@ -306,7 +306,7 @@ TEST_F(PicturePoolTest, FailedPicturesLeaveNoFileAndAreCountedByReason) {
   const std::vector<Case> cases = {
       {"/ok", u"0.jpg", u""},
       {"/too-big", u"1.jpg", u"图片大于大小上限"},
-      {"/cut", u"2.jpg", u"网络错误"},
+      {"/cut", u"2.jpg", u"连接被中断"},
       {"/ok", noFolder, u"写入文件失败2"},  // ENOENT: its folder is not there
       {"/closed", u"4.jpg", u"服务器拒绝连接"},
       {"/gone", u"5.jpg", u"服务器回答 HTTP 404"},

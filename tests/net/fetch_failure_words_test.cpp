@@ -22,6 +22,10 @@ TEST(ConnectionFailureWords, NameTheHostOrSayServer) {
       {FetchFailure::Unreachable, u"无法连接到 item.jd.com", u"无法连接到服务器"},
       {FetchFailure::TimedOut, u"等待 item.jd.com 超时", u"等待服务器超时"},
       {FetchFailure::Tls, u"与 item.jd.com 建立 TLS 安全连接失败", u"TLS 安全连接失败"},
+      {FetchFailure::NoProxyHost, u"找不到代理服务器", u"找不到代理服务器"},
+      {FetchFailure::ProxyRefused, u"代理服务器拒绝连接到 item.jd.com", u"代理服务器拒绝转接"},
+      {FetchFailure::Reset, u"与 item.jd.com 的连接被中断", u"连接被中断"},
+      {FetchFailure::Redirects, u"item.jd.com 重定向次数过多", u"重定向次数过多"},
       // Not about the way to the server: each caller has its own words for these.
       {FetchFailure::None, u"", u""},
       {FetchFailure::TooLarge, u"", u""},

@@ -352,22 +352,33 @@ TEST_F(HttpClientTest, AddressWithSpacesAndChineseIsEncoded) {
   EXPECT_EQ(response.body, "ok");
 }
 
-// What a caller needs to tell the user why a fetch failed, or which reply it got.
+// What a caller needs to tell the user why a fetch failed, or which reply it got: each kind of
+// failure made to happen for real over loopback.
 TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFailed) {
   server.Route("/page", HttpReply(200, "OK", "page"));
   server.Route("/missing", HttpReply(404, "Not Found", "gone"));
   server.Route("/old", Redirect(302, "/page"));
   const std::string closed = ClosedPortUrl("/x");
   server.Route("/away", Redirect(302, closed));
+  ScriptedReply loop = Redirect(302, "/loop");
+  loop.keepAlive = true;  // every redirect on the one connection: no reset ends the chase first
+  server.Route("/loop", loop);
   ScriptedReply reset;
   reset.resetOnClose = true;
   server.Route("/reset", reset);
+  // The connection closes with no byte of a reply.
+  server.Route("/nothing", ScriptedReply{});
+  // A length announced, then the connection closed halfway.
+  server.Route("/cut", ScriptedReply{{{ReplyHead(200, "OK", "", 100) + std::string(40, 'a')}}});
   server.Route("/silent", ScriptedReply{{{"", 0}}, 20000});
   server.Route("/5000", HttpReply(200, "OK", std::string(5000, 'a')));
   server.Route("/chunked", ScriptedReply{{{ReplyHead(200, "OK", "Transfer-Encoding: chunked\r\n", std::nullopt) +
                                            ChunkedBytes({std::string(3000, 'x'), std::string(3000, 'y')})}}});
+  // A proxy that cannot reach the shop answers the tunnel request with 502.
+  server.Route("item.jd.com:443", HttpReply(502, "Bad Gateway", ""));
   const PlainTextServer plain;
   const std::string tls = plain.HttpsUrl("/page");
+  const std::string viaProxy = "https://item.jd.com/100.html";
 
   struct Case {
     const char* label;
@@ -377,6 +388,8 @@ TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFai
     long status;
     std::string finalUrl;
     uint32_t maxKB = 0, minKB = 0;
+    std::string proxy = "";
+    long proxyStatus = 0;
   };
   const std::vector<Case> cases = {
       {"a page", server.Url("/page"), true, FetchFailure::None, 200, server.Url("/page")},
@@ -385,29 +398,39 @@ TEST_F(HttpClientTest, TheResponseTellsTheStatusTheLastAddressAndWhyAnAttemptFai
       {"a redirect", server.Url("/old"), true, FetchFailure::None, 200, server.Url("/page")},
       // The status is the last reply's, the address the last one asked for.
       {"a redirect to nowhere", server.Url("/away"), false, FetchFailure::Refused, 302, closed},
+      {"endless redirects", server.Url("/loop"), false, FetchFailure::Redirects, 302, server.Url("/loop")},
       {"a closed port", closed, false, FetchFailure::Refused, 0, closed},
       {"an unusable address", "ftp://127.0.0.1/x", false, FetchFailure::BadAddress, 0, "ftp://127.0.0.1/x"},
-      {"a reset", server.Url("/reset"), false, FetchFailure::Network, 0, server.Url("/reset")},
+      {"a reset", server.Url("/reset"), false, FetchFailure::Reset, 0, server.Url("/reset")},
+      {"an empty reply", server.Url("/nothing"), false, FetchFailure::Reset, 0, server.Url("/nothing")},
+      {"a reply cut short", server.Url("/cut"), false, FetchFailure::Reset, 200, server.Url("/cut")},
       {"a silent server", server.Url("/silent"), false, FetchFailure::TimedOut, 0, server.Url("/silent")},
       {"announced too long", server.Url("/5000"), false, FetchFailure::TooLarge, 200, server.Url("/5000"), 4},
       {"announced too short", server.Url("/5000"), false, FetchFailure::TooSmall, 200, server.Url("/5000"), 0, 5},
       {"read too long", server.Url("/chunked"), false, FetchFailure::TooLarge, 200, server.Url("/chunked"), 5},
       // TLS spoken to a server that answers in plain HTTP.
       {"no TLS on the other side", tls, false, FetchFailure::Tls, 0, tls},
+      {"a proxy refusing the tunnel", viaProxy, false, FetchFailure::ProxyRefused, 0, viaProxy, 0, 0, server.Url(""),
+       502},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
+    if (!c.proxy.empty()) setenv("https_proxy", c.proxy.c_str(), 1);
     HttpRequest request(U16(c.url), u"", 5000);
     request.waitTimeoutMs = 300;
     request.maxSizeKB = c.maxKB;
     request.minSizeKB = c.minKB;
-    EXPECT_EQ(client.SendRequestOnce(response, request, 0), c.ok);
+    const bool ok = client.SendRequestOnce(response, request, 0);
+    unsetenv("https_proxy");
+    EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(response.failure, c.failure);
     EXPECT_EQ(response.statusCode, c.status);
+    EXPECT_EQ(response.proxyStatus, c.proxyStatus);
     EXPECT_EQ(response.finalUrl, U16(c.finalUrl));
     // libcurl's own words come with every transfer failure, and only then.
-    const bool transferFailed = c.failure == FetchFailure::Refused || c.failure == FetchFailure::Network ||
-                                c.failure == FetchFailure::TimedOut || c.failure == FetchFailure::Tls;
+    const bool transferFailed = c.failure == FetchFailure::Refused || c.failure == FetchFailure::Reset ||
+                                c.failure == FetchFailure::TimedOut || c.failure == FetchFailure::Tls ||
+                                c.failure == FetchFailure::ProxyRefused || c.failure == FetchFailure::Redirects;
     EXPECT_EQ(!response.failureDetail.empty(), transferFailed)
         << std::string(response.failureDetail.begin(), response.failureDetail.end());
   }

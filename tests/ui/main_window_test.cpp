@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QTest>
 #include <QComboBox>
@@ -527,7 +529,7 @@ TEST_F(MainWindowTest, OpenDuringADownloadOpensTheAlbumBeingFetched) {
 }
 
 TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList) {
-  const QString fits = QStringLiteral("http://item.jd.com/") + QString(199 - 19, QLatin1Char('1'));
+  const QString fits = QStringLiteral("http://item.jd.com/100012043978.html?") + QString(199 - 37, QLatin1Char('a'));
   struct Case {
     QString clipboard, box;
   };
@@ -541,6 +543,9 @@ TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList)
       {list + QString(100000 - list.size() + 1, QLatin1Char(' ')) + QStringLiteral("x"), QString()},
       // One product is no list: over 199 characters it is not taken.
       {QString(190, QLatin1Char('x')) + QStringLiteral(" http://item.jd.com/1.html"), QString()},
+      // A text naming no product is left on the clipboard.
+      {QStringLiteral("明天下午三点开会"), QString()},
+      {QStringLiteral("https://www.jd.com/"), QString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clipboard.size());
@@ -549,6 +554,54 @@ TEST_F(MainWindowTest, TheClipboardFillsTheAddressBoxWithOneAddressOrAWholeList)
     run.Start();
     EXPECT_EQ(run.Control<SuggestionComboBox>("addressBox")->Text(), c.box);
   }
+  QGuiApplication::clipboard()->clear();
+}
+
+// Ctrl+V of a list opens the list editor: its count follows the lines removed, "取消" leaves the
+// address box as it was; one address is pasted as ever.
+TEST_F(MainWindowTest, APastedListOpensTheListEditor) {
+  harness.Start();
+  auto* box = Control<SuggestionComboBox>("addressBox");
+  box->SetText(QStringLiteral("before"));
+  QGuiApplication::clipboard()->setText(QStringLiteral(
+      "http://item.jd.com/1.html\n【京东】好物 https://item.jd.com/2.html 复制打开\nhttp://item.jd.com/1.html\nhttp://item.jd.com/3.html"));
+  bool edited = false;
+  OnNextModal([&](QWidget* editor) {
+    edited = true;
+    auto* lines = editor->findChild<QPlainTextEdit*>(QStringLiteral("addressLines"));
+    auto* count = editor->findChild<QLabel*>(QStringLiteral("addressCount"));
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("http://item.jd.com/1.html\nhttps://item.jd.com/2.html\n"
+                                                   "http://item.jd.com/1.html\nhttp://item.jd.com/3.html"));
+    EXPECT_EQ(count->text(), QStringLiteral("共4个商品网址，重复1个"));
+    EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("listSource")), nullptr);
+    // The cursor on the third line (the repeat), then the second and third lines selected.
+    QTextCursor cursor = lines->textCursor();
+    cursor.setPosition(lines->document()->findBlockByNumber(2).position() + 3);
+    lines->setTextCursor(cursor);
+    editor->findChild<QPushButton*>(QStringLiteral("removeLinesButton"))->click();
+    EXPECT_EQ(count->text(), QStringLiteral("共3个商品网址"));
+    cursor.setPosition(lines->document()->findBlockByNumber(1).position() + 2);
+    cursor.setPosition(lines->document()->findBlockByNumber(2).position() + 1, QTextCursor::KeepAnchor);
+    lines->setTextCursor(cursor);
+    editor->findChild<QPushButton*>(QStringLiteral("removeLinesButton"))->click();
+    EXPECT_EQ(lines->toPlainText(), QStringLiteral("http://item.jd.com/1.html"));
+    EXPECT_EQ(count->text(), QStringLiteral("共1个商品网址"));
+    lines->clear();
+    EXPECT_EQ(count->text(), QStringLiteral("没有商品网址"));
+    EXPECT_FALSE(editor->findChild<QPushButton*>(QStringLiteral("listGetAlbumsButton"))->isEnabled());
+    editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+  });
+  box->lineEdit()->setFocus();
+  QTest::keySequence(box->lineEdit(), QKeySequence::Paste);
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(box->Text(), QStringLiteral("before"));
+  EXPECT_EQ(Control<QPushButton>("getAlbumsButton")->text(), QStringLiteral("获取相册"));  // nothing started
+
+  // One address is no list: it is pasted where the cursor stands.
+  box->SetText(QString());
+  QGuiApplication::clipboard()->setText(QStringLiteral("https://item.jd.com/7.html"));
+  QTest::keySequence(box->lineEdit(), QKeySequence::Paste);
+  EXPECT_EQ(box->Text(), QStringLiteral("https://item.jd.com/7.html"));
   QGuiApplication::clipboard()->clear();
 }
 
@@ -591,15 +644,26 @@ TEST_F(MainWindowTest, AListOfProductsIsOneRetrievalAndOneDownloadWithoutBoxes) 
     if (imported) {
       Control<SuggestionComboBox>("addressBox")->SetText(QString());
       harness.Desktop().AnswerOpenFile(QString::fromStdString(listFile.string()));
+      // The list editor says what the file held; its "获取相册" starts the retrieval.
+      bool edited = false;
+      OnNextModal([&](QWidget* editor) {
+        edited = true;
+        EXPECT_EQ(editor->objectName(), QStringLiteral("addressListEditor"));
+        EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("listSource"))->text(), QStringLiteral("从文件 list.txt 导入"));
+        EXPECT_EQ(editor->findChild<QLabel*>(QStringLiteral("addressCount"))->text(),
+                  QStringLiteral("共4个商品网址，重复1个"));
+        editor->findChild<QPushButton*>(QStringLiteral("listGetAlbumsButton"))->click();
+      });
       harness.Window()->findChild<QAction*>(QStringLiteral("importAddressListAction"))->trigger();
+      EXPECT_TRUE(edited);
       EXPECT_EQ(harness.Desktop().OpenDialogs().size(), 1);
       EXPECT_EQ(Control<SuggestionComboBox>("addressBox")->Text(),
                 QStringLiteral("http://item.jd.com/3001.html http://item.jd.com/3002.html http://item.jd.com/3003.html"));
     } else {
       Control<SuggestionComboBox>("addressBox")->SetText(pasted);
+      QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
     }
 
-    QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
     // The line of the run before stays until this retrieval begins; the files are this run's.
     ASSERT_TRUE(WaitUntil([&] {
       return fs::exists(save / "京东" / "商品乙" / "主图_2.jpg") &&

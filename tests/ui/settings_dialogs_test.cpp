@@ -60,7 +60,7 @@ class SettingsDialogsTest : public ::testing::Test {
   GuiHarness harness;
 };
 
-TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) {
+TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotInPlainWords) {
   harness.Context().state.settings.Change([](Settings& r) {
     r.downloadLimits[SITE_JD] = DownloadLimits{64, 2048, 7, 45};
   });
@@ -79,33 +79,47 @@ TEST_F(SettingsDialogsTest, TheDownloadDialogShowsTheSlotAndHasOnlyItsOkButton) 
     EXPECT_EQ(reading->itemText(1), QStringLiteral("总是经浏览器"));
     EXPECT_EQ(reading->itemText(2), QStringLiteral("不用浏览器"));
     EXPECT_EQ(reading->currentIndex(), 0);  // 自动 by default
-    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
-    ASSERT_EQ(buttons.size(), 1);
-    EXPECT_EQ(buttons[0]->text(), QStringLiteral("确 定"));
+    QStringList buttons;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("确 定"), QStringLiteral("取消")}));
     QStringList labels;
     for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
-    EXPECT_TRUE(labels.contains(QStringLiteral("线程数(1~15)：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("超时(S, >=10)：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("页面间隔(秒, 0~60)：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("被限制后等待(秒)：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("最多页数(1~50)：")));
-    EXPECT_TRUE(labels.contains(QStringLiteral("读取方式：")));
+    // Each label says its unit, and the size limits what 0 means.
+    for (const QString& label : {QStringLiteral("同时下载的图片数（1~15张）："), QStringLiteral("超时时间（秒，至少10）："),
+                                 QStringLiteral("图片最小（KB，0为不限）："), QStringLiteral("图片最大（KB，0为不限）："),
+                                 QStringLiteral("页面间隔（秒，0~60，0为不等待）："),
+                                 QStringLiteral("被限制后等待（秒，1~3600）："),
+                                 QStringLiteral("分页列表最多读取（页，1~50）："), QStringLiteral("读取方式：")}) {
+      EXPECT_TRUE(labels.contains(label)) << label.toStdString();
+    }
     dialog->close();  // the close box cancels
   });
 }
 
 TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
   struct Case {
+    const char* message;  // names the field
     const char* threads;
     const char* timeout;
     const char* pageGap = "2";
     const char* wallWait = "300";
     const char* maxPages = "5";
   };
-  const Case cases[] = {{"0", "30"},         {"16", "30"},           {"5", "9"}, {"五", "30"},
-                        {"5", "30", "61"},   {"5", "30", "-1"},      {"5", "30", "2", "0"},
-                        {"5", "30", "2", "3601"}, {"5", "30", "2", "300", "0"}, {"5", "30", "2", "300", "51"},
-                        {"5", "30", "2", "300", "页"}};
+  const char* threads = "线程数必须在1到15之间";
+  const char* gap = "页面间隔必须在0到60秒之间";
+  const char* wait = "被限制后等待时间必须在1到3600秒之间";
+  const char* pages = "最多页数必须在1到50页之间";
+  const Case cases[] = {{threads, "0", "30"},
+                        {threads, "16", "30"},
+                        {"超时时间必须不小于10秒", "5", "9"},
+                        {threads, "五", "30"},
+                        {gap, "5", "30", "61"},
+                        {gap, "5", "30", "-1"},
+                        {wait, "5", "30", "2", "0"},
+                        {wait, "5", "30", "2", "3601"},
+                        {pages, "5", "30", "2", "300", "0"},
+                        {pages, "5", "30", "2", "300", "51"},
+                        {pages, "5", "30", "2", "300", "页"}};
   const std::string before = SettingsFile();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.threads) + "/" + c.timeout);
@@ -122,7 +136,7 @@ TEST_F(SettingsDialogsTest, WrongParametersKeepTheDialogOpenAndTheFileAsItWas) {
       QTest::keyClick(dialog, Qt::Key_Escape);  // gives up: nothing changes
     });
     EXPECT_EQ(harness.Desktop().Informed().size(), messages + 1);
-    EXPECT_EQ(harness.Desktop().Informed().back(), QStringLiteral("参数错误"));
+    EXPECT_EQ(harness.Desktop().Informed().back(), QString::fromUtf8(c.message));
     EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).threadCount, 5);
     EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).minSizeKB, 0);
     EXPECT_EQ(SettingsFile(), before);
@@ -190,6 +204,42 @@ TEST_F(SettingsDialogsTest, TheFileNameDialogShowsTheSlotAndCutsLongTexts) {
   EXPECT_EQ(saved.substr(kJdNamingRulesOffset, 80), Utf16Le(std::u16string(38, u'前')) + std::string(4, '\0'));
   EXPECT_EQ(saved.at(kJdNamingRulesOffset + 482), 2);
   EXPECT_EQ(saved.at(kJdNamingRulesOffset + 483), 0);
+}
+
+// "取消" in either dialog leaves the slot and the file as they were, whatever was typed.
+TEST_F(SettingsDialogsTest, CancelChangesNothing) {
+  const std::string before = SettingsFile();
+  WithDialog("downloadSettingsAction", [&](QDialog* dialog) {
+    In<QLineEdit>(dialog, "threadCountEdit")->setText(QStringLiteral("9"));
+    In<QLineEdit>(dialog, "pageGapEdit")->setText(QStringLiteral("7"));
+    In<QPushButton>(dialog, "cancelButton")->click();
+  });
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
+    In<QLineEdit>(dialog, "namePrefixEdit")->setText(QStringLiteral("changed"));
+    In<QRadioButton>(dialog, "nameByAddressButton")->click();
+    In<QPushButton>(dialog, "cancelButton")->click();
+  });
+  EXPECT_EQ(harness.Context().state.settings.DownloadLimitsOf(SITE_JD).threadCount, 5);
+  EXPECT_EQ(harness.Context().state.settings.Copy().pace.pageGapSec, kDefaultPageGapSec);
+  EXPECT_EQ(FixedText(harness.Context().state.settings.NamingRulesOf(SITE_JD).namePrefix), u"");
+  EXPECT_EQ(harness.Context().state.settings.NamingRulesOf(SITE_JD).nameBase, 0);
+  EXPECT_EQ(SettingsFile(), before);
+  EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
+}
+
+// The sample name follows every edit and choice as it is made, before "确 定".
+TEST_F(SettingsDialogsTest, TheFileNameDialogPreviewsTheNameAsItIsTyped) {
+  WithDialog("fileNameSettingsAction", [&](QDialog* dialog) {
+    auto* preview = In<QLabel>(dialog, "namePreview");
+    EXPECT_EQ(preview->text(), QStringLiteral("京东/示例商品 蓝牙耳机/主图3.jpg"));
+    QTest::keyClicks(In<QLineEdit>(dialog, "namePrefixEdit"), QStringLiteral("?9_"));
+    EXPECT_EQ(preview->text(), QStringLiteral("京东/示例商品 蓝牙耳机/0003_主图3.jpg"));
+    In<QRadioButton>(dialog, "nameByNumberButton")->click();
+    EXPECT_EQ(preview->text(), QStringLiteral("京东/示例商品 蓝牙耳机/0003_3.jpg"));
+    In<QRadioButton>(dialog, "noAlbumFolderButton")->click();
+    EXPECT_EQ(preview->text(), QStringLiteral("京东/0003_3.jpg"));
+    In<QPushButton>(dialog, "cancelButton")->click();
+  });
 }
 
 TEST_F(SettingsDialogsTest, TheHelpLinkShowsTheEscapesAndEscapeCancels) {

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QClipboard>
 #include <QBuffer>
 #include <QGroupBox>
 #include <QCheckBox>
@@ -180,6 +183,18 @@ int main(int argc, char** argv) {
     GrabNextModal(dialog);
     run.Window()->OnMenuCommand(MenuCommand::FileNameSettings);
     ok = Save(dialog, folder, "file-name-settings.png") && ok;
+    // The list editor on a pasted chat of product addresses, one product named twice.
+    QString chat;
+    for (const char* sku : {"100012043978", "100066896338", "100038004353", "10086741238", "100012043978",
+                            "100050401004", "100009464799", "100035246702"}) {
+      chat += QStringLiteral("【京东】好物分享 https://item.jd.com/%1.html 复制打开\n").arg(QLatin1String(sku));
+    }
+    QGuiApplication::clipboard()->setText(chat);
+    GrabNextModal(dialog);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(run.Control<ui::SuggestionComboBox>("addressBox")->lineEdit(), &paste);
+    ok = Save(dialog, folder, "list-editor.png") && ok;
+    QGuiApplication::clipboard()->clear();
     emit run.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
     run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("keywordEdit"))->setText(QStringLiteral("华为"));
     ok = Save(run.Window()->SearchDialog()->grab().toImage(), folder, "search.png") && ok;
