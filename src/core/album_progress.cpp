@@ -10,6 +10,10 @@ namespace velkado {
 
 bool IsFailedProductRow(const AlbumRecord& album) { return !album.remark.empty() && !album.doneBefore; }
 
+bool IsUnreadProductRow(const AlbumRecord& album) {
+  return IsFailedProductRow(album) && album.remark.starts_with(u"未读取");
+}
+
 bool IsFailedRow(const AlbumRecord& album, const AlbumProgress& progress) {
   return IsFailedProductRow(album) || progress.stage == AlbumStage::Failed;
 }
@@ -24,6 +28,7 @@ std::u16string AlbumCountText(const AlbumRecord& album, const AlbumProgress& pro
 
 std::u16string AlbumStageText(const AlbumRecord& album, const AlbumProgress& progress) {
   if (album.doneBefore) return u"完成";
+  if (IsUnreadProductRow(album)) return u"未读取";
   if (IsFailedProductRow(album)) return u"失败";
   switch (progress.stage) {
     case AlbumStage::NotInJob: return {};
@@ -41,6 +46,8 @@ AlbumRowCounts CountAlbumRows(const AlbumList& list) {
     const AlbumRecord& album = AlbumAt(list, i);
     if (album.doneBefore) {
       ++counts.doneBefore;
+    } else if (IsUnreadProductRow(album)) {
+      ++counts.unreadProducts;
     } else if (!album.remark.empty()) {
       ++counts.failedProducts;
     } else {
@@ -51,9 +58,10 @@ AlbumRowCounts CountAlbumRows(const AlbumList& list) {
 }
 
 std::u16string AlbumListCaption(const AlbumRowCounts& counts) {
-  if (counts.failedProducts == 0 && counts.doneBefore == 0) return u"相册列表(共" + NumberText(counts.albums) + u"个)";
+  if (counts.failedProducts == 0 && counts.unreadProducts == 0 && counts.doneBefore == 0) return u"相册列表(共" + NumberText(counts.albums) + u"个)";
   std::u16string text = u"相册列表(共" + NumberText(counts.albums) + u"个相册";
   if (counts.failedProducts > 0) text += u"，" + NumberText(counts.failedProducts) + u"个商品失败";
+  if (counts.unreadProducts > 0) text += u"，" + NumberText(counts.unreadProducts) + u"个商品未读取";
   if (counts.doneBefore > 0) text += u"，" + NumberText(counts.doneBefore) + u"个商品已下载过";
   return text + u")";
 }

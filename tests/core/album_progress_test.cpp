@@ -42,6 +42,8 @@ TEST(AlbumProgress, CountAndStateOfARowFollowTheDownload) {
       {"two pictures failed", Album(), {AlbumStage::Failed, 10, 8}, u"8/10", u"失败", true},
       {"nothing listed", Album(), {AlbumStage::Failed, 0, 0}, u"0", u"失败", true},
       {"product not read", FailedProduct(u"http://item.jd.com/1.html", u"读取商品页面失败"), {}, u"", u"失败", true},
+      {"product left behind a wall", FailedProduct(u"http://item.jd.com/3.html", u"未读取：需要登录或验证"), {}, u"",
+       u"未读取", true},
       {"product done before", FailedProduct(u"http://item.jd.com/2.html", u"已下载", true), {}, u"", u"完成", false},
   };
   for (const Case& c : cases) {
@@ -63,6 +65,8 @@ TEST(AlbumProgress, TheCaptionCountsEveryRowShown) {
       {{59, 1, 0}, u"相册列表(共59个相册，1个商品失败)"},
       {{3, 2, 1}, u"相册列表(共3个相册，2个商品失败，1个商品已下载过)"},
       {{3, 0, 2}, u"相册列表(共3个相册，2个商品已下载过)"},
+      {{2, 0, 0, 2}, u"相册列表(共2个相册，2个商品未读取)"},
+      {{2, 1, 1, 1}, u"相册列表(共2个相册，1个商品失败，1个商品未读取，1个商品已下载过)"},
   };
   for (const Case& c : cases) EXPECT_EQ(AlbumListCaption(c.counts), c.caption);
 
@@ -71,11 +75,13 @@ TEST(AlbumProgress, TheCaptionCountsEveryRowShown) {
   AddAlbum(list, FailedProduct(u"http://item.jd.com/1000888777.html", u"读取商品页面失败"));
   AddAlbum(list, Album());
   AddAlbum(list, FailedProduct(u"http://item.jd.com/3.html", u"已下载", true));
+  AddAlbum(list, FailedProduct(u"http://item.jd.com/4.html", u"未读取：需要登录或验证"));
   const AlbumRowCounts counts = CountAlbumRows(list);
   EXPECT_EQ(counts.albums, 2);
   EXPECT_EQ(counts.failedProducts, 1);
   EXPECT_EQ(counts.doneBefore, 1);
-  EXPECT_EQ(counts.albums + counts.failedProducts + counts.doneBefore, AlbumCount(list));
+  EXPECT_EQ(counts.unreadProducts, 1);
+  EXPECT_EQ(counts.albums + counts.failedProducts + counts.doneBefore + counts.unreadProducts, AlbumCount(list));
 }
 
 // A failed product's row keeps its address as typed (no folder is made of it), and the addresses
