@@ -45,7 +45,7 @@ constexpr char kKeepReplies[] = R"js((function () {
 constexpr char kAreas[] = R"js(
   var descriptionArea = document.querySelector('#J-detail-content, #detail-main, .detail-content, #J-detail, .ssd-module-wrap');
   var galleryPictures = document.querySelectorAll('#spec-list img, .spec-items img, .image-list img, #preview img');
-  var colourChoices = document.querySelectorAll('#choose-attr-1 [data-sku], .specification-item-sku[data-sku]');
+  var colourChoices = document.querySelectorAll('#choose-attr-1 [data-sku], [class$="-item-sku"][data-sku]');
 )js";
 
 // One scroll round: a screen further down, and how many description pictures have an address now
