@@ -7,6 +7,7 @@
 #include <QWebEngineProfile>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,9 +196,17 @@ TEST_F(BrowserPageReaderTest, TheWindowProgramReadsAPageWithoutAWindow) {
                HttpReply(200, "OK", kWareBusiness, kJson));
   server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic", HttpReply(200, "OK", kWareGraphic, kJson));
   const fs::path out = folder / "document.json";
-  const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
-                                        "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8",
-                                        "http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
+                                  "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8",
+                                  "http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
+  // A sanitizer build of the program gets the test's options, and what this test program tells
+  // the sanitizers of Chromium (webengine_sanitizer_options.cpp): its allocations are not ours.
+  const fs::path suppressions = folder / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "new_delete_type_mismatch=0");
+  env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
+  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
   const int status = RunProgram("/bin/sh", {"-c", std::string("\"$0\" --read-page http://item.jd.com/100.html > \"$1\""),
                                             VELKADO_PATH, out.string()}, env);
   ASSERT_EQ(status, 0);
