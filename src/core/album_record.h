@@ -9,6 +9,7 @@ enum class GallerySource : std::uint8_t {
   DesktopStrip,      // the desktop page's strip of small pictures
   DesktopImageList,  // the desktop page's pageConfig.product.imageList
   PhonePage,         // the phone page's _itemOnly.item.image
+  BrowserDocument,   // what the logged-in browser handed back (analysis/browser_document.h)
 };
 
 // What an album of a product holds. A product lists its own gallery first, then the gallery of

@@ -16,6 +16,7 @@
 
 namespace velkado {
 
+class BrowserPages;
 class HttpClient;
 class WindowOps;
 
@@ -57,6 +58,9 @@ public:
   AppState state;
   std::atomic<bool> downloadStopFlag{false};  // the picture fetches stop at once; set again by each job
   HttpClient* const http;  // the run's client; shared by every thread
+  // The logged-in browser, when the front end has one to read pages with; else none. Set before
+  // any retrieval starts.
+  BrowserPages* browserPages = nullptr;
 
   ThreadStarter startPoolThread = StartSystemThread;  // the worker pool's thread and every worker
   LiveWorkers liveWorkers;
