@@ -39,6 +39,9 @@ struct AlbumRecord {
   // A product of a list that could not be read leaves a row with why, and no pictures: such an
   // album is never downloaded. Empty for every album that was read.
   std::u16string remark;
+  // With a remark from a page that could not be fetched: libcurl's own words, for the row's
+  // tooltip; else empty.
+  std::u16string remarkDetail;
   // The number of the product the album belongs to (all its albums share it); empty when unknown.
   std::u16string productNumber;
   // A product of a list that the save folder's record has as done: a row that says so, not read.

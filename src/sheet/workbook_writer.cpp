@@ -310,6 +310,12 @@ bool WriteProductWorkbook(const std::vector<SheetProduct>& products, ThumbnailSp
   }
   ProductSheet(productSheet, formats, products);
   PictureSheet(pictureSheet, formats, products, thumbnails, folder);
+  // When any row's height differs from 15 pt (the picture rows' default does), the writer works
+  // out each picture's absolute offset by walking every row above it: quadratic, most of the
+  // writing for 40,000 pictures. The cells a picture is anchored to are worked out from its own
+  // row either way; only that offset, which spreadsheet programs take from the anchor cells
+  // anyway, is then counted at the default height.
+  pictureSheet->row_size_changed = LXW_FALSE;
   const bool ok = workbook_close(workbook) == LXW_NO_ERROR && SyncFile(temp) && ::rename(temp.c_str(), final.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -275,6 +277,11 @@ void MainWindow::ConnectControls() {
     std::unique_ptr<QMenu> menu(MakeAlbumContextMenu());
     menu->exec(grid_->viewport()->mapToGlobal(place));
   });
+  addressBox_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(addressBox_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+    std::unique_ptr<QMenu> menu(MakeAddressBoxMenu());
+    menu->exec(addressBox_->lineEdit()->mapToGlobal(place));
+  });
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
   connect(openFolderButton_, &QPushButton::clicked, this, &MainWindow::OnOpenFolder);
@@ -448,15 +455,41 @@ void MainWindow::EditAddressList(const QString& text, const QString& source) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (ProductsNamedIn(text.toStdU16String()) >= 2) {
-      EditAddressList(text, QString());
+  if (watched == addressBox_->lineEdit()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+        PastedListTaken(QGuiApplication::clipboard()->text())) {
+      return true;
+    }
+    // The middle button pastes the desktop's selection.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        clipboard->supportsSelection() && PastedListTaken(clipboard->text(QClipboard::Selection))) {
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+bool MainWindow::PastedListTaken(const QString& text) {
+  if (ProductsNamedIn(text.toStdU16String()) < 2) return false;
+  EditAddressList(text, QString());
+  return true;
+}
+
+QMenu* MainWindow::MakeAddressBoxMenu() {
+  QLineEdit* line = addressBox_->lineEdit();
+  QMenu* menu = line->createStandardContextMenu();
+  // The standard "粘贴" is known by its name where Qt gives one, else by its shortcut, which ends
+  // its text in every language.
+  const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKey)) continue;
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [this, line] {
+      if (!PastedListTaken(QGuiApplication::clipboard()->text())) line->paste();
+    });
+  }
+  return menu;
 }
 
 void MainWindow::OnDownload() {
