@@ -4,6 +4,7 @@
 // files its document gives. The real browser reads the same in tests/ui.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -233,9 +234,12 @@ TEST_F(BrowserReadingTest, TheDocumentListsItsAlbumsAndTheDownloadSavesThem) {
   const std::vector<std::string> asked = Asked();
   // The description's pictures came from the document: no description document was asked for.
   for (const std::string& address : asked) EXPECT_EQ(address.find("desc"), std::string::npos) << address;
-  // Each colour's page went to the browser again, after the program met its wall.
-  EXPECT_EQ(browser.Asked(), (std::vector<std::string>{kDesktop, "http://item.jd.com/10048683391530.html",
-                                                       "http://item.jd.com/10048683391540.html"}));
+  // Each colour's page went to the browser again, after the program met its wall (read ahead, two
+  // at a time, so in either order).
+  std::vector<std::string> browserRead = browser.Asked();
+  std::sort(browserRead.begin(), browserRead.end());
+  EXPECT_EQ(browserRead, (std::vector<std::string>{kDesktop, "http://item.jd.com/10048683391530.html",
+                                                   "http://item.jd.com/10048683391540.html"}));
   for (const std::string& album : {title, "【荧光绿】" + title, "【深蓝】" + title}) {
     SCOPED_TRACE(album);
     const fs::path folder = save.Path() / "京东" / album;
