@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -250,6 +252,32 @@ TEST_F(BrowserReadingWindowTest, ABrowserReadThatLandsOnAVerificationOpensTheDia
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_TRUE(WaitUntil([&] { return dialog->Browser()->page()->url() == QUrl(QString::fromLatin1(kRisk)); }, 60s))
       << dialog->Browser()->page()->url().toString().toStdString();
+}
+
+// "终止获取" while the browser waits for a page that does not come: the read ends at once, not
+// after the browser's 30 s, and the next read gets the hidden page.
+TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
+  ScriptedReply slow = HttpReply(200, "OK", "<html><title>慢</title></html>", kHtml);
+  slow.delayBeforeMs = 60'000;
+  server.Route("http://item.jd.com/100200303.html", slow);
+  Choose(BrowserReading::Always);
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QStringLiteral("http://item.jd.com/100200303.html"));
+  QPushButton* button = harness.Control<QPushButton>("getAlbumsButton");
+  button->click();
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::any_of(server.Requests().begin(), server.Requests().end(),
+                       [](const ReceivedRequest& r) { return r.target == "http://item.jd.com/100200303.html"; });
+  }, 60s));
+  const auto pressed = std::chrono::steady_clock::now();
+  button->click();  // "终止获取"
+  ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.retrievalState == RetrievalState::Idle; }, 60s));
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s);
+  EXPECT_EQ(AlbumCount(harness.Context().state.albumList), 0);
+
+  ServeShop(false);
+  Choose(BrowserReading::Auto);
+  Retrieve("http://item.jd.com/100200300.html", harness.Home() / "after", QStringLiteral("下载完毕"));
+  EXPECT_EQ(SavedPictures(harness.Home() / "after").size(), 6u);
 }
 
 }  // namespace
