@@ -40,6 +40,8 @@ constexpr std::size_t kMaxColourAlbums = 256;
 constexpr unsigned kPageTextFlags = TEXT_GUNZIP | TEXT_AUTO;
 // A product JD took off the shelf whose page gives no words of its own for it.
 constexpr char16_t kOffShelf[] = u"该商品已下柜";
+// Before the browser's own words of why its read of the page gave nothing.
+constexpr char16_t kBrowserReadFailed[] = u"经浏览器读取商品页面失败：";
 
 // One source's page as far as it was read.
 struct SourcePage {
@@ -171,7 +173,7 @@ ProductRead FailureOf(const std::vector<SourcePage*>& tried, const SourcePage* b
   } else {
     read.end = ProductReadEnd::FetchFailed;
     if (&first == browser) {
-      read.reason = first.notReadReason;
+      read.reason = kBrowserReadFailed + first.notReadReason;
     } else {
       read.reason = PageReadFailureText(first.response);
       read.detail = first.response.failureDetail;

@@ -181,7 +181,8 @@ TEST_F(BrowserReadingTest, WhatTheBrowserLandsOnEndsTheRead) {
       {"the login page", Document(std::string(R"({"url":")") + kLogin + R"(","title":"京东-欢迎登录","html":"<html></html>"})"),
        ProductReadEnd::Wall, WallReason(PageWall::Login), kLogin},
       {"a product off the shelf", Document(offShelf), ProductReadEnd::NoProduct, u"该商品已下柜，欢迎挑选其他商品！", ""},
-      {"no page within the time", Failed(u"页面在30秒内没有读完"), ProductReadEnd::FetchFailed, u"页面在30秒内没有读完", ""},
+      {"no page within the time", Failed(u"页面在30秒内没有读完"), ProductReadEnd::FetchFailed,
+       u"经浏览器读取商品页面失败：页面在30秒内没有读完", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
