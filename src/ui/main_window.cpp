@@ -60,6 +60,7 @@
 #include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
 #include "ui/window_link.h"
+#include "ui/window_browser_pages.h"
 
 namespace velkado::ui {
 namespace {
@@ -104,12 +105,22 @@ MainWindow::MainWindow(WindowSetup setup)
       grid_(Named(new AlbumTable, "albumTable")),
       albumGrid_(*grid_, setup_.context.state.albumList) {
   BuildControls();
+  if (setup_.browserPages != nullptr && setup_.cookies != nullptr) {
+    // The run reads pages in the login browser's profile, with the downloader's newest cookies.
+    setup_.browserPages->Attach([this]() -> QWebEngineProfile& {
+      if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
+      loginBrowser_->PushStoreCookies();
+      return loginBrowser_->Profile();
+    });
+    context_.browserPages = setup_.browserPages;
+  }
 }
 
 MainWindow::~MainWindow() {
   // Threads that still run find the window gone from now on.
   setup_.bridge.Detach();
   // A browser page must be gone before its profile.
+  if (setup_.browserPages != nullptr) setup_.browserPages->Detach();
   delete loginDialog_;
   delete loginBrowser_;
 }

@@ -47,6 +47,7 @@ class SplashScreen;
 class Desktop;
 class MenuCommands;
 class WindowLink;
+class WindowBrowserPages;
 
 // What the window is given by whoever starts the program (or a test).
 struct WindowSetup {
@@ -62,6 +63,8 @@ struct WindowSetup {
   QString manualFile;               // the user manual, docs/manual.html; empty when it was not found
   CookieStore* cookies = nullptr;   // the run's cookies, shared with the login browser; null: no login browser
   QString browserFolder;            // the login browser's profile; empty: WebEngine's own place
+  // Reads pages for the run in the login browser (with `cookies` only); null: the run has no browser.
+  WindowBrowserPages* browserPages = nullptr;
 };
 
 class MainWindow : public QDialog {
