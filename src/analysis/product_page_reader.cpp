@@ -62,6 +62,21 @@ bool HasPictures(const PageReply& page, GallerySource source) {
   return pictures && !pictures->empty();
 }
 
+// What the read of a source came to; a walled or failed read names no product.
+void TakeReply(SourcePage& page, PageReply&& reply) {
+  page.asked = reply.asked;
+  page.fetched = reply.fetched;
+  page.response = std::move(reply.response);
+  page.text = std::move(reply.text);
+  page.wall = reply.wall;
+  page.notReadReason = std::move(reply.reason);
+  if (page.wall != PageWall::None || !page.fetched) {
+    page.title.clear();
+    page.gallery.reset();
+    page.offShelf.clear();
+  }
+}
+
 // Reads `address` as a desktop or a phone product page: its title and where its gallery is.
 SourcePage ReadSource(RunContext& context, const std::u16string& address, bool phone) {
   SourcePage page;
@@ -87,16 +102,7 @@ SourcePage ReadSource(RunContext& context, const std::u16string& address, bool p
     }
     return !page.title.empty() && page.gallery.has_value();
   });
-  page.asked = reply.asked;
-  page.fetched = reply.fetched;
-  page.response = std::move(reply.response);
-  page.text = std::move(reply.text);
-  page.wall = reply.wall;
-  page.notReadReason = std::move(reply.reason);
-  if (page.wall != PageWall::None || !page.fetched) {
-    page.title.clear();
-    page.gallery.reset();
-  }
+  TakeReply(page, std::move(reply));
   return page;
 }
 
@@ -119,17 +125,7 @@ SourcePage ReadBrowserSource(RunContext& context, const std::u16string& address)
     if (!product->gallery.empty()) page.gallery = GallerySource::BrowserDocument;
     return !page.title.empty() && page.gallery.has_value();
   });
-  page.asked = reply.asked;
-  page.fetched = reply.fetched;
-  page.response = std::move(reply.response);
-  page.text = std::move(reply.text);
-  page.wall = reply.wall;
-  page.notReadReason = std::move(reply.reason);
-  if (page.wall != PageWall::None || !page.fetched) {
-    page.title.clear();
-    page.gallery.reset();
-    page.offShelf.clear();
-  }
+  TakeReply(page, std::move(reply));
   return page;
 }
 
