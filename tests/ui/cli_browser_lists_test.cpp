@@ -25,7 +25,7 @@ constexpr char kShop1[] = "http://mall.jd.com/view_search-77-0-5-1-24-1.html";
 constexpr char kShop2[] = "http://mall.jd.com/view_search-77-0-5-1-24-2.html";
 constexpr char kShop3[] = "http://mall.jd.com/view_search-77-0-5-1-24-3.html";
 
-struct Run {
+struct CliRun {
   int status = -1;
   std::string out, err;
 };
@@ -44,7 +44,7 @@ class CliBrowserListsTest : public ::testing::Test {
 
   // velkado-cli `args` into the save folder, with the proxy and, under the sanitizers, what the
   // browser test tells them (its window program child gets the same environment).
-  Run Cli(const std::vector<std::string>& args, const std::string& program = VELKADO_CLI_PATH) {
+  CliRun Cli(const std::vector<std::string>& args, const std::string& program = VELKADO_CLI_PATH) {
     std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
                                     "XDG_DATA_HOME=" + (folder / "data").string(),
                                     "VELKADO_HOME=" + (folder / "prog").string(), "LANG=C.UTF-8",
@@ -59,7 +59,7 @@ class CliBrowserListsTest : public ::testing::Test {
     std::vector<std::string> shellArgs = {"-c", "p=$0 o=$1 e=$2; shift 2; \"$p\" \"$@\" > \"$o\" 2> \"$e\"", program,
                                           out.string(), err.string(), "-o", (folder / "save").string()};
     shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-    Run run;
+    CliRun run;
     run.status = RunProgram("/bin/sh", shellArgs, env);
     run.out = ReadFile(out);
     run.err = ReadFile(err);
@@ -101,7 +101,7 @@ TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
   server.Route(kShop2, HttpReply(200, "OK", second, kHtml));
   server.Route(kShop3, HttpReply(200, "OK", third, kHtml));
 
-  const Run shop = Cli({"--browser", "always", "--pages", "2", kShop1});
+  const CliRun shop = Cli({"--browser", "always", "--pages", "2", kShop1});
   EXPECT_NE(shop.out.find("从店铺读取到3个商品\n"), std::string::npos) << shop.out << shop.err;
   EXPECT_EQ(ProductLines(shop.out), (std::vector<std::string>{"[1/3] https://item.jd.com/1001.html",
                                                               "[2/3] https://item.jd.com/1002.html",
@@ -119,7 +119,7 @@ TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
 <li class="gl-item" data-sku="2001"><a href="//item.jd.com/2001.html"></a></li></ul></div>
 <a class="pn-next disabled">下一页</a></body></html>)html",
                          kHtml));
-  const Run search = Cli({"--browser", "always", "http://search.jd.com/Search?keyword=camera&enc=utf-8"});
+  const CliRun search = Cli({"--browser", "always", "http://search.jd.com/Search?keyword=camera&enc=utf-8"});
   EXPECT_NE(search.out.find("从搜索读取到2个商品\n"), std::string::npos) << search.out << search.err;
   EXPECT_EQ(ProductLines(search.out), (std::vector<std::string>{"[1/2] https://item.jd.com/2002.html",
                                                                 "[2/2] https://item.jd.com/2001.html"}))
@@ -129,7 +129,7 @@ TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
 // "--browser never" reads no list, and says it needs the browser; "--browser always" with no
 // window program beside velkado-cli fails before reading anything.
 TEST_F(CliBrowserListsTest, WithoutTheBrowserNoListIsRead) {
-  const Run never = Cli({"--browser", "never", kShop1});
+  const CliRun never = Cli({"--browser", "never", kShop1});
   EXPECT_EQ(never.status, 1);
   EXPECT_NE(never.err.find("店铺和搜索的商品列表需要经内置浏览器读取，现在没有可用的浏览器"), std::string::npos)
       << never.err;
@@ -138,7 +138,7 @@ TEST_F(CliBrowserListsTest, WithoutTheBrowserNoListIsRead) {
   const fs::path alone = folder / "bin" / "velkado-cli";
   fs::create_directories(alone.parent_path());
   fs::copy_file(VELKADO_CLI_PATH, alone);
-  const Run always = Cli({"--browser", "always", kShop1}, alone.string());
+  const CliRun always = Cli({"--browser", "always", kShop1}, alone.string());
   EXPECT_EQ(always.status, 1);
   EXPECT_EQ(always.err, "velkado-cli: --browser always needs the window program velkado beside velkado-cli (" +
                             alone.parent_path().string() + "/velkado), which is not there\n");
