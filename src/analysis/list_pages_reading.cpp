@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "analysis/page_fetch.h"
-#include "analysis/product_list_page.h"
 #include "core/browser_pages.h"
 #include "core/picture_sets.h"
 #include "core/run_context.h"
@@ -14,31 +13,25 @@
 #include "text/text_helpers.h"
 
 namespace velkado {
-namespace {
 
 using nlohmann::json;
 
-// The page a browser document shows: where it ended and its rendered HTML.
-struct ShownPage {
-  bool valid = false;
-  std::u16string url;
-  std::u16string html;
-};
-
-ShownPage ShownPageOf(std::string_view document) {
+std::optional<ListPageShown> ReadListPageDocument(std::string_view document, const std::u16string& address) {
   const json root = json::parse(document.begin(), document.end(), nullptr, false);
-  ShownPage page;
-  if (!root.is_object()) return page;
-  const auto url = root.find("url");
+  if (!root.is_object()) return std::nullopt;
   const auto html = root.find("html");
-  if (html == root.end() || !html->is_string()) return page;
-  page.valid = true;
-  page.html = FromUtf8(html->get_ref<const std::string&>());
-  if (url != root.end() && url->is_string()) page.url = FromUtf8(url->get_ref<const std::string&>());
-  return page;
+  if (html == root.end() || !html->is_string()) return std::nullopt;
+  const std::u16string text = FromUtf8(html->get_ref<const std::string&>());
+  ListPageShown shown;
+  const auto url = root.find("url");
+  if (url != root.end() && url->is_string()) shown.url = FromUtf8(url->get_ref<const std::string&>());
+  if (shown.url.empty()) shown.url = address;
+  shown.page = ReadProductListPage(text, shown.url);
+  // A page that shows products is the list, whatever its words; one that shows none may be a wall.
+  shown.wall = WallOfAddress(shown.url, 200, text.empty());
+  if (shown.wall == PageWall::None && shown.page.products.empty()) shown.wall = WallOfWords(text, WallWords::All);
+  return shown;
 }
-
-}  // namespace
 
 std::u16string ListProductsFoundText(bool search, std::size_t count) {
   return std::u16string(search ? u"从搜索读取到" : u"从店铺读取到") + NumberText(static_cast<long long>(count)) + u"个商品";
@@ -72,22 +65,20 @@ ListPagesRead ReadListPages(RunContext& context, const std::u16string& address) 
       result.failure = read.reason;
       break;
     }
-    const ShownPage shown = ShownPageOf(read.document);
-    if (!shown.valid) {
+    const std::optional<ListPageShown> shown = ReadListPageDocument(read.document, next);
+    if (!shown) {
       result.failure = u"浏览器交回的不是页面";
       break;
     }
-    const ProductListPage page = ReadProductListPage(shown.html, shown.url.empty() ? next : shown.url);
-    // A page that shows products is the list, whatever its words; one that shows none may be a wall.
-    PageWall wall = WallOfAddress(shown.url, 200, shown.html.empty());
-    if (wall == PageWall::None && page.products.empty()) wall = WallOfWords(shown.html, WallWords::All);
+    const ProductListPage& page = shown->page;
+    const PageWall wall = shown->wall;
     if (wall == PageWall::TooFrequent && ++tooFrequentInRow < kTooFrequentTries) {
       gate.MetTooFrequent();
       continue;
     }
     if (wall != PageWall::None) {
       result.wall = wall;
-      result.wallAddress = shown.url.empty() ? std::u16string(kLoginPageAddress) : shown.url;
+      result.wallAddress = shown->url;
       result.failure = WallReason(wall);
       break;
     }

@@ -1,10 +1,13 @@
 #pragma once
 // A shop's product list or a search, read through the logged-in browser page by page, becomes the
 // products of a list, as if their addresses had been pasted.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/page_wall.h"
+#include "analysis/product_list_page.h"
 
 namespace velkado {
 
@@ -21,6 +24,18 @@ struct ListPagesRead {
   PageWall wall = PageWall::None;  // the wall that ended the reading
   std::u16string wallAddress;      // where that wall stood
 };
+
+// One page of a list as the browser handed it back.
+struct ListPageShown {
+  ProductListPage page;  // its products and its next page
+  std::u16string url;    // where the page ended; the address asked for when the document names none
+  // The wall the page is: by where it ended, else, for a page that shows no product, by its words.
+  PageWall wall = PageWall::None;
+};
+
+// None when the text is no browser document of a page (JSON with the rendered "html"). Read as
+// JSON, never run.
+std::optional<ListPageShown> ReadListPageDocument(std::string_view document, const std::u16string& address);
 
 // "从店铺读取到N个商品" or "从搜索读取到N个商品".
 std::u16string ListProductsFoundText(bool search, std::size_t count);

@@ -44,6 +44,7 @@ std::u16string Product(const char16_t* number) { return u"https://item.jd.com/" 
 class FixtureBrowser : public BrowserPages {
  public:
   void Serve(const std::u16string& address, const std::string& fixture) { documents_[address] = Fixture(fixture); }
+  void ServeText(const std::u16string& address, const std::string& text) { documents_[address] = text; }
   BrowserPageRead Read(const std::u16string& address) override {
     std::lock_guard lock(mutex_);
     asked_.push_back(address);
@@ -120,13 +121,19 @@ TEST_F(ListPagesTest, PagesAreFollowedByTheirNextLinkUpToTheMostPages) {
   }
 }
 
-// A page that does not come ends the list with its reason; the pages before it count.
+// A page that does not come, or comes as no page, ends the list with its reason; the pages before
+// it count.
 TEST_F(ListPagesTest, APageThatDoesNotComeEndsTheListWithItsReason) {
   browser.Serve(kShop, "shop-1.json");
-  const ListPagesRead read = ReadListPages(context, kShop);
+  ListPagesRead read = ReadListPages(context, kShop);
   EXPECT_EQ(browser.Asked(), (std::vector<std::u16string>{kShop, kShop2}));
   EXPECT_EQ(read.products.size(), 3u);
   EXPECT_EQ(read.failure, u"页面没有打开");
+
+  browser.ServeText(kShop2, R"({"url":"https://mall.jd.com/view_search-77-0-5-1-24-2.html","title":"no html"})");
+  read = ReadListPages(context, kShop);
+  EXPECT_EQ(read.products.size(), 3u);
+  EXPECT_EQ(read.failure, u"浏览器交回的不是页面");
 }
 
 // The shop's list becomes a list of products, read as a pasted list is; the status line tells how
