@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::u16string> seen(list->products.begin(), list->products.end());
     if (seen.size() != list->products.size()) fuzz::Fail("a list product given twice");
   }
+  // Where the page ended and what it showed, for telling a wall: text of the document's own.
+  const BrowserDocumentPage page = BrowserDocumentPageOf(document);
+  if (!page.url.empty() && document.find('"') == std::string_view::npos) fuzz::Fail("an address from no JSON text");
   const auto product = ReadBrowserDocument(document);
   if (!product) return 0;
   CheckPictures(product->gallery);

@@ -25,13 +25,6 @@ std::u16string AddressCountText(const AddressListCount& count) {
   return text;
 }
 
-std::u16string AddressListLines(const std::u16string& text) {
-  std::u16string lines;
-  for (const FoundLink& link : AddressesIn(text)) {
-    if (!lines.empty()) lines += u'\n';
-    lines += link.found.address;
-  }
-  return lines;
-}
+std::u16string AddressListLines(const std::u16string& text) { return JoinAddresses(AddressesIn(text), u'\n'); }
 
 }  // namespace velkado

@@ -133,6 +133,11 @@ DataCall DataCallOf(std::u16string_view address) {
   return DataCall::None;
 }
 
+BrowserDocumentPage BrowserDocumentPageOf(std::string_view document) {
+  const json root = json::parse(document.begin(), document.end(), nullptr, false);
+  return {TextOf(Member(root, "url")), TextOf(Member(root, "html"))};
+}
+
 std::optional<ProductListPage> ReadBrowserListPage(std::string_view document) {
   const json root = json::parse(document.begin(), document.end(), nullptr, false);
   if (!root.is_object() || !Member(root, "html").is_string()) return std::nullopt;

@@ -41,6 +41,14 @@ std::optional<BrowserProduct> ReadBrowserDocument(std::string_view document);
 // (analysis/product_list_page.h); none when the text is no such document.
 std::optional<ProductListPage> ReadBrowserListPage(std::string_view document);
 
+// Where a browser document's page ended and what it showed, for telling a wall; empty members
+// when the text is no such document.
+struct BrowserDocumentPage {
+  std::u16string url;
+  std::u16string html;
+};
+BrowserDocumentPage BrowserDocumentPageOf(std::string_view document);
+
 // Which data call a kept reply's address names.
 enum class DataCall { None, WareBusiness, WareGraphic, Graphext };
 DataCall DataCallOf(std::u16string_view address);

@@ -27,13 +27,14 @@ namespace {
 // A product that could not be read (or is not read again): a row named by its address, with the
 // reason as its remark.
 void ListFailedProduct(RunContext& context, const std::u16string& address, const std::u16string& reason,
-                       bool doneBefore = false) {
+                       bool doneBefore = false, const std::u16string& detail = {}) {
   AppState& state = context.state;
   if (!state.ready) return;
   AlbumRecord record;
   record.pageUrl = address;
   record.pictureCount = 0;
   record.remark = reason;
+  record.remarkDetail = detail;
   record.productNumber = SkuOfProductAddress(address);
   record.name = FailedProductName(address, record.productNumber);
   record.doneBefore = doneBefore;
@@ -123,7 +124,7 @@ RetrievalResult RetrieveProductList(RunContext& context, const std::vector<std::
     }
     if (!failure.empty()) {
       ++state.products.failed;
-      ListFailedProduct(context, address, failure);
+      ListFailedProduct(context, address, failure, false, read.detail);
       window.SetStatusLine(ProductLineText(i + 1, products.size(), address, failure));
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/browser_document.h"
 #include "analysis/json_reply.h"
 #include "analysis/page_config.h"
 #include "analysis/script_assignment.h"
@@ -54,6 +55,13 @@ std::u16string WebAddress(std::u16string address, const std::u16string& scheme) 
 
 std::u16string MainVideoId(std::u16string_view page, GallerySource source) {
   std::u16string id;
+  if (source == GallerySource::BrowserDocument) {
+    // The gallery's first video, as the page's data call named it: its id, or where it plays from.
+    const std::optional<BrowserProduct> product = ReadBrowserDocument(ToUtf8(std::u16string(page)));
+    if (!product || product->videos.empty()) return {};
+    const std::u16string& first = product->videos.front();
+    return HasWebScheme(first) || IsVideoId(first) ? first : std::u16string();
+  }
   if (source == GallerySource::PhonePage) {
     const auto itemOnly = AssignedJson(page, kItemOnly, "item");
     if (itemOnly && (*itemOnly)["item"].is_object() && (*itemOnly)["item"].contains("mainVideoId")) {

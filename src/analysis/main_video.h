@@ -10,7 +10,8 @@ namespace velkado {
 
 // The page's main video id; empty when the page has no main video. Desktop pages give it as
 // pageConfig.product.mainVideoId, or (2017 to 2019) inside pageConfig.product.imageAndVideoJson, an
-// object or the same as a JSON text; phone pages as _itemOnly.item.mainVideoId.
+// object or the same as a JSON text; phone pages as _itemOnly.item.mainVideoId. A browser's
+// document gives its first gallery video, which may be the address it plays from instead of an id.
 std::u16string MainVideoId(std::u16string_view page, GallerySource source);
 
 // The play-address request for the video `videoId`, with the scheme `scheme`.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "analysis/browser_document.h"
 #include "analysis/colour_variants.h"
 #include "analysis/phone_page.h"
 #include "analysis/product_title.h"
 #include "analysis/script_assignment.h"
 #include "analysis/script_json.h"
+#include "text/code_page.h"
 #include "text/text_helpers.h"
 
 namespace velkado {
@@ -153,10 +155,35 @@ ProductFacts PhoneFacts(const std::u16string& page) {
   return facts;
 }
 
+// What the browser's page gave of the product: its data call's title, attributes and colours.
+ProductFacts BrowserFacts(const std::u16string& document) {
+  ProductFacts facts;
+  const std::optional<BrowserProduct> product = ReadBrowserDocument(ToUtf8(document));
+  if (!product) return facts;
+  facts.title = product->title;
+  for (const auto& [name, value] : product->attributes) {
+    if (facts.attributes.size() == kMaxAttributes) break;
+    facts.attributes.push_back(name + u"：" + value);
+  }
+  facts.brand = LineValue(facts.attributes, u"品牌");
+  facts.shop = LineValue(facts.attributes, u"店铺");
+  facts.variants = VariantsText(product->variants);
+  return facts;
+}
+
 }  // namespace
 
 ProductFacts ReadProductFacts(const KeptPage& page) {
-  return page.source == GallerySource::PhonePage ? PhoneFacts(page.text) : DesktopFacts(page.text);
+  switch (page.source) {
+    case GallerySource::PhonePage:
+      return PhoneFacts(page.text);
+    case GallerySource::BrowserDocument:
+      return BrowserFacts(page.text);
+    case GallerySource::DesktopStrip:
+    case GallerySource::DesktopImageList:
+      break;
+  }
+  return DesktopFacts(page.text);
 }
 
 }  // namespace velkado

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <utility>
 
+#include "analysis/browser_document.h"
+#include "core/browser_pages.h"
 #include "core/run_context.h"
 #include "core/window_ops.h"
 #include "net/http_client.h"
 #include "net/response_text.h"
+#include "text/code_page.h"
 
 namespace velkado {
 namespace {
@@ -33,10 +36,30 @@ PageReply FetchOnce(const HttpClient& http, const HttpRequest& request, unsigned
   return reply;
 }
 
-}  // namespace
+// A read of the page in the logged-in browser: its document is the text, the address it landed
+// on the final address, and a wall is judged from that address and the rendered page.
+PageReply BrowserReadOnce(BrowserPages& browser, const std::u16string& address, const GaveWhatWasAsked& gave) {
+  PageReply reply;
+  reply.asked = true;
+  BrowserPageRead read = browser.Read(address);
+  if (!read.read) {
+    reply.reason = std::move(read.reason);
+    return reply;
+  }
+  reply.fetched = true;
+  reply.response.statusCode = 200;
+  const BrowserDocumentPage page = BrowserDocumentPageOf(read.document);
+  reply.response.finalUrl = page.url.empty() ? address : page.url;
+  reply.text = FromUtf8(read.document);
+  reply.wall = WallOfAddress(reply.response.finalUrl, 200, read.document.empty());
+  if (reply.wall == PageWall::None && !(gave && gave(reply))) {
+    reply.wall = WallOfWords(page.html, gave ? WallWords::All : WallWords::Unmistakable);
+  }
+  return reply;
+}
 
-PageReply FetchPage(RunContext& context, const HttpRequest& request, unsigned textFlags, const GaveWhatWasAsked& gave) {
-  if (context.http == nullptr) return NotRead(kNotReadStopped);
+// The pace before every read, "too frequent" waited out, a passable wall offered to a person.
+PageReply ReadThroughGate(RunContext& context, const std::function<PageReply()>& once) {
   PageReadGate& gate = context.pageReads;
   AppState& state = context.state;
   WindowOps& window = context.Window();
@@ -52,7 +75,7 @@ PageReply FetchPage(RunContext& context, const HttpRequest& request, unsigned te
     if (!gate.Pace().WaitTurn(stopped, waiting)) return NotRead(kNotReadStopped);
     // Counted before the read: a wall another reader passed while this one read is passed for it too.
     const std::uint32_t passesBefore = gate.Passes();
-    PageReply reply = FetchOnce(*context.http, request, textFlags, gave);
+    PageReply reply = once();
     if (reply.wall == PageWall::TooFrequent && ++tooFrequentInRow < kTooFrequentTries) {
       // Waited out in the pace, where every other reader waits as well.
       gate.MetTooFrequent();
@@ -68,6 +91,20 @@ PageReply FetchPage(RunContext& context, const HttpRequest& request, unsigned te
     gate.Close(wallAddress);
     return reply;
   }
+}
+
+}  // namespace
+
+PageReply FetchPage(RunContext& context, const HttpRequest& request, unsigned textFlags, const GaveWhatWasAsked& gave) {
+  if (context.http == nullptr) return NotRead(kNotReadStopped);
+  const HttpClient& http = *context.http;
+  return ReadThroughGate(context, [&] { return FetchOnce(http, request, textFlags, gave); });
+}
+
+PageReply ReadBrowserPage(RunContext& context, const std::u16string& address, const GaveWhatWasAsked& gave) {
+  if (context.browserPages == nullptr) return NotRead(kNotReadStopped);
+  BrowserPages& browser = *context.browserPages;
+  return ReadThroughGate(context, [&] { return BrowserReadOnce(browser, address, gave); });
 }
 
 }  // namespace velkado

@@ -26,7 +26,7 @@ struct PageReply {
   HttpResponse response;  // its body already read into `text`
   std::u16string text;    // the reply's text: the whole page; empty when no reply came
   PageWall wall = PageWall::None;
-  std::u16string reason;  // unless asked: why not
+  std::u16string reason;  // unless asked: why not; a browser read that got no document: why
 };
 
 // Whether a fetched page gave what was asked for (a product, a document): its words are then no
@@ -35,5 +35,10 @@ using GaveWhatWasAsked = std::function<bool(const PageReply&)>;
 
 PageReply FetchPage(RunContext& context, const HttpRequest& request, unsigned textFlags,
                     const GaveWhatWasAsked& gave = {});
+
+// The page at `address` read in the logged-in browser (context.browserPages), as a page read of
+// the run like any other: the text is the browser's document (analysis/browser_document.h) and
+// its final address the one the browser landed on. Not read without a browser.
+PageReply ReadBrowserPage(RunContext& context, const std::u16string& address, const GaveWhatWasAsked& gave = {});
 
 }  // namespace velkado

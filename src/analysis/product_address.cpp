@@ -174,6 +174,15 @@ std::optional<FoundAddress> FirstProductIn(const std::u16string& text) { return 
 
 std::optional<FoundAddress> FirstShortLinkIn(const std::u16string& text) { return FirstIn(text, ShortLinkAt); }
 
+std::u16string JoinAddresses(const std::vector<FoundLink>& links, char16_t between) {
+  std::u16string joined;
+  for (const FoundLink& link : links) {
+    if (!joined.empty()) joined += between;
+    joined += link.found.address;
+  }
+  return joined;
+}
+
 std::vector<FoundLink> AddressesIn(const std::u16string& text) {
   std::vector<FoundLink> found;
   for (std::size_t at = 0; at < text.size(); ++at) {

@@ -37,6 +37,8 @@ struct FoundLink {
   bool shortLink = false;
 };
 std::vector<FoundLink> AddressesIn(const std::u16string& text);
+// The links' addresses, in order, with `between` between each two.
+std::u16string JoinAddresses(const std::vector<FoundLink>& links, char16_t between);
 
 // The text's first product as above; any text without one comes back unchanged, for the
 // retrieval's own checks to judge.

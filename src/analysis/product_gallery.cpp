@@ -1,9 +1,11 @@
 #include "analysis/product_gallery.h"
 
+#include "analysis/browser_document.h"
 #include "analysis/gallery_messages.h"
 #include "analysis/page_config.h"
 #include "analysis/phone_page.h"
 #include "analysis/web_address.h"
+#include "text/code_page.h"
 
 namespace velkado {
 
@@ -30,6 +32,9 @@ std::optional<std::vector<GalleryPicture>> ProductGallery(const std::u16string& 
       break;
     case GallerySource::PhonePage:
       paths = ReadPhoneProduct(page).gallery;
+      break;
+    case GallerySource::BrowserDocument:
+      if (std::optional<BrowserProduct> product = ReadBrowserDocument(ToUtf8(page))) paths = std::move(product->gallery);
       break;
   }
   if (paths.empty()) return std::nullopt;

@@ -114,14 +114,7 @@ std::vector<std::u16string> ProductListOfText(const HttpClient* http, const std:
 
 std::size_t ProductsNamedIn(const std::u16string& text) { return DistinctLinks(text).size(); }
 
-std::u16string ProductListLine(const std::u16string& text) {
-  std::u16string line;
-  for (const FoundLink& link : DistinctLinks(text)) {
-    if (!line.empty()) line += u' ';
-    line += link.found.address;
-  }
-  return line;
-}
+std::u16string ProductListLine(const std::u16string& text) { return JoinAddresses(DistinctLinks(text), u' '); }
 
 std::u16string AddressTextFromClipboard(const std::u16string& clipboard) {
   std::u16string text = TrimBlanks(clipboard);

@@ -66,6 +66,11 @@ std::u16string AlbumListCaption(const AlbumRowCounts& counts) {
   return text + u")";
 }
 
+std::u16string FailedRowTip(const AlbumRecord& album) {
+  if (album.remarkDetail.empty()) return album.remark;
+  return album.remark + u"\n" + album.remarkDetail;
+}
+
 std::u16string FailedProductName(const std::u16string& address, const std::u16string& productNumber) {
   const std::u16string typed = TrimBlanks(address);
   // The product number is what a person recognises in an address too long to show whole.

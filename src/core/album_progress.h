@@ -56,6 +56,10 @@ AlbumRowCounts CountAlbumRows(const AlbumList& list);
 // numbers add up to the rows shown.
 std::u16string AlbumListCaption(const AlbumRowCounts& counts);
 
+// What pointing at a failed row tells: the whole reason, and on a line of its own the technical
+// words of a failed fetch when there are any.
+std::u16string FailedRowTip(const AlbumRecord& album);
+
 // The name of a failed product's row: its address as typed; "商品 <number>" when the address is
 // too long to show whole and its product number is known.
 std::u16string FailedProductName(const std::u16string& address, const std::u16string& productNumber);

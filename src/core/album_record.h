@@ -35,10 +35,13 @@ struct AlbumRecord {
   GallerySource gallerySource = GallerySource::DesktopStrip;
   AlbumKind kind = AlbumKind::ProductGallery;
   std::u16string descriptionUrl;  // Description: the document its pictures are listed from
-  std::u16string mainVideoId;     // ProductGallery: the page's main video; empty without one
+  std::u16string mainVideoId;     // ProductGallery: the page's main video (an id, or a browser page's play address); empty without one
   // A product of a list that could not be read leaves a row with why, and no pictures: such an
   // album is never downloaded. Empty for every album that was read.
   std::u16string remark;
+  // With a remark from a page that could not be fetched: libcurl's own words, for the row's
+  // tooltip; else empty.
+  std::u16string remarkDetail;
   // The number of the product the album belongs to (all its albums share it); empty when unknown.
   std::u16string productNumber;
   // A product of a list that the save folder's record has as done: a row that says so, not read.

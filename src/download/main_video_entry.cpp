@@ -29,8 +29,11 @@ std::u16string CollectMainVideo(RunContext& context, const JobAlbum& job, Pictur
 
   std::u16string scheme = WebSchemeOf(album.pageUrl);
   if (scheme.empty()) scheme = u"https";
-  const InterfaceReply reply = FetchInterfaceText(context, PlayAddressRequest(album.mainVideoId, scheme), album.pageUrl);
-  std::u16string address = reply.text ? PlayAddressOfReply(*reply.text, scheme) : std::u16string();
+  const auto playAddressOf = [&] { return FetchInterfaceText(context, PlayAddressRequest(album.mainVideoId, scheme), album.pageUrl); };
+  // The browser's page may have named where the video plays from already.
+  const bool given = HasWebScheme(album.mainVideoId);
+  const InterfaceReply reply = given ? InterfaceReply{} : playAddressOf();
+  std::u16string address = given ? album.mainVideoId : reply.text ? PlayAddressOfReply(*reply.text, scheme) : std::u16string();
   if (address.empty()) {
     // Videos of older pages may be known to the older interface alone.
     const InterfaceReply older =

@@ -26,6 +26,10 @@ constexpr double kMaxColumnWidth = 60;
 constexpr double kLinePoints = 15;           // a line of the default font
 constexpr double kTallestRowPoints = 409;    // the most a row may be
 constexpr double kPictureRowPoints = (kThumbnailHeight + 4) * 0.75;  // 96 dpi pixels to points
+// A line's row on the sheet of pictures, whose rows are a picture high by default. Not 15 pt: the
+// writer leaves a height of exactly its own default unwritten, and the row then takes the
+// sheet's default.
+constexpr double kTextRowPoints = 15.75;
 
 // Text inside a formula's quotes: a quote is doubled.
 std::string FormulaText(const std::u16string& text) {
@@ -163,7 +167,7 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
   // by which time the rows written have left its memory: it counts them at the default height. A
   // row of a small picture's height as the default keeps each picture within its row.
   worksheet_set_default_row(sheet, kPictureRowPoints, LXW_FALSE);
-  worksheet_set_row(sheet, 0, kLinePoints, nullptr);
+  worksheet_set_row(sheet, 0, kTextRowPoints, nullptr);
   ColumnWidths widths(names.size());
   Headers(sheet, formats, names, widths);
   Cells cells(sheet, formats);
@@ -175,7 +179,7 @@ void PictureSheet(lxw_worksheet* sheet, const Formats& formats, const std::vecto
         const SheetPicture& picture = album.pictures[i];
         const std::string thumbnail = thumbnails.PathOf(picture.thumbnail);
         // Rows are written in order (constant memory): the height goes first.
-        if (thumbnail.empty()) worksheet_set_row(sheet, row, kLinePoints, nullptr);
+        if (thumbnail.empty()) worksheet_set_row(sheet, row, kTextRowPoints, nullptr);
         const std::u16string word = AlbumWord(album, picture);
         const std::size_t slash = picture.file.rfind(u'/');
         const std::u16string fileName = slash == std::u16string::npos ? picture.file : picture.file.substr(slash + 1);
@@ -310,6 +314,12 @@ bool WriteProductWorkbook(const std::vector<SheetProduct>& products, ThumbnailSp
   }
   ProductSheet(productSheet, formats, products);
   PictureSheet(pictureSheet, formats, products, thumbnails, folder);
+  // When any row's height differs from 15 pt (the picture rows' default does), the writer works
+  // out each picture's absolute offset by walking every row above it: quadratic, most of the
+  // writing for 40,000 pictures. The cells a picture is anchored to are worked out from its own
+  // row either way; only that offset, which spreadsheet programs take from the anchor cells
+  // anyway, is then counted at the default height.
+  pictureSheet->row_size_changed = LXW_FALSE;
   const bool ok = workbook_close(workbook) == LXW_NO_ERROR && SyncFile(temp) && ::rename(temp.c_str(), final.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   return ok;

@@ -140,9 +140,10 @@ void AlbumGrid::ShowRowProgress(int row, const AlbumRecord& album) {
   grid_.SetCellText(row, kStageColumn, Q(AlbumStageText(album, progress)));
   if (!IsFailedRow(album, progress)) return;
   grid_.resizeRowToContents(row);  // the reason wraps rather than being cut
-  // The whole reason, wherever the pointer rests on the row: the remark column shows only its start.
+  // The whole reason, wherever the pointer rests on the row: the remark column shows only its
+  // start. A product's row adds the technical words of its failed fetch for whoever helps.
   const QTableWidgetItem* remark = grid_.item(row, kRemarkColumn);
-  const QString reason = remark ? remark->text() : QString();
+  const QString reason = IsFailedProductRow(album) ? Q(FailedRowTip(album)) : remark ? remark->text() : QString();
   for (int column = 0; column < kListColumns; ++column) {
     QTableWidgetItem* cell = grid_.item(row, column);
     if (!cell) continue;

@@ -113,18 +113,6 @@ void AlbumSearchDialog::Search(bool downwards) {
   grid_.SearchRows(search);  // nothing is said when no row matches
 }
 
-void AlbumSearchDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  // While the search is open a click picks one album, the one the search would show.
-  if (mode_ == Mode::kSearch) grid_.SetSingleSelection(true);
-}
-
-void AlbumSearchDialog::hideEvent(QHideEvent* event) {
-  // However the box goes ("×", Escape, the preview mode), plain clicks add to the selection again.
-  if (mode_ == Mode::kSearch) grid_.SetSingleSelection(false);
-  QDialog::hideEvent(event);
-}
-
 void AlbumSearchDialog::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
   // No caption: the whole background carries the box.

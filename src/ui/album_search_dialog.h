@@ -1,8 +1,8 @@
 #pragma once
 // "相册搜索": the album search of the list grid and, in its second mode, the album filter. A
 // borderless box that moves with a press anywhere on its background. The search is modeless and
-// keeps the grid to single selection while it is shown; the filter runs modally and only gives
-// its keyword.
+// moves the grid's current row, never its selection; the filter runs modally and only gives its
+// keyword.
 #include <QDialog>
 #include <QPoint>
 #include <string>
@@ -34,8 +34,6 @@ class AlbumSearchDialog : public QDialog {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   void Search(bool downwards);

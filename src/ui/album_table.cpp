@@ -1,5 +1,6 @@
 #include "ui/album_table.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -84,7 +85,8 @@ AlbumTable::AlbumTable(QWidget* parent) : QTableWidget(parent) {
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (listMode_ && column >= 1) SortByColumn(column);
   });
-  SetSingleSelection(false);
+  // A plain click acts as a control-click: what is selected stays so.
+  setSelectionMode(QAbstractItemView::MultiSelection);
 }
 
 void AlbumTable::DeleteAll() {
@@ -107,12 +109,6 @@ void AlbumTable::SetHeaderTexts(const QStringList& texts) { setHorizontalHeaderL
 void AlbumTable::SetListMode(bool on) {
   listMode_ = on;
   setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-}
-
-void AlbumTable::SetSingleSelection(bool on) {
-  singleSelection_ = on;
-  // Without single selection a plain click acts as a control-click: what is selected stays so.
-  setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::MultiSelection);
 }
 
 int AlbumTable::AppendRow() {
@@ -189,13 +185,42 @@ int AlbumTable::NextSelectedRow(int after) const {
 }
 
 bool AlbumTable::SearchRows(const GridSearch& search) {
-  const int selected = NextSelectedRow(-1);
+  const int from = currentRow();
   const int found = FindGridRow(
       rowCount(), columnCount(), [this](int row, int column) { return ItemText(row, column).toStdU16String(); },
-      selected == -1 ? rowCount() : selected, search);
+      from < 0 ? rowCount() : from, search);
   if (found == -1) return false;
-  SelectRow(found);
+  // Only the current row moves: the albums chosen for the download stay chosen.
+  setCurrentCell(found, 0, QItemSelectionModel::NoUpdate);
+  if (QTableWidgetItem* cell = item(found, 0)) scrollToItem(cell);
+  viewport()->update();
   return true;
+}
+
+void AlbumTable::focusInEvent(QFocusEvent* event) {
+  const bool hadCurrent = currentIndex().isValid();
+  QTableWidget::focusInEvent(event);
+  // Qt makes the first cell current when the table takes the focus by a key; the search would
+  // then start past the first album.
+  if (!hadCurrent && currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void AlbumTable::paintEvent(QPaintEvent* event) {
+  QTableWidget::paintEvent(event);
+  // The current row is framed also while the search box has the focus, so that the row found
+  // shows whether it is selected or not.
+  const int row = currentRow();
+  if (!listMode_ || row < 0) return;
+  QRect frame;
+  for (int column = 0; column < columnCount(); ++column) {
+    if (!isColumnHidden(column)) frame = frame.united(visualRect(model()->index(row, column)));
+  }
+  if (frame.isEmpty()) return;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight).darker(140), 2));
+  painter.drawRect(frame.adjusted(1, 1, -1, -1));
 }
 
 void AlbumTable::SortByColumn(int column) {

@@ -28,8 +28,6 @@ class AlbumTable : public QTableWidget {
   // List mode: a click selects the whole row and a header click sorts.
   void SetListMode(bool on);
   bool ListMode() const { return listMode_; }
-  // With single selection a click selects only what was clicked; otherwise it adds to the selection.
-  void SetSingleSelection(bool on);
 
   // The index of the new last row.
   int AppendRow();
@@ -48,9 +46,9 @@ class AlbumTable : public QTableWidget {
   // The first row below `after` with a selected cell, or -1.
   int NextSelectedRow(int after) const;
 
-  // The album search: from the first selected row (or from the end when none), round the ends
-  // once; the row found becomes the only selected one and is scrolled into view. False when no
-  // row matches.
+  // The album search: from the current row (or from the end when none), round the ends once; the
+  // row found becomes the current one, framed and scrolled into view, and the selection stays as
+  // the person made it. False when no row matches.
   bool SearchRows(const GridSearch& search);
 
   // The width that columns of cells can fill, as if the vertical scroll bar showed, so that the
@@ -66,12 +64,13 @@ class AlbumTable : public QTableWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   QTableWidgetItem* Cell(int row, int column);
 
   bool listMode_ = false;
-  bool singleSelection_ = false;
   int sortedColumn_ = -1;
   bool sortedDescending_ = false;
 };

@@ -166,6 +166,12 @@ BrowserRead BrowserPageReader::ReadAndWait(const QUrl& address) {
   return result;
 }
 
+void BrowserPageReader::Cancel(const QString& why) {
+  if (!done_) return;
+  if (page_ != nullptr) page_->triggerAction(QWebEnginePage::Stop);
+  Finish({{}, why});
+}
+
 void BrowserPageReader::OnLoadFinished(bool ok) {
   if (!done_ || loaded_) return;
   if (!ok) {

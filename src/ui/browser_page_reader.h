@@ -36,6 +36,9 @@ class BrowserPageReader : public QObject {
   // The same, waiting in a local event loop until the read has ended.
   BrowserRead ReadAndWait(const QUrl& address);
 
+  // Ends a read under way at once, with `why`, and stops the page's loading; nothing without one.
+  void Cancel(const QString& why);
+
   // The hidden page, for a caller that shows the person where the read landed.
   QWebEnginePage& Page();
 

@@ -23,7 +23,7 @@ std::u16string LowerText(const std::u16string& text);
 // Whether one cell's text matches the search.
 bool CellMatches(const std::u16string& cellText, const GridSearch& search);
 
-// The row found from `startRow`, the first selected row (rowCount when none): the rows after it
+// The row found from `startRow`, the current row (rowCount when none): the rows after it
 // downwards, or before it upwards, each with its columns from left to right; when none matches,
 // a second pass over the whole grid from the top (downwards) or from the bottom (upwards).
 // -1 when no row matches.

@@ -16,7 +16,10 @@ GuiApp::GuiApp(GuiOptions options)
       context_(&http_),
       threads_(options_.threadStarter),
       session_(context_, threads_),
-      bridge_(context_, options_.thumbnailFolder) {
+      bridge_(context_, options_.thumbnailFolder),
+      browserPages_([&state = context_.state] {
+        return state.retrievalState == RetrievalState::StopRequested || state.downloadState == DownloadState::StopRequested;
+      }) {
   context_.state.programFolder = options_.programFolder;
   context_.AttachWindow(bridge_);
 }
@@ -41,7 +44,8 @@ void GuiApp::Start() {
                     options_.manualFile.empty() ? FindManual(QCoreApplication::applicationDirPath())
                                                 : QString::fromStdU16String(options_.manualFile),
                     options_.loginBrowser ? &cookies_ : nullptr,
-                    QString::fromStdString(options_.browserFolder)};
+                    QString::fromStdString(options_.browserFolder),
+                    options_.loginBrowser ? &browserPages_ : nullptr};
   window_ = std::make_unique<MainWindow>(std::move(setup));
   bridge_.Attach(*window_);
   window_->SetUp();

@@ -16,6 +16,7 @@
 #include "session/session.h"
 #include "ui/desktop.h"
 #include "ui/window_bridge.h"
+#include "ui/window_browser_pages.h"
 
 namespace velkado::ui {
 
@@ -69,6 +70,7 @@ class GuiApp {
   Session session_;
   ServiceResults results_;
   WindowBridge bridge_;
+  WindowBrowserPages browserPages_;  // the login browser reading pages for the run, while a window has it
   std::unique_ptr<MainWindow> window_;
 };
 

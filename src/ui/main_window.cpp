@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -58,6 +60,7 @@
 #include "ui/suggestion_combo_box.h"
 #include "ui/ui_texts.h"
 #include "ui/window_link.h"
+#include "ui/window_browser_pages.h"
 
 namespace velkado::ui {
 namespace {
@@ -102,12 +105,22 @@ MainWindow::MainWindow(WindowSetup setup)
       grid_(Named(new AlbumTable, "albumTable")),
       albumGrid_(*grid_, setup_.context.state.albumList) {
   BuildControls();
+  if (setup_.browserPages != nullptr && setup_.cookies != nullptr) {
+    // The run reads pages in the login browser's profile, with the downloader's newest cookies.
+    setup_.browserPages->Attach([this]() -> QWebEngineProfile& {
+      if (!loginBrowser_) loginBrowser_ = new LoginBrowser(*setup_.cookies, setup_.browserFolder, this);
+      loginBrowser_->PushStoreCookies();
+      return loginBrowser_->Profile();
+    });
+    context_.browserPages = setup_.browserPages;
+  }
 }
 
 MainWindow::~MainWindow() {
   // Threads that still run find the window gone from now on.
   setup_.bridge.Detach();
   // A browser page must be gone before its profile.
+  if (setup_.browserPages != nullptr) setup_.browserPages->Detach();
   delete loginDialog_;
   delete loginBrowser_;
 }
@@ -274,6 +287,11 @@ void MainWindow::ConnectControls() {
   connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
     std::unique_ptr<QMenu> menu(MakeAlbumContextMenu());
     menu->exec(grid_->viewport()->mapToGlobal(place));
+  });
+  addressBox_->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(addressBox_->lineEdit(), &QWidget::customContextMenuRequested, this, [this](const QPoint& place) {
+    std::unique_ptr<QMenu> menu(MakeAddressBoxMenu());
+    menu->exec(addressBox_->lineEdit()->mapToGlobal(place));
   });
   connect(downloadButton_, &QPushButton::clicked, this, &MainWindow::OnDownload);
   connect(chooseFolderButton_, &QPushButton::clicked, this, &MainWindow::OnChooseFolder);
@@ -448,15 +466,41 @@ void MainWindow::EditAddressList(const QString& text, const QString& source) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (ProductsNamedIn(text.toStdU16String()) >= 2) {
-      EditAddressList(text, QString());
+  if (watched == addressBox_->lineEdit()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+        PastedListTaken(QGuiApplication::clipboard()->text())) {
+      return true;
+    }
+    // The middle button pastes the desktop's selection.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+        clipboard->supportsSelection() && PastedListTaken(clipboard->text(QClipboard::Selection))) {
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+bool MainWindow::PastedListTaken(const QString& text) {
+  if (ProductsNamedIn(text.toStdU16String()) < 2) return false;
+  EditAddressList(text, QString());
+  return true;
+}
+
+QMenu* MainWindow::MakeAddressBoxMenu() {
+  QLineEdit* line = addressBox_->lineEdit();
+  QMenu* menu = line->createStandardContextMenu();
+  // The standard "粘贴" is known by its name where Qt gives one, else by its shortcut, which ends
+  // its text in every language.
+  const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKey)) continue;
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [this, line] {
+      if (!PastedListTaken(QGuiApplication::clipboard()->text())) line->paste();
+    });
+  }
+  return menu;
 }
 
 void MainWindow::OnDownload() {

@@ -47,6 +47,7 @@ class SplashScreen;
 class Desktop;
 class MenuCommands;
 class WindowLink;
+class WindowBrowserPages;
 
 // What the window is given by whoever starts the program (or a test).
 struct WindowSetup {
@@ -62,6 +63,8 @@ struct WindowSetup {
   QString manualFile;               // the user manual, docs/manual.html; empty when it was not found
   CookieStore* cookies = nullptr;   // the run's cookies, shared with the login browser; null: no login browser
   QString browserFolder;            // the login browser's profile; empty: WebEngine's own place
+  // Reads pages for the run in the login browser (with `cookies` only); null: the run has no browser.
+  WindowBrowserPages* browserPages = nullptr;
 };
 
 class MainWindow : public QDialog {
@@ -107,6 +110,9 @@ class MainWindow : public QDialog {
   void RetryProducts(const std::vector<std::u16string>& addresses);
   // The album list's context menu: the failed products' commands. The caller owns it.
   QMenu* MakeAlbumContextMenu();
+  // The address box's context menu: the standard one, whose "粘贴" of a list opens the list editor.
+  // The caller owns it.
+  QMenu* MakeAddressBoxMenu();
   // "导出商品表…" to `file`, on a logic thread: pictures are decoded and scaled for it, which
   // takes seconds for a grid of many albums. A box says how it went.
   void ExportProductSheet(std::vector<JobAlbum> albums, const QString& file);
@@ -158,6 +164,9 @@ class MainWindow : public QDialog {
   // The list editor on `text`; when it ends with "获取相册", its products go to the address box and
   // are read. `source` names the file the text came from, empty for a paste.
   void EditAddressList(const QString& text, const QString& source);
+  // A paste into the address box of a text naming two products or more goes to the list editor;
+  // false for any other text, which the box takes as ever.
+  bool PastedListTaken(const QString& text);
   void OnDownload();
   void OnChooseFolder();
   void OnOpenFolder();

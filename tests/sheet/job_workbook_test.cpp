@@ -202,6 +202,16 @@ TEST_F(JobWorkbookTest, AListOfThreeProductsGivesOneRowEachAndOneRowPerPictureWi
   // Each thumbnail ends in the cell it starts in, the tall ones among them: one reaching into the rows below is drawn
   // stretched over them, over the next row's thumbnail.
   EXPECT_EQ(pictures->pictureEndCells, pictures->pictureCells);
+  // The header and a row without a thumbnail (the video's) are a line high, not a thumbnail high.
+  const auto videoRow = std::find_if(pictures->cells.begin(), pictures->cells.end(), [](const auto& cell) {
+    return cell.first.starts_with("B") && cell.second == "视频";
+  });
+  ASSERT_NE(videoRow, pictures->cells.end());
+  for (const std::size_t row : {std::size_t{1}, static_cast<std::size_t>(std::stoul(videoRow->first.substr(1)))}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(pictures->rowHeights.contains(row));
+    EXPECT_LT(pictures->rowHeights.at(row), pictures->defaultRowHeight / 2);
+  }
   EXPECT_TRUE(std::any_of(withPicture.begin(), withPicture.end(),
                           [&](const std::string& cell) { return pictures->At("G" + cell.substr(1)) == "100"; }));
   EXPECT_GE(book->mediaFiles, 1u);

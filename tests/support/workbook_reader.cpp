@@ -103,6 +103,12 @@ SheetContent ReadSheet(const std::map<std::string, std::string>& zip, const std:
   const pugi::xml_node pane = Find(document, "pane");
   if (pane && std::string_view(pane.attribute("state").value()) == "frozen") sheet.frozenTopLeft = pane.attribute("topLeftCell").value();
   if (const pugi::xml_node filter = Find(document, "autoFilter")) sheet.filter = filter.attribute("ref").value();
+  for (const pugi::xml_node& row : FindAll(document, "row")) {
+    if (row.attribute("ht")) sheet.rowHeights[row.attribute("r").as_uint()] = row.attribute("ht").as_double();
+  }
+  if (const pugi::xml_node format = Find(document, "sheetFormatPr")) {
+    sheet.defaultRowHeight = format.attribute("defaultRowHeight").as_double(15);
+  }
   for (const pugi::xml_node& column : FindAll(document, "col")) {
     if (!column.attribute("width")) continue;
     for (std::size_t c = column.attribute("min").as_uint(); c <= column.attribute("max").as_uint(); ++c) {

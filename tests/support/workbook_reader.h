@@ -22,6 +22,8 @@ struct SheetContent {
   // anchored by one cell.
   std::vector<std::string> pictureEndCells;
   std::map<std::string, double> columnWidths;  // "A" → width, for columns given one
+  std::map<std::size_t, double> rowHeights;    // row number (from 1) → height in points, for rows given one
+  double defaultRowHeight = 15;                // the height of every other row
   std::string printOrientation;               // "landscape", "portrait" or empty (the program's choice)
   int printPagesWide = -1;                    // pages the printout fits in across; -1: not fitted
   std::string printTitles;                    // the rows printed on every page ("商品!$1:$1"), empty when none

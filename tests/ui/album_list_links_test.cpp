@@ -58,6 +58,7 @@ class SearchFilterTest : public ::testing::Test {
     EXPECT_NE(widget, nullptr) << name;
     return widget;
   }
+  int FoundRow() { return Grid()->currentRow(); }
   std::vector<int> SelectedRows() {
     std::vector<int> rows;
     for (int row = Grid()->NextSelectedRow(-1); row != -1; row = Grid()->NextSelectedRow(row)) rows.push_back(row);
@@ -88,22 +89,23 @@ TEST_F(SearchFilterTest, NextAndPreviousFindRowsAndGoRoundTheEnds) {
     const char* button;  // "nextButton" 下一个, "previousButton" 上一个
     int row;
   };
-  // From nothing selected; without "区分大小写" "ABC" matches too.
+  // From no current row; without "区分大小写" "ABC" matches too. Only the current row moves.
   const Step steps[] = {{"nextButton", 0}, {"nextButton", 1},     {"nextButton", 3},
                         {"nextButton", 0}, {"previousButton", 3}, {"previousButton", 1}};
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.button << " -> " << step.row);
     In<QPushButton>(box, step.button)->click();
-    EXPECT_EQ(SelectedRows(), std::vector<int>{step.row});
+    EXPECT_EQ(FoundRow(), step.row);
+    EXPECT_TRUE(SelectedRows().empty());
   }
   Grid()->ClearCellSelection();
   In<QPushButton>(box, "previousButton")->click();  // upwards from nothing: the last match
-  EXPECT_EQ(SelectedRows(), std::vector<int>{3});
+  EXPECT_EQ(FoundRow(), 3);
 
   In<QCheckBox>(box, "matchCaseBox")->setChecked(true);  // "区分大小写"
   In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("ABC"));
   In<QPushButton>(box, "nextButton")->click();
-  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  EXPECT_EQ(FoundRow(), 0);
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 }
 
@@ -113,19 +115,19 @@ TEST_F(SearchFilterTest, WholeTextMeansTheWholeCell) {
   In<QCheckBox>(box, "wholeTextBox")->setChecked(true);  // "全字匹配"
   In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("12"));
   In<QPushButton>(box, "nextButton")->click();
-  EXPECT_TRUE(SelectedRows().empty());  // the count cell holds "  12"; nothing said
+  EXPECT_EQ(FoundRow(), -1);  // the count cell holds "  12"; nothing said
   In<QCheckBox>(box, "wholeTextBox")->setChecked(false);
   In<QPushButton>(box, "nextButton")->click();
-  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  EXPECT_EQ(FoundRow(), 0);
   EXPECT_TRUE(harness.Desktop().Informed().isEmpty());
 
   In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral(" \u3000"));
   In<QPushButton>(box, "nextButton")->click();
   EXPECT_EQ(harness.Desktop().Informed(), QStringList{QStringLiteral("关键字不能为空")});
-  EXPECT_EQ(SelectedRows(), std::vector<int>{0});
+  EXPECT_EQ(FoundRow(), 0);
 }
 
-TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackground) {
+TEST_F(SearchFilterTest, TheBoxLeavesTheSelectionAloneAndMovesByItsBackground) {
   ListSample();
   const auto clickRow = [&](int row) {
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -134,7 +136,12 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
   AlbumSearchDialog* box = OpenSearch();
   clickRow(0);
   clickRow(2);
-  EXPECT_EQ(SelectedRows(), std::vector<int>{2});  // a click picks one album only
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));  // clicks add to the selection while it is open
+  // The search goes on from the row clicked last.
+  In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("abc"));
+  In<QPushButton>(box, "nextButton")->click();
+  EXPECT_EQ(FoundRow(), 3);
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
 
   const QPoint before = box->pos();
   QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -146,8 +153,7 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
 
   In<QPushButton>(box, "closeButton")->click();  // "×"
   EXPECT_FALSE(box->isVisible());
-  clickRow(0);
-  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));  // plain clicks add again
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
 
   // The same box comes back; the preview mode hides it and the search link is off there.
   EXPECT_EQ(OpenSearch(), box);
@@ -158,7 +164,7 @@ TEST_F(SearchFilterTest, TheBoxKeepsOneRowSelectedWhileOpenAndMovesByItsBackgrou
   ASSERT_TRUE(WaitUntil([&] { return harness.App().Bridge().previewState == PreviewState::Idle; }));
 }
 
-TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
+TEST_F(SearchFilterTest, FindingAnAlbumKeepsTheAlbumsChosenForTheDownload) {
   shop.ServeProduct(u"测试相机", {"picture1.jpg", "picture2.png"});
   const fs::path save = harness.Home() / "save";
   harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromStdU16String(shop.ProductAddress()));
@@ -174,19 +180,24 @@ TEST_F(SearchFilterTest, TheAlbumFoundIsTheOneTheDownloadTakes) {
   // The same product again: the download reads its page anew.
   List(u"另一个相册", -1, shop.ProductAddress());
   List(u"第三个相册", -1, shop.ProductAddress());
-  harness.Control<QCheckBox>("selectAllBox")->click();
-  ASSERT_EQ(SelectedRows().size(), 3u);
+  Grid()->ClearCellSelection();
+  for (int row : {0, 2}) {
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      Grid()->visualItemRect(Grid()->item(row, 1)).center());
+  }
+  ASSERT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
 
   AlbumSearchDialog* box = OpenSearch();
   In<QLineEdit>(box, "keywordEdit")->setText(QStringLiteral("另一个"));
   In<QPushButton>(box, "nextButton")->click();
-  EXPECT_EQ(SelectedRows(), std::vector<int>{1});
+  EXPECT_EQ(FoundRow(), 1);
+  EXPECT_EQ(SelectedRows(), (std::vector<int>{0, 2}));
   harness.Control<QLabel>("statusLine")->clear();
   harness.Control<QPushButton>("downloadButton")->click();
   ASSERT_TRUE(WaitUntil(done));
-  EXPECT_TRUE(fs::exists(save / "京东" / "另一个相册"));
-  EXPECT_FALSE(fs::exists(save / "京东" / "测试相机"));
-  EXPECT_FALSE(fs::exists(save / "京东" / "第三个相册"));
+  EXPECT_TRUE(fs::exists(save / "京东" / "测试相机"));
+  EXPECT_TRUE(fs::exists(save / "京东" / "第三个相册"));
+  EXPECT_FALSE(fs::exists(save / "京东" / "另一个相册"));
 }
 
 TEST_F(SearchFilterTest, TheFilterShowsMatchingNamesOnceAndNothingWhenNoneMatch) {

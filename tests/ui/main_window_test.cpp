@@ -602,7 +602,68 @@ TEST_F(MainWindowTest, APastedListOpensTheListEditor) {
   QGuiApplication::clipboard()->setText(QStringLiteral("https://item.jd.com/7.html"));
   QTest::keySequence(box->lineEdit(), QKeySequence::Paste);
   EXPECT_EQ(box->Text(), QStringLiteral("https://item.jd.com/7.html"));
+
+  // The box's own context menu: its "粘贴" of a list opens the editor, of one address pastes it.
+  const auto pasteFromMenu = [&] {
+    std::unique_ptr<QMenu> menu(harness.Window()->MakeAddressBoxMenu());
+    QAction* paste = nullptr;
+    const QString pasteKey = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+      if (action->text().endsWith(pasteKey)) paste = action;
+    }
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+  };
+  QGuiApplication::clipboard()->setText(QStringLiteral("https://item.jd.com/8.html https://item.jd.com/9.html"));
+  QString counted;
+  OnNextModal([&](QWidget* editor) {
+    counted = editor->findChild<QLabel*>(QStringLiteral("addressCount"))->text();
+    editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+  });
+  pasteFromMenu();
+  EXPECT_EQ(counted, QStringLiteral("共2个商品网址"));
+  EXPECT_EQ(box->Text(), QStringLiteral("https://item.jd.com/7.html"));
+  box->SetText(QString());
+  QGuiApplication::clipboard()->setText(QStringLiteral("https://item.jd.com/10.html"));
+  pasteFromMenu();
+  EXPECT_EQ(box->Text(), QStringLiteral("https://item.jd.com/10.html"));
   QGuiApplication::clipboard()->clear();
+}
+
+// A product whose page never came (the connection reset): its row says why in Chinese, and
+// pointing at it adds libcurl's own words for whoever helps.
+TEST_F(MainWindowTest, AFailedFetchShowsItsTechnicalWordsOnlyWherePointed) {
+  const LoopbackProxy proxy(shop.Server());
+  LoopbackServer& server = shop.Server();
+  const std::string page = "<html><div id=\"product-intro\"><h1>" + ToGbk(u"商品甲") +
+                           "</h1><div class=\"spec-items\"><ul><li><img src=\"http://img10.360buyimg.com/n5/3101a.jpg\">"
+                           "</li></ul></div></html>";
+  server.Route("http://item.jd.com/3101.html", HttpReply(200, "OK", page, "Content-Type: text/html; charset=gbk\r\n"));
+  server.Route("http://img10.360buyimg.com/n0/3101a.jpg", HttpReply(200, "OK", ShopPictureBytes("picture1.jpg")));
+  ScriptedReply reset;
+  reset.resetOnClose = true;
+  server.Route("http://item.jd.com/3102.html", reset);
+  harness.Start();
+  const fs::path save = harness.Home() / "save";
+  Control<SuggestionComboBox>("saveFolderBox")->SetText(QString::fromStdString(save.string() + "/"));
+  Control<SuggestionComboBox>("addressBox")->SetText(QStringLiteral("http://item.jd.com/3101.html http://item.jd.com/3102.html"));
+  QTest::mouseClick(Control<QPushButton>("getAlbumsButton"), Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] {
+    return Text("statusLine").startsWith(QStringLiteral("下载完毕，共2个商品：成功1个，失败1个")) &&
+           harness.Context().state.downloadState == DownloadState::Idle;
+  })) << Text("statusLine").toStdString() << " / " << Control<AlbumTable>("albumTable")->ItemText(0, 3).toStdString();
+
+  auto* grid = Control<AlbumTable>("albumTable");
+  ASSERT_EQ(grid->rowCount(), 2);
+  const QString reason = grid->ItemText(1, 3);
+  EXPECT_EQ(reason, QStringLiteral("读取商品页面失败：与 item.jd.com 的连接被中断"));
+  const QStringList tip = grid->item(1, 1)->toolTip().split(QLatin1Char('\n'));
+  ASSERT_EQ(tip.size(), 2) << grid->item(1, 1)->toolTip().toStdString();
+  EXPECT_EQ(tip[0], reason);
+  EXPECT_FALSE(tip[1].isEmpty());
+  EXPECT_EQ(grid->item(0, 1)->toolTip(), QString());
+  EXPECT_TRUE(RowColoured(*grid, 1));
 }
 
 // A list pasted into the address box or imported from a file: each product a row in list order,

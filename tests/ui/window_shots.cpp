@@ -34,6 +34,7 @@
 #include "core/run_context.h"
 #include "text/code_page.h"
 #include "ui/album_search_dialog.h"
+#include "ui/album_table.h"
 #include "ui/gui_harness.h"
 #include "ui/login_browser.h"
 #include "ui/login_dialog.h"
@@ -265,6 +266,16 @@ int main(int argc, char** argv) {
     });
     run.Control<ui::SuggestionComboBox>("saveFolderBox")->SetText(QStringLiteral("/home/user/图片/Velkado/"));
     ok = Save(run.Window()->grab().toImage(), folder, "list.png") && ok;
+    // Two albums chosen, then "查找" finds a third: it is framed, and the two stay chosen.
+    auto* grid = run.Control<ui::AlbumTable>("albumTable");
+    grid->ClearCellSelection();
+    grid->selectRow(0);
+    grid->selectRow(3);
+    emit run.Control<QLabel>("searchLink")->linkActivated(QStringLiteral("#"));
+    run.Window()->SearchDialog()->findChild<QLineEdit*>(QStringLiteral("keywordEdit"))->setText(QStringLiteral("小米"));
+    run.Window()->SearchDialog()->findChild<QPushButton*>(QStringLiteral("nextButton"))->click();
+    ok = Save(run.Window()->grab().toImage(), folder, "list-search.png") && ok;
+    run.Window()->SearchDialog()->hide();
   }
   {
     // A list of four products whose third meets JD's verification: the wall stays (nobody passes
