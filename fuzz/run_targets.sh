@@ -12,7 +12,8 @@ build=$1 runs=$2
 shift 2
 targets=("$@")
 ((${#targets[@]})) || targets=(response_text page_rules page_scripts picture_naming settings_file stage_replies cookie_file picture_files
-                                product_record product_sheet interface_replies browser_document product_lists address_list)
+                                product_record product_sheet interface_replies browser_document product_lists address_list
+                                list_pages)
 
 # Scratch files of the targets (soft.dat, cookie files) on a memory file system where there is
 # one: each input writes them, and a disk's syncs would slow the runs ten times.

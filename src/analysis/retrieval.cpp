@@ -2,14 +2,17 @@
 
 #include <chrono>
 
+#include "analysis/list_pages_reading.h"
 #include "analysis/list_retrieval.h"
 #include "analysis/product_address.h"
+#include "analysis/product_list_page.h"
 #include "analysis/product_page_reader.h"
 #include "analysis/typed_address.h"
 #include "analysis/web_address.h"
 #include "core/album_feed.h"
 #include "core/album_list.h"
 #include "core/album_progress.h"
+#include "core/browser_pages.h"
 #include "core/run_context.h"
 #include "core/settings_history.h"
 #include "core/window_ops.h"
@@ -24,10 +27,13 @@ namespace {
 // holds its kept page until the download lists its pictures.
 constexpr std::size_t kMostAlbumsAhead = 8;
 
-// The retrieval of two or more products: every product's albums, or its failure as a row, and the
+// Shop lists and searches are shown only to a browser.
+constexpr char16_t kListNeedsBrowser[] = u"店铺和搜索的商品列表需要经内置浏览器读取，现在没有可用的浏览器";
+
+// The retrieval of a list of products: every product's albums, or its failure as a row, and the
 // tally in the status line; the albums read are downloaded unless a stop came, either while they
 // are listed (with `startListDownload`) or once the list is retrieved.
-RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
+RetrievalResult RetrieveList(RunContext& context, const std::vector<std::u16string>& products,
                              const ListDownloadStarter& startListDownload) {
   AppState& state = context.state;
   WindowOps& window = context.Window();
@@ -45,8 +51,7 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
     }
     if (feeding) feed->WaitForRoom(kMostAlbumsAhead, stopAsked);
   };
-  const auto waitTurn = [&context, &stopAsked] { return context.pageReads.Pace().WaitTurn(stopAsked); };
-  RetrievalResult listed = RetrieveProductList(context, ProductListOfText(context.http, typed, waitTurn), overlap);
+  RetrievalResult listed = RetrieveProductList(context, products, overlap);
 
   window.RefreshGrid();
   const std::int32_t count = static_cast<std::int32_t>(listed.albums.size());
@@ -66,6 +71,30 @@ RetrievalResult RetrieveList(RunContext& context, const std::u16string& typed,
   // Last: the job ends, with the tally, once the feed is closed.
   if (feeding) feed->Close();
   return listed;
+}
+
+// A shop's list or a search, read in the browser page by page, and then its products as a list.
+RetrievalResult RetrieveListPages(RunContext& context, const std::u16string& address, bool search,
+                                  const ListDownloadStarter& startListDownload) {
+  AppState& state = context.state;
+  WindowOps& window = context.Window();
+  ListPagesRead pages;
+  if (context.browserPages == nullptr) {
+    window.ShowMessage(kListNeedsBrowser);
+  } else {
+    pages = ReadListPages(context, address);
+    window.SetStatusLine(ListProductsFoundText(search, pages.products.size()));
+    // The login or the check is offered where it stood; what the pages before it gave is read.
+    if (IsPassableWall(pages.wall)) window.OfferLogin(pages.wallAddress);
+    if (!pages.failure.empty()) window.ShowReadFailure(pages.failure);
+  }
+  if (!pages.products.empty() && state.retrievalState != RetrievalState::StopRequested) {
+    return RetrieveList(context, pages.products, startListDownload);
+  }
+  window.RefreshGrid();
+  window.EndRetrievalUi();
+  state.retrievalState = RetrievalState::Idle;
+  return {};
 }
 
 // Each retrieval reads at the pace the settings (or velkado-cli's options) set, with no wall
@@ -90,7 +119,8 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   WindowOps& window = context.Window();
   state.products = {};
   state.unreadProducts.clear();
-  RestartPageReads(context, ProductsNamedIn(TrimBlanks(typedAddress)) >= 2);
+  const ProductListKind listKind = ProductListKindOf(TrimBlanks(typedAddress));
+  RestartPageReads(context, listKind != ProductListKind::None || ProductsNamedIn(TrimBlanks(typedAddress)) >= 2);
   // A stop asked for before the thread ran stays asked for.
   RetrievalState idle = RetrievalState::Idle;
   state.retrievalState.compare_exchange_strong(idle, RetrievalState::Running);
@@ -104,7 +134,14 @@ RetrievalResult RunRetrieval(RunContext& context, const std::u16string& typedAdd
   }
 
   window.BeginRetrievalUi();
-  if (ProductsNamedIn(typed) >= 2) return RetrieveList(context, typed, startListDownload);
+  if (listKind != ProductListKind::None) {
+    return RetrieveListPages(context, typed, listKind == ProductListKind::Search, startListDownload);
+  }
+  if (ProductsNamedIn(typed) >= 2) {
+    const auto stopAsked = [&state] { return state.retrievalState == RetrievalState::StopRequested; };
+    const auto waitTurn = [&context, &stopAsked] { return context.pageReads.Pace().WaitTurn(stopAsked); };
+    return RetrieveList(context, ProductListOfText(context.http, typed, waitTurn), startListDownload);
+  }
   bool oneProduct = false;
   ProductPageOutcome outcome;
   // Phone, share and short-link forms become the desktop address, which is what is read, listed

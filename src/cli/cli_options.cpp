@@ -105,7 +105,8 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
     const bool wait = name == "--wall-wait";
     const bool sheet = name == "--sheet";
     const bool pages = name == "--pages";
-    if (!input && !folder && !gap && !wait && !sheet && !pages) {
+    const bool browser = name == "--browser";
+    if (!input && !folder && !gap && !wait && !sheet && !pages && !browser) {
       options.error = "unknown option: " + arg;
       return options;
     }
@@ -131,6 +132,17 @@ CliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.maxPages = PagesValue(value);
       if (options.maxPages < 0) {
         options.error = "option --pages needs a number of pages (1 to " + std::to_string(kMostMaxPages) + "): " + value;
+        return options;
+      }
+    } else if (browser) {
+      if (value == "auto") {
+        options.browser = CliOptions::Browser::Auto;
+      } else if (value == "always") {
+        options.browser = CliOptions::Browser::Always;
+      } else if (value == "never") {
+        options.browser = CliOptions::Browser::Never;
+      } else {
+        options.error = "option --browser needs auto, always or never: " + value;
         return options;
       }
     } else if (input) {
@@ -193,6 +205,11 @@ std::string CliUsage() {
          "the description pictures (【详情】<title>/详情图_N.jpg), the main video (主图视频.mp4) and,\n"
          "with 下载买家晒图 or --reviews, the buyers' pictures (【晒图】<title>/晒图_N.jpg).\n"
          "The albums listed are printed, one line each, and all of them are downloaded.\n"
+         "An ADDRESS may also be a shop's product list (//<shop>.jd.com/view_search-....html,\n"
+         "//mall.jd.com/view_search-....html), a shop's home (//mall.jd.com/index-<id>.html,\n"
+         "//<shop>.jd.com/) or a search (//search.jd.com/Search?keyword=...), given alone: it is read\n"
+         "in the browser (see --browser) page by page, following its next-page link, up to --pages\n"
+         "pages, and its products are read as a list (\"从店铺读取到N个商品\", \"从搜索读取到N个商品\").\n"
          "SAVE_FOLDER defaults to the newest saved folder of soft.dat, else the working folder; a\n"
          "SAVE_FOLDER given is saved there as the newest, as the window saves a folder chosen.\n"
          "Settings (threads, time-out, size limits, names, options such as 下载无水印原图) come\n"
@@ -239,8 +256,15 @@ std::string CliUsage() {
          "                          says: SAVE_FOLDER/京东/<title>/ holds the gallery, and the\n"
          "                          colour, description and buyers' albums in subfolders\n"
          "                          (<title>/<colour>/, <title>/详情/, <title>/晒图/)\n"
-         "      --pages N           read at most N pages of such a list (1 to 50) for this run;\n"
-         "                          default 最多页数 of soft.dat (5)\n"
+         "      --pages N           read at most N pages of a paged list (the buyers' pictures, a\n"
+         "                          shop list, a search; 1 to 50) for this run; default 最多页数\n"
+         "                          of soft.dat (5)\n"
+         "      --browser auto|always|never\n"
+         "                          read pages in the window program's browser (velkado\n"
+         "                          --read-page, the login of the window): auto (the default, when\n"
+         "                          velkado is installed beside velkado-cli) when the desktop and\n"
+         "                          phone pages give no gallery, and for shop lists and searches;\n"
+         "                          always for every product; never not at all\n"
          "      --again             read again the products that SAVE_FOLDER/京东/商品记录.tsv\n"
          "                          has as done (a list skips them otherwise)\n"
          "      --sheet FILE        write the product workbook to FILE (an .xlsx) instead of\n"

@@ -9,6 +9,9 @@ namespace velkado {
 
 struct CliOptions {
   enum class Action { Run, Help, Version, UsageError };
+  // --browser: whether pages are read in the window program's browser. Unset: as auto, with the
+  // settings' 读取方式 for product pages.
+  enum class Browser { Unset, Auto, Always, Never };
   Action action = Action::UsageError;
   std::vector<std::string> addresses;   // texts naming products, UTF-8 as given, in order
   std::vector<std::string> inputFiles;  // files of addresses (-i), "-" for standard input, in order
@@ -23,6 +26,7 @@ struct CliOptions {
   bool reviews = false;    // --reviews: each product's buyers' pictures too, for this run
   bool productFolders = false;  // --product-folders: one folder per product, for this run
   int maxPages = -1;       // --pages N: the most pages of a list read, for this run; -1: the settings'
+  Browser browser = Browser::Unset;
 };
 
 // The last of several arguments is the save folder when it names no product; with -o every

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -14,9 +15,11 @@
 #include "cli/run_summary.h"
 #include "cli/stop_signals.h"
 #include "cli/terminal_window.h"
+#include "cli/window_program_pages.h"
 #include "core/logic_threads.h"
 #include "core/run_context.h"
 #include "core/save_folder.h"
+#include "core/settings.h"
 #include "core/site_index.h"
 #include "net/cookie_store.h"
 #include "net/http_client.h"
@@ -85,16 +88,42 @@ void WriteUnreadList(const std::vector<std::u16string>& unread, std::u16string s
   }
 }
 
+// The settings' reading choice that --browser stands for; -1 leaves the settings' own.
+std::int32_t BrowserReadingOf(CliOptions::Browser browser) {
+  switch (browser) {
+    case CliOptions::Browser::Auto:
+      return static_cast<std::int32_t>(BrowserReading::Auto);
+    case CliOptions::Browser::Always:
+      return static_cast<std::int32_t>(BrowserReading::Always);
+    case CliOptions::Browser::Never:
+      return static_cast<std::int32_t>(BrowserReading::Never);
+    case CliOptions::Browser::Unset:
+      break;
+  }
+  return -1;
+}
+
 // Runs what the window runs when the addresses are pasted and "获取相册" pressed: the retrieval, and
-// the download it starts by itself; a list ends with its summary.
+// the download it starts by itself; a list ends with its summary. `windowProgram`, when not empty,
+// reads pages in the browser.
 int Retrieve(const std::u16string& addresses, const CliOptions& options, const std::u16string& programFolder,
-             const std::u16string& workingFolder, std::FILE* out, std::FILE* err) {
+             const std::u16string& workingFolder, const std::string& windowProgram, std::FILE* out, std::FILE* err) {
   // Before any thread of the run starts, so that every one of them leaves the signals to it.
   StopSignals signals;
   CookieStore cookies(DefaultCookieFilePath());
   HttpClient client(cookies);
+  std::unique_ptr<WindowProgramPages> browser;  // outlives the context that points to it
   RunContext context(&client);
   AppState& state = context.state;
+  if (!windowProgram.empty()) {
+    // A stop ends the page being read at once: its browser is ended with it.
+    browser = std::make_unique<WindowProgramPages>(windowProgram, [&state, &signals] {
+      return signals.Received() != 0 || state.retrievalState == RetrievalState::StopRequested ||
+             state.downloadState == DownloadState::StopRequested;
+    });
+    context.browserPages = browser.get();
+  }
+  state.browserReadingForRun = BrowserReadingOf(options.browser);
   state.programFolder = programFolder;
   state.settings.LoadSettings(programFolder);
   state.ready = true;  // no start-up exchange here
@@ -186,9 +215,22 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
     std::fprintf(err, "velkado-cli: no folder for the settings: set HOME or VELKADO_HOME\n");
     return 1;
   }
+  // The window program installed beside this one reads pages in its browser, unless told not to.
+  std::string windowProgram;
+  if (options.browser != CliOptions::Browser::Never) {
+    const std::string executableFolder = ExecutableFolder();
+    windowProgram = WindowProgramBeside(executableFolder);
+    if (windowProgram.empty() && options.browser == CliOptions::Browser::Always) {
+      std::fprintf(err,
+                   "velkado-cli: --browser always needs the window program velkado beside velkado-cli (%s/velkado), "
+                   "which is not there\n",
+                   executableFolder.c_str());
+      return 1;
+    }
+  }
   const std::optional<std::u16string> addresses = AddressText(options, err);
   if (!addresses) return 2;
-  return Retrieve(*addresses, options, FromUtf8(programFolder), FromUtf8(folder), out, err);
+  return Retrieve(*addresses, options, FromUtf8(programFolder), FromUtf8(folder), windowProgram, out, err);
 }
 
 }  // namespace velkado

@@ -58,6 +58,9 @@ struct AppState {
   // velkado-cli's --product-folders: one folder per product for this run, whatever the settings say.
   std::atomic<bool> productFoldersForRun{false};
   std::atomic<std::int32_t> maxPagesForRun{-1};
+  // velkado-cli's --browser for product pages, for one run: a BrowserReading's number; -1: the
+  // settings' 读取方式.
+  std::atomic<std::int32_t> browserReadingForRun{-1};
   // The product workbook of each job; set before any job runs (velkado-cli's options).
   SheetChoice sheet;
   LastJobSheet lastJobSheet;  // for "导出商品表…"

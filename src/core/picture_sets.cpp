@@ -23,4 +23,10 @@ std::uint16_t MaxPagesOfRun(const AppState& state) {
   return state.settings.MaxPages();
 }
 
+BrowserReading BrowserReadingOfRun(const AppState& state) {
+  const std::int32_t run = state.browserReadingForRun.load();
+  if (run >= 0 && run <= static_cast<std::int32_t>(BrowserReading::Never)) return static_cast<BrowserReading>(run);
+  return state.settings.Copy().browserReading;
+}
+
 }  // namespace velkado

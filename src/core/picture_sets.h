@@ -3,6 +3,8 @@
 // slot, all off for a run that asked for the main pictures only.
 #include <cstdint>
 
+#include "core/settings.h"
+
 namespace velkado {
 
 struct AppState;
@@ -21,5 +23,8 @@ PictureSets WantedPictureSets(const AppState& state);
 
 // How many pages of a paged list this run reads at most: the run's own number, else the settings'.
 std::uint16_t MaxPagesOfRun(const AppState& state);
+
+// When this run reads a product page through the browser: the run's own choice, else the settings'.
+BrowserReading BrowserReadingOfRun(const AppState& state);
 
 }  // namespace velkado

@@ -63,6 +63,9 @@ TEST(CliOptions, WrongCommandLines) {
       {{"--pages=51", a}, "option --pages needs a number of pages (1 to 50): 51"},
       {{"--pages", "2.5", a}, "option --pages needs a number of pages (1 to 50): 2.5"},
       {{a, "--pages"}, "option --pages needs a value"},
+      {{"--browser", "sometimes", a}, "option --browser needs auto, always or never: sometimes"},
+      {{"--browser=Always", a}, "option --browser needs auto, always or never: Always"},
+      {{a, "--browser"}, "option --browser needs a value"},
       {{"--reviews", "--only-main", a}, "--only-main and --reviews exclude each other"},
   };
   for (const Case& c : cases) {
@@ -87,6 +90,19 @@ TEST(CliOptions, ReviewsAndPages) {
   EXPECT_EQ(ParseCliOptions({"--pages=1", a}).maxPages, 1);
   EXPECT_FALSE(plain.productFolders);
   EXPECT_TRUE(ParseCliOptions({a, "--product-folders"}).productFolders);
+}
+
+// Whether pages are read in the window program's browser: unset leaves the settings' choice.
+TEST(CliOptions, Browser) {
+  const std::string shop = "https://mall.jd.com/view_search-77-0-5-1-24-1.html";
+  EXPECT_EQ(ParseCliOptions({shop}).browser, CliOptions::Browser::Unset);
+  EXPECT_EQ(ParseCliOptions({"--browser", "auto", shop}).browser, CliOptions::Browser::Auto);
+  EXPECT_EQ(ParseCliOptions({"--browser=never", shop}).browser, CliOptions::Browser::Never);
+  const CliOptions always = ParseCliOptions({"--browser", "always", "--pages", "2", shop, "pics"});
+  ASSERT_EQ(always.action, CliOptions::Action::Run) << always.error;
+  EXPECT_EQ(always.browser, CliOptions::Browser::Always);
+  EXPECT_EQ(always.addresses, std::vector<std::string>{shop});
+  EXPECT_EQ(always.saveFolder, "pics");
 }
 
 }  // namespace

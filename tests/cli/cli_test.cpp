@@ -72,6 +72,9 @@ Spawned StartCli(const fs::path& folder, const std::vector<std::string>& args,
                  const std::string& input = "/dev/null") {
   Spawned spawned{-1, (folder / "cli.out").string(), (folder / "cli.err").string()};
   std::vector<std::string> argStore = {program};
+  // These runs show the program's own page routes: the window program built beside velkado-cli
+  // would otherwise read a page that gave no gallery once more in its browser.
+  if (std::find(args.begin(), args.end(), "--browser") == args.end()) argStore.insert(argStore.end(), {"--browser", "never"});
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<std::string> envStore = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
                                        "XDG_DATA_HOME=" + (folder / "data").string(), "VELKADO_HOME=" + (folder / "prog").string(),
