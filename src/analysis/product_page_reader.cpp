@@ -184,7 +184,7 @@ ProductRead ReadProduct(RunContext& context, const std::u16string& address) {
   // The desktop page first, as the address says; the phone page when it gives no product. The
   // logged-in browser before both, after both or never, as the reading choice says.
   const BrowserReading reading =
-      context.browserPages != nullptr ? context.state.settings.Copy().browserReading : BrowserReading::Never;
+      context.browserPages != nullptr ? BrowserReadingOfRun(context.state) : BrowserReading::Never;
   std::optional<SourcePage> browser, desktop, phone;
   std::vector<SourcePage*> tried;
   if (reading == BrowserReading::Always) {
