@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
+#include "ui/script_built_shop.h"
 
 namespace velkado::test {
 namespace {
@@ -124,6 +126,33 @@ TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
   EXPECT_EQ(ProductLines(search.out), (std::vector<std::string>{"[1/2] https://item.jd.com/2002.html",
                                                                 "[2/2] https://item.jd.com/2001.html"}))
       << search.out << search.err;
+}
+
+// A product JD builds by script and walls to programs: velkado-cli reads it through the window
+// program's browser and saves what the phone page gives when it is open, as the window does.
+TEST_F(CliBrowserListsTest, AScriptBuiltProductIsReadInTheBrowserAndSavedAsThePhonePageGivesIt) {
+  const BrowserRequest navigation = [](const ReceivedRequest& request) {
+    return request.Header("Upgrade-Insecure-Requests") == "1";
+  };
+  ServeScriptBuiltShop(server, true, navigation);
+  const CliRun phone = Cli({"--browser", "never", kScriptShopProduct});
+  ASSERT_EQ(phone.status, 0) << phone.out << phone.err;
+  fs::rename(folder / "save", folder / "phone");
+  const std::map<std::string, std::string> fromPhone = SavedShopPictures(folder / "phone");
+  ASSERT_EQ(fromPhone.size(), 6u);  // three gallery pictures, the other colour's one, two of the description
+
+  ServeScriptBuiltShop(server, false, navigation);
+  const CliRun walled = Cli({"--browser", "never", kScriptShopProduct});
+  EXPECT_NE(walled.status, 0);
+  EXPECT_NE((walled.out + walled.err).find("京东要求先登录"), std::string::npos) << walled.out << walled.err;
+  EXPECT_TRUE(SavedShopPictures(folder / "save").empty());
+
+  server.ResetCounters();
+  const CliRun browser = Cli({"--browser", "always", kScriptShopProduct});
+  EXPECT_EQ(browser.status, 0) << browser.out << browser.err;
+  EXPECT_EQ(SavedShopPictures(folder / "save"), fromPhone);
+  // The description came from the browser's page: no description document was asked for.
+  for (const ReceivedRequest& request : server.Requests()) EXPECT_NE(request.target, "http://d.3.cn/desc/900");
 }
 
 // "--browser never" reads no list, and says it needs the browser; "--browser always" with no
