@@ -58,7 +58,9 @@ PageReply BrowserReadOnce(BrowserPages& browser, const std::u16string& address, 
   return reply;
 }
 
-// The pace before every read, "too frequent" waited out, a passable wall offered to a person.
+// The pace before every read, "too frequent" waited out, a passable wall offered to a person. A
+// read that failed with a stop asked for (a browser read a stop ends at once) is no read: the
+// page is left for a later run, as one never come to.
 PageReply ReadThroughGate(RunContext& context, const std::function<PageReply()>& once) {
   PageReadGate& gate = context.pageReads;
   AppState& state = context.state;
@@ -76,6 +78,7 @@ PageReply ReadThroughGate(RunContext& context, const std::function<PageReply()>&
     // Counted before the read: a wall another reader passed while this one read is passed for it too.
     const std::uint32_t passesBefore = gate.Passes();
     PageReply reply = once();
+    if (!reply.fetched && stopped()) return NotRead(kNotReadStopped);
     if (reply.wall == PageWall::TooFrequent && ++tooFrequentInRow < kTooFrequentTries) {
       // Waited out in the pace, where every other reader waits as well.
       gate.MetTooFrequent();

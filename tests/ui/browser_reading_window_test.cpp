@@ -146,19 +146,28 @@ TEST_F(BrowserReadingWindowTest, ABrowserReadThatLandsOnAVerificationOpensTheDia
 }
 
 // "终止获取" while the browser waits for a page that does not come: the read ends at once, not
-// after the browser's 30 s, and the next read gets the hidden page.
+// after the browser's 30 s, and the next read gets the hidden page. The program's own reads of the
+// product find nothing at once, so that only the browser's read can keep the run waiting.
 TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
-  ScriptedReply slow = HttpReply(200, "OK", "<html><title>慢</title></html>", kHtml);
-  slow.delayBeforeMs = 60'000;
-  server.Route("http://item.jd.com/100200303.html", slow);
+  constexpr char kSlow[] = "http://item.jd.com/100200303.html";
+  const auto byBrowser = [](const ReceivedRequest& r) { return r.Header("Upgrade-Insecure-Requests") == "1"; };
+  server.RouteHandler(kSlow, [&](const ReceivedRequest& request) {
+    if (!byBrowser(request)) return HttpReply(404, "Not Found", "");
+    ScriptedReply slow = HttpReply(200, "OK", "<html><title>慢</title></html>", kHtml);
+    slow.delayBeforeMs = 60'000;
+    return slow;
+  });
+  server.Route("http://item.m.jd.com/product/100200303.html", HttpReply(404, "Not Found", ""));
   Choose(BrowserReading::Always);
-  harness.Control<SuggestionComboBox>("addressBox")->SetText(QStringLiteral("http://item.jd.com/100200303.html"));
+  harness.Control<SuggestionComboBox>("addressBox")->SetText(QString::fromLatin1(kSlow));
   QPushButton* button = harness.Control<QPushButton>("getAlbumsButton");
   button->click();
   ASSERT_TRUE(WaitUntil([&] {
-    return std::any_of(server.Requests().begin(), server.Requests().end(),
-                       [](const ReceivedRequest& r) { return r.target == "http://item.jd.com/100200303.html"; });
+    const std::vector<ReceivedRequest> requests = server.Requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const ReceivedRequest& r) { return r.target == kSlow && byBrowser(r); });
   }, 60s));
+  ASSERT_EQ(harness.Context().state.retrievalState, RetrievalState::Running);  // the browser still reads
   const auto pressed = std::chrono::steady_clock::now();
   button->click();  // "终止获取"
   ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.retrievalState == RetrievalState::Idle; }, 60s));
