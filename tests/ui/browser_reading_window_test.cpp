@@ -173,6 +173,8 @@ TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
   ASSERT_TRUE(WaitUntil([&] { return harness.Context().state.retrievalState == RetrievalState::Idle; }, 60s));
   EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s);
   EXPECT_EQ(AlbumCount(harness.Context().state.albumList), 0);
+  // Stopped, not failed: the product was never read.
+  EXPECT_EQ(harness.Control<QLabel>("statusLine")->text(), QStringLiteral("未读取：已停止"));
 
   ServeShop(false);
   Choose(BrowserReading::Auto);
