@@ -196,10 +196,10 @@ TEST_F(BrowserReadingTest, WhatTheBrowserLandsOnEndsTheRead) {
 
 // The browser's document of a product walled to the program lists the product's gallery, its
 // other colours, its description (from the document, with no request of its own) and its video,
-// and the download saves them; a colour's album is read through the browser again.
+// and the download saves them; a colour's album is read through the browser again. The video plays
+// from the address the page named: no play-address interface is asked.
 TEST_F(BrowserReadingTest, TheDocumentListsItsAlbumsAndTheDownloadSavesThem) {
   Choose(BrowserReading::Auto);
-  context.state.settings.Change([](Settings& s) { s.namingRules[SITE_JD].saveFlags |= FLAG_NO_MAIN_VIDEO; });
   // The loopback shop speaks plain http.
   std::string document = Fixture("jd-pages/jd-browser-2026-reconstructed.json");
   for (auto at = document.find("https://"); at != std::string::npos; at = document.find("https://", at)) document.erase(at + 4, 1);
@@ -220,6 +220,8 @@ TEST_F(BrowserReadingTest, TheDocumentListsItsAlbumsAndTheDownloadSavesThem) {
       "http://img30.360buyimg.com/imgzone/jfs/t1/301002/2/d002.jpg",
   };
   for (const std::string& picture : description) server.Route(picture, HttpReply(200, "OK", jpeg, "Content-Type: image/jpeg\r\n"));
+  const std::string video("\x00\x00\x00\x20" "ftypisom\x00\x00\x02\x00" "isomiso2avc1mp41" "\x00\x00\x00\x08" "free", 40);
+  server.Route("http://jvod.300hu.com/vod/product/main01.mp4", HttpReply(200, "OK", video, "Content-Type: video/mp4\r\n"));
 
   const RetrievalResult retrieved = RunRetrieval(context, FromUtf8(kDesktop));
   ASSERT_TRUE(retrieved.downloadNow);
@@ -235,6 +237,11 @@ TEST_F(BrowserReadingTest, TheDocumentListsItsAlbumsAndTheDownloadSavesThem) {
   const std::vector<std::string> asked = Asked();
   // The description's pictures came from the document: no description document was asked for.
   for (const std::string& address : asked) EXPECT_EQ(address.find("desc"), std::string::npos) << address;
+  for (const std::string& address : asked) {
+    EXPECT_EQ(address.find("getPlayUrl"), std::string::npos) << address;
+    EXPECT_EQ(address.find("video_v3"), std::string::npos) << address;
+  }
+  EXPECT_EQ(ReadFile(save.Path() / "京东" / title / "主图视频.mp4"), video);
   // Each colour's page went to the browser again, after the program met its wall (read ahead, two
   // at a time, so in either order).
   std::vector<std::string> browserRead = browser.Asked();
