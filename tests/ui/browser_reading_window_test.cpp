@@ -182,5 +182,43 @@ TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
   EXPECT_EQ(SavedShopPictures(harness.Home() / "after").size(), 6u);
 }
 
+// A shop's list pasted into the window is read in the hidden page, page by page as its next link
+// leads, and its products become the list's rows in page order, each once. The products' own pages
+// are https and not served here, so each is a failed row named by its address.
+TEST_F(BrowserReadingWindowTest, AShopListIsReadInTheBrowserAndItsProductsBecomeTheRows) {
+  constexpr char kFirst[] = "http://mall.jd.com/view_search-88-0-5-1-24-1.html";
+  const std::string first = R"html(<html><body><div id="goods"></div>
+<a class="pn-next" href="/view_search-88-0-5-1-24-2.html">下一页</a>
+<script>
+['3002', '3001'].forEach(function (sku) {
+  var item = document.createElement('div');
+  item.setAttribute('data-sku', sku);
+  item.innerHTML = '<a href="//item.jd.com/' + sku + '.html">' + sku + '</a>';
+  document.getElementById('goods').appendChild(item);
+});
+</script></body></html>)html";
+  const std::string second = R"html(<html><body><div data-sku="3003"><a href="//item.jd.com/3003.html"></a></div>
+<a href="//item.jd.com/3002.html">again</a><a class="pn-next disabled">下一页</a></body></html>)html";
+  server.Route(kFirst, HttpReply(200, "OK", first, kHtml));
+  server.Route("http://mall.jd.com/view_search-88-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
+  Choose(BrowserReading::Auto);
+
+  EXPECT_EQ(Retrieve(kFirst, harness.Home() / "shop", QStringLiteral("共3个商品")), QStringLiteral("共3个商品：成功0个，失败3个"));
+  EXPECT_EQ(AlbumNames(), (std::vector<std::string>{"https://item.jd.com/3002.html", "https://item.jd.com/3001.html",
+                                                    "https://item.jd.com/3003.html"}));
+  for (std::int32_t i = 0; i < AlbumCount(harness.Context().state.albumList); ++i) {
+    EXPECT_FALSE(AlbumAt(harness.Context().state.albumList, i).remark.empty()) << i;  // a failed row
+  }
+  // Both pages were read by the browser, the first once.
+  int firstReads = 0, secondReads = 0;
+  for (const ReceivedRequest& request : server.Requests()) {
+    if (request.Header("Upgrade-Insecure-Requests") != "1") continue;
+    firstReads += request.target == kFirst;
+    secondReads += request.target.find("24-2.html") != std::string::npos;
+  }
+  EXPECT_EQ(firstReads, 1);
+  EXPECT_EQ(secondReads, 1);
+}
+
 }  // namespace
 }  // namespace velkado::test
