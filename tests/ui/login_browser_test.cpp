@@ -347,17 +347,22 @@ TEST_F(LoginBrowserTest, AWallInAListOpensTheDialogOnceAndClosingItReadsThePageA
   bool loaded = false;
   bool passes = true;  // whether the person passes the wall before closing the dialog
   QPointer<LoginDialog> seen;
+  std::chrono::steady_clock::time_point seenAt;
   QTimer person;
   QObject::connect(&person, &QTimer::timeout, [&] {
     LoginDialog* dialog = Dialog();
     if (dialog == nullptr || !dialog->isVisible()) return;
     if (dialog != seen) {
       seen = dialog;
+      seenAt = std::chrono::steady_clock::now();
       loaded = false;
       ++dialogsSeen;
       QObject::connect(Page(), &QWebEnginePage::loadFinished, Page(), [&loaded](bool) { loaded = true; });
     }
-    if (!loaded) return;
+    // A page may have finished loading before this first saw its dialog: then the signal was missed,
+    // and the page shows what it loaded, no longer loading.
+    const bool missed = !Page()->isLoading() && std::chrono::steady_clock::now() - seenAt > 500ms;
+    if (!loaded && !missed) return;
     shownAt = Page()->url();
     if (passes) walled = false;
     dialog->close();
