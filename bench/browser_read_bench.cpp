@@ -23,6 +23,7 @@
 #include "core/browser_pages.h"
 #include "core/run_context.h"
 #include "support/loopback_server.h"
+#include "support/script_built_pages.h"
 #include "text/code_page.h"
 #include "ui/gui_app.h"
 #include "ui/login_browser.h"
@@ -34,40 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace velkado;
 using Clock = std::chrono::steady_clock;
-
-constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
-constexpr char kJson[] = "Content-Type: application/json; charset=utf-8\r\nAccess-Control-Allow-Origin: *\r\n";
-
-constexpr char kProductPage[] = R"html(<!DOCTYPE html><html><head><title>京东</title></head><body>
-<div id="spec-list"></div><div style="height:4000px"></div><div id="J-detail-content"></div>
-<script>
-fetch('/api/wareBusiness').then(function (r) { return r.json(); }).then(function (d) {
-  document.title = d.data.skuHeadVO.skuTitle;
-  d.data.mainImageVO.carouselArea.forEach(function (item) {
-    var img = document.createElement('img'); img.src = item.imageUrl;
-    document.getElementById('spec-list').appendChild(img);
-  });
-});
-var description = null;
-window.addEventListener('scroll', function () {
-  if (description === null) {
-    description = [];
-    var x = new XMLHttpRequest();
-    x.open('GET', '/api/getWareGraphic');
-    x.onload = function () {
-      var re = /data-lazyload="([^"]+)"/g, m, html = JSON.parse(x.responseText).data.graphicContent;
-      while ((m = re.exec(html))) description.push(m[1]);
-    };
-    x.send();
-    return;
-  }
-  var shown = document.querySelectorAll('#J-detail-content img').length;
-  if (shown < description.length) {
-    var img = document.createElement('img'); img.setAttribute('data-lazyload', description[shown]);
-    document.getElementById('J-detail-content').appendChild(img);
-  }
-});
-</script></body></html>)html";
 
 long StatusKB(const fs::path& status, const char* field) {
   std::ifstream in(status);
@@ -123,17 +90,23 @@ int main(int argc, char** argv) {
   const fs::path home = fs::temp_directory_path() / ("velkado-browser-read-bench-" + std::to_string(getpid()));
   fs::create_directories(home / "program");
   test::LoopbackServer site;
-  site.Route("/item.jd.com/100.html", test::HttpReply(200, "OK", kProductPage, kHtml));
+  const std::string page = test::ScriptBuiltProductPage(
+      {"/api/wareBusiness", "/api/getWareGraphic", test::DescriptionAsked::OnTheFirstScroll, 4000});
+  site.Route("/item.jd.com/100.html", test::HttpReply(200, "OK", page, test::kHtmlHeader));
   std::string carousel, description;
   for (int i = 1; i <= 8; ++i) {
     carousel += std::string(i > 1 ? "," : "") + "{\"imageUrl\":\"/img/g" + std::to_string(i) + ".jpg\"}";
     description += "<img data-lazyload=\\\"/img/d" + std::to_string(i) + ".jpg\\\">";
   }
   test::ScriptedReply business = test::HttpReply(
-      200, "OK", "{\"data\":{\"skuHeadVO\":{\"skuTitle\":\"测速商品\"},\"mainImageVO\":{\"carouselArea\":[" + carousel + "]}}}", kJson);
+      200, "OK",
+      "{\"data\":{\"skuHeadVO\":{\"skuTitle\":\"测速商品\"},\"mainImageVO\":{\"carouselArea\":[" + carousel + "]}}}",
+      test::kDataCallHeaders);
   business.delayBeforeMs = 300;  // a signed data call takes its time
   site.Route("/api/wareBusiness", business);
-  site.Route("/api/getWareGraphic", test::HttpReply(200, "OK", "{\"data\":{\"graphicContent\":\"" + description + "\"}}", kJson));
+  site.Route(
+      "/api/getWareGraphic",
+      test::HttpReply(200, "OK", "{\"data\":{\"graphicContent\":\"" + description + "\"}}", test::kDataCallHeaders));
 
   test::ScriptedDesktop desktop;
   ui::GuiOptions options;

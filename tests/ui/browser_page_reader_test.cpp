@@ -7,7 +7,6 @@
 #include <QWebEngineProfile>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,10 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
+#include "support/script_built_pages.h"
 #include "text/code_page.h"
 #include "ui/login_browser.h"
+#include "ui/webengine_sanitizer_options.h"
 
 namespace velkado::test {
 namespace {
@@ -27,44 +28,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ui;
 
-constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
-constexpr char kJson[] = "Content-Type: application/json; charset=utf-8\r\nAccess-Control-Allow-Origin: *\r\n";
-
-// A page in the manner of the 2026 product page (reconstructed, not saved from JD): nothing of the
-// product in its HTML; its script asks the data calls, draws the gallery, and puts the description
-// pictures in only as the page is scrolled down to them.
-constexpr char kProductPage[] = R"html(<!DOCTYPE html><html><head><title>京东</title></head><body>
-<div id="spec-list"></div><div style="height:3000px"></div><div id="J-detail-content"></div>
-<script>
-fetch('http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=%7B%7D')
-  .then(function (r) { return r.json(); })
-  .then(function (d) {
-    document.title = d.data.skuHeadVO.skuTitle + ' - 京东';
-    d.data.mainImageVO.carouselArea.forEach(function (item) {
-      var img = document.createElement('img');
-      img.src = item.imageUrl;
-      document.getElementById('spec-list').appendChild(img);
-    });
-  });
-var description = [];
-var x = new XMLHttpRequest();
-x.open('GET', 'http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic');
-x.onload = function () {
-  var html = JSON.parse(x.responseText).data.graphicContent;
-  var re = /data-lazyload="([^"]+)"/g, m;
-  while ((m = re.exec(html))) description.push(m[1]);
-};
-x.send();
-// One more description picture each time the page is scrolled.
-window.addEventListener('scroll', function () {
-  var shown = document.querySelectorAll('#J-detail-content img').length;
-  if (shown < description.length) {
-    var img = document.createElement('img');
-    img.setAttribute('data-lazyload', description[shown]);
-    document.getElementById('J-detail-content').appendChild(img);
-  }
-});
-</script></body></html>)html";
+// A page that asks its description as it loads and puts the pictures in only as the page is
+// scrolled down to them.
+const std::string kProductPage = ScriptBuiltProductPage(
+    {"http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=%7B%7D",
+     "http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic", DescriptionAsked::AsThePageLoads});
 
 constexpr char kWareBusiness[] = R"json({"code":"0","data":{"skuHeadVO":{"skuTitle":"滚动商品"},
 "mainImageVO":{"carouselArea":[{"imageUrl":"//img10.360buyimg.com/n1/s720x720_jfs/t1/1/g1.jpg.avif"},
@@ -108,10 +76,11 @@ std::vector<std::string> Utf8(const std::vector<std::u16string>& texts) {
 
 TEST_F(BrowserPageReaderTest, KeepsTheDataCallsAndScrollsUntilTheDescriptionHasCome) {
   const LoopbackProxy proxy(server);
-  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", kProductPage, kHtml));
+  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", kProductPage, kHtmlHeader));
   server.Route("http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=%7B%7D",
-               HttpReply(200, "OK", kWareBusiness, kJson));
-  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic", HttpReply(200, "OK", kWareGraphic, kJson));
+               HttpReply(200, "OK", kWareBusiness, kDataCallHeaders));
+  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic",
+               HttpReply(200, "OK", kWareGraphic, kDataCallHeaders));
 
   const BrowserRead read = Reader().ReadAndWait(QUrl(QStringLiteral("http://item.jd.com/100.html")));
   ASSERT_EQ(read.failure, QString());
@@ -136,7 +105,8 @@ TEST_F(BrowserPageReaderTest, KeepsTheDataCallsAndScrollsUntilTheDescriptionHasC
 
   // The hidden page is reused for the next read.
   QWebEnginePage* first = &Reader().Page();
-  server.Route("http://item.jd.com/200.html", HttpReply(200, "OK", "<html><head><title>另一个</title></head></html>", kHtml));
+  server.Route("http://item.jd.com/200.html",
+               HttpReply(200, "OK", "<html><head><title>另一个</title></head></html>", kHtmlHeader));
   const BrowserRead again = Reader().ReadAndWait(QUrl(QStringLiteral("http://item.jd.com/200.html")));
   EXPECT_EQ(&Reader().Page(), first);
   const auto other = ReadBrowserDocument(again.document);
@@ -156,20 +126,11 @@ TEST_F(BrowserPageReaderTest, APageThatDoesNotOpenFailsWithTheReason) {
 // each once, and its next-page link leads to the second page, the last.
 TEST_F(BrowserPageReaderTest, AShopListIsReadPageByPage) {
   const LoopbackProxy proxy(server);
-  const std::string first = R"html(<html><body><ul id="list"></ul>
-<a class="pn-next" href="/view_search-77-0-5-1-24-2.html">下一页</a>
-<script>
-['1001', '1002', '1001'].forEach(function (sku) {
-  var li = document.createElement('li');
-  li.setAttribute('data-sku', sku);
-  li.innerHTML = '<a href="//item.jd.com/' + sku + '.html">' + sku + '</a>';
-  document.getElementById('list').appendChild(li);
-});
-</script></body></html>)html";
   const std::string second = R"html(<html><body><ul><li data-sku="1003"><a href="//item.jd.com/1003.html"></a></li>
 <li><a href="//item.jd.com/1001.html">again</a></li></ul><a class="pn-next disabled" href="javascript:;">下一页</a></body></html>)html";
-  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-1.html", HttpReply(200, "OK", first, kHtml));
-  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-1.html",
+               HttpReply(200, "OK", kScriptDrawnShopList, kHtmlHeader));
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtmlHeader));
 
   std::vector<std::u16string> products;
   std::u16string address = u"http://mall.jd.com/view_search-77-0-5-1-24-1.html";
@@ -191,22 +152,19 @@ TEST_F(BrowserPageReaderTest, AShopListIsReadPageByPage) {
 // The window program without a window, as velkado-cli runs it: the document on standard output,
 // the page reached through the proxy of the environment.
 TEST_F(BrowserPageReaderTest, TheWindowProgramReadsAPageWithoutAWindow) {
-  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", kProductPage, kHtml));
+  server.Route("http://item.jd.com/100.html", HttpReply(200, "OK", kProductPage, kHtmlHeader));
   server.Route("http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=%7B%7D",
-               HttpReply(200, "OK", kWareBusiness, kJson));
-  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic", HttpReply(200, "OK", kWareGraphic, kJson));
+               HttpReply(200, "OK", kWareBusiness, kDataCallHeaders));
+  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic",
+               HttpReply(200, "OK", kWareGraphic, kDataCallHeaders));
   const fs::path out = folder / "document.json";
   std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + folder.string(),
                                   "XDG_DATA_HOME=" + (folder / "data").string(), "LANG=C.UTF-8",
                                   "http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
-  // A sanitizer build of the program gets the test's options, and what this test program tells
-  // the sanitizers of Chromium (webengine_sanitizer_options.cpp): its allocations are not ours.
-  const fs::path suppressions = folder / "lsan.supp";
-  std::ofstream(suppressions) << "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "new_delete_type_mismatch=0");
-  env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
-  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+  // A sanitizer build of the program gets the test's options and this test program's exceptions
+  // for Chromium.
+  const std::vector<std::string> sanitizers = WebEngineSanitizerEnvironment(folder);
+  env.insert(env.end(), sanitizers.begin(), sanitizers.end());
   const int status = RunProgram("/bin/sh", {"-c", std::string("\"$0\" --read-page http://item.jd.com/100.html > \"$1\""),
                                             VELKADO_PATH, out.string()}, env);
   ASSERT_EQ(status, 0);

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,14 +13,15 @@
 #include "support/child_process.h"
 #include "support/file_bytes.h"
 #include "support/loopback_server.h"
+#include "support/script_built_pages.h"
 #include "ui/script_built_shop.h"
+#include "ui/webengine_sanitizer_options.h"
 
 namespace velkado::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
 constexpr char kShop1[] = "http://mall.jd.com/view_search-77-0-5-1-24-1.html";
 constexpr char kShop2[] = "http://mall.jd.com/view_search-77-0-5-1-24-2.html";
 constexpr char kShop3[] = "http://mall.jd.com/view_search-77-0-5-1-24-3.html";
@@ -51,12 +50,8 @@ class CliBrowserListsTest : public ::testing::Test {
                                     "XDG_DATA_HOME=" + (folder / "data").string(),
                                     "VELKADO_HOME=" + (folder / "prog").string(), "LANG=C.UTF-8",
                                     "http_proxy=" + server.Url(""), "https_proxy=" + server.Url("")};
-    const fs::path suppressions = folder / "lsan.supp";
-    std::ofstream(suppressions) << "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "new_delete_type_mismatch=0");
-    env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+    const std::vector<std::string> sanitizers = WebEngineSanitizerEnvironment(folder);
+    env.insert(env.end(), sanitizers.begin(), sanitizers.end());
     const fs::path out = folder / "cli.out", err = folder / "cli.err";
     std::vector<std::string> shellArgs = {"-c", "p=$0 o=$1 e=$2; shift 2; \"$p\" \"$@\" > \"$o\" 2> \"$e\"", program,
                                           out.string(), err.string(), "-o", (folder / "save").string()};
@@ -86,22 +81,12 @@ std::vector<std::string> ProductLines(const std::string& text) {
 // repeats one, and the third is not read with --pages 2. The product pages are https and not
 // served here: each product is a failed line of the list, in order.
 TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
-  const std::string first = R"html(<html><body><ul id="list"></ul>
-<a class="pn-next" href="/view_search-77-0-5-1-24-2.html">下一页</a>
-<script>
-['1001', '1002', '1001'].forEach(function (sku) {
-  var li = document.createElement('li');
-  li.setAttribute('data-sku', sku);
-  li.innerHTML = '<a href="//item.jd.com/' + sku + '.html">' + sku + '</a>';
-  document.getElementById('list').appendChild(li);
-});
-</script></body></html>)html";
   const std::string second = R"html(<html><body><ul><li data-sku="1003"><a href="//item.jd.com/1003.html"></a></li>
 <li><a href="//item.jd.com/1002.html">again</a></li></ul><a class="pn-next" href="/view_search-77-0-5-1-24-3.html">下一页</a></body></html>)html";
   const std::string third = R"html(<html><body><ul><li data-sku="1009"></li></ul></body></html>)html";
-  server.Route(kShop1, HttpReply(200, "OK", first, kHtml));
-  server.Route(kShop2, HttpReply(200, "OK", second, kHtml));
-  server.Route(kShop3, HttpReply(200, "OK", third, kHtml));
+  server.Route(kShop1, HttpReply(200, "OK", kScriptDrawnShopList, kHtmlHeader));
+  server.Route(kShop2, HttpReply(200, "OK", second, kHtmlHeader));
+  server.Route(kShop3, HttpReply(200, "OK", third, kHtmlHeader));
 
   const CliRun shop = Cli({"--browser", "always", "--pages", "2", kShop1});
   EXPECT_NE(shop.out.find("从店铺读取到3个商品\n"), std::string::npos) << shop.out << shop.err;
@@ -120,7 +105,7 @@ TEST_F(CliBrowserListsTest, AShopListAndASearchAreReadInTheBrowserPageByPage) {
 <li class="gl-item" data-sku="2002"><a href="//item.jd.com/2002.html"></a></li>
 <li class="gl-item" data-sku="2001"><a href="//item.jd.com/2001.html"></a></li></ul></div>
 <a class="pn-next disabled">下一页</a></body></html>)html",
-                         kHtml));
+                         kHtmlHeader));
   const CliRun search = Cli({"--browser", "always", "http://search.jd.com/Search?keyword=camera&enc=utf-8"});
   EXPECT_NE(search.out.find("从搜索读取到2个商品\n"), std::string::npos) << search.out << search.err;
   EXPECT_EQ(ProductLines(search.out), (std::vector<std::string>{"[1/2] https://item.jd.com/2002.html",

@@ -1,6 +1,7 @@
 #include "ui/script_built_shop.h"
 
 #include "support/file_bytes.h"
+#include "support/script_built_pages.h"
 #include "ui/gui_harness.h"
 
 namespace velkado::test {
@@ -8,49 +9,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
-constexpr char kJson[] = "Content-Type: application/json; charset=utf-8\r\nAccess-Control-Allow-Origin: *\r\n";
 constexpr const char* kTitle = kScriptShopTitle;
 constexpr const char* kLogin = kScriptShopLogin;
-
-// The desktop product page of 2026: nothing of the product in its HTML. Its script asks the
-// product's data call and draws the gallery; the description comes by its own call once the page
-// is scrolled, one picture more with each scroll.
-constexpr char kProductPage[] = R"html(<!DOCTYPE html><html><head><title>京东</title></head><body>
-<div id="spec-list"></div><div style="height:3000px"></div><div id="J-detail-content"></div>
-<script>
-var sku = location.pathname.replace(/\D/g, '');
-fetch('http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=' + sku)
-  .then(function (r) { return r.json(); })
-  .then(function (d) {
-    document.title = d.data.skuHeadVO.skuTitle + ' - 京东';
-    d.data.mainImageVO.carouselArea.forEach(function (item) {
-      var img = document.createElement('img');
-      img.src = item.imageUrl;
-      document.getElementById('spec-list').appendChild(img);
-    });
-  });
-var description = null;
-window.addEventListener('scroll', function () {
-  if (description === null) {
-    description = [];
-    var x = new XMLHttpRequest();
-    x.open('GET', 'http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic&body=' + sku);
-    x.onload = function () {
-      var re = /data-lazyload="([^"]+)"/g, m, html = JSON.parse(x.responseText).data.graphicContent;
-      while ((m = re.exec(html))) description.push(m[1]);
-    };
-    x.send();
-    return;
-  }
-  var shown = document.querySelectorAll('#J-detail-content img').length;
-  if (shown < description.length) {
-    var img = document.createElement('img');
-    img.setAttribute('data-lazyload', description[shown]);
-    document.getElementById('J-detail-content').appendChild(img);
-  }
-});
-</script></body></html>)html";
 
 // The description of the product, as the phone route's document and as the browser's data call.
 constexpr char kDescriptionHtml[] =
@@ -89,15 +49,22 @@ std::string WareBusiness(const Product& product) {
 // Serves `product`: its desktop page, its phone page as given or walled, its data calls and pictures.
 void Serve(LoopbackServer& server, const Product& product, bool phonePage, const BrowserRequest& isBrowser) {
   const std::string shell = ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_home_shell.html");
-  server.RouteHandler("http://item.jd.com/" + product.sku + ".html", [shell, isBrowser](const ReceivedRequest& request) {
-    return HttpReply(200, "OK", isBrowser(request) ? kProductPage : shell, kHtml);
-  });
+  const std::string dataCall =
+      "http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=" + product.sku;
+  const std::string descriptionCall =
+      "http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic&body=" + product.sku;
+  const std::string page = ScriptBuiltProductPage({dataCall, descriptionCall});
+  server.RouteHandler("http://item.jd.com/" + product.sku + ".html",
+                      [shell, page, isBrowser](const ReceivedRequest& request) {
+                        return HttpReply(200, "OK", isBrowser(request) ? page : shell, kHtmlHeader);
+                      });
   const std::string phone = "http://item.m.jd.com/product/" + product.sku + ".html";
-  server.Route(phone, phonePage ? HttpReply(200, "OK", PhonePage(product), kHtml) : Redirect(302, kLogin));
-  server.Route("http://api.m.jd.com/client.action?functionId=pc_detailpage_wareBusiness&body=" + product.sku,
-               HttpReply(200, "OK", WareBusiness(product), kJson));
-  server.Route("http://api.m.jd.com/client.action?functionId=pc_item_getWareGraphic&body=" + product.sku,
-               HttpReply(200, "OK", std::string("{\"code\":0,\"data\":{\"graphicContent\":\"") + kDescriptionHtml + "\"}}", kJson));
+  server.Route(phone, phonePage ? HttpReply(200, "OK", PhonePage(product), kHtmlHeader) : Redirect(302, kLogin));
+  server.Route(dataCall, HttpReply(200, "OK", WareBusiness(product), kDataCallHeaders));
+  server.Route(
+      descriptionCall,
+      HttpReply(200, "OK", std::string("{\"code\":0,\"data\":{\"graphicContent\":\"") + kDescriptionHtml + "\"}}",
+                kDataCallHeaders));
   for (std::size_t i = 0; i < product.gallery.size(); ++i) {
     server.Route("http://img14.360buyimg.com/sku/" + product.gallery[i], HttpReply(200, "OK", ShopPictureBytes(product.pictures[i])));
   }

@@ -1,15 +1,37 @@
 // Chromium inside Qt WebEngine is built without the sanitizers; its own allocations are not
 // ours to check. Flags given in ASAN_OPTIONS / LSAN_OPTIONS still come on top of these.
+#include "ui/webengine_sanitizer_options.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// Chromium deletes some objects through a base of another size (its own allocator allows it).
+constexpr char kAsanOptions[] = "new_delete_type_mismatch=0";
+// What Chromium's process-wide singletons (and the fonts it loads) keep until the process ends.
+constexpr char kLeakSuppressions[] = "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+
+}  // namespace
+
 extern "C" {
 
-__attribute__((used)) const char* __asan_default_options() {
-  // Chromium deletes some objects through a base of another size (its own allocator allows it).
-  return "new_delete_type_mismatch=0";
-}
+__attribute__((used)) const char* __asan_default_options() { return kAsanOptions; }
 
-__attribute__((used)) const char* __lsan_default_suppressions() {
-  // What Chromium's process-wide singletons (and the fonts it loads) keep until the process ends.
-  return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-}
+__attribute__((used)) const char* __lsan_default_suppressions() { return kLeakSuppressions; }
 
 }  // extern "C"
+
+namespace velkado::test {
+
+std::vector<std::string> WebEngineSanitizerEnvironment(const std::filesystem::path& folder) {
+  const std::filesystem::path suppressions = folder / "lsan.supp";
+  std::ofstream(suppressions) << kLeakSuppressions;
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::vector<std::string> env = {std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + kAsanOptions,
+                                  "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+  return env;
+}
+
+}  // namespace velkado::test
