@@ -21,6 +21,7 @@
 #include "core/settings.h"
 #include "core/site_index.h"
 #include "support/file_bytes.h"
+#include "support/script_built_pages.h"
 #include "text/code_page.h"
 #include "ui/gui_harness.h"
 #include "ui/login_dialog.h"
@@ -186,26 +187,16 @@ TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
 // leads, and its products become the list's rows in page order, each once. The products' own pages
 // are https and not served here, so each is a failed row named by its address.
 TEST_F(BrowserReadingWindowTest, AShopListIsReadInTheBrowserAndItsProductsBecomeTheRows) {
-  constexpr char kFirst[] = "http://mall.jd.com/view_search-88-0-5-1-24-1.html";
-  const std::string first = R"html(<html><body><div id="goods"></div>
-<a class="pn-next" href="/view_search-88-0-5-1-24-2.html">下一页</a>
-<script>
-['3002', '3001'].forEach(function (sku) {
-  var item = document.createElement('div');
-  item.setAttribute('data-sku', sku);
-  item.innerHTML = '<a href="//item.jd.com/' + sku + '.html">' + sku + '</a>';
-  document.getElementById('goods').appendChild(item);
-});
-</script></body></html>)html";
-  const std::string second = R"html(<html><body><div data-sku="3003"><a href="//item.jd.com/3003.html"></a></div>
-<a href="//item.jd.com/3002.html">again</a><a class="pn-next disabled">下一页</a></body></html>)html";
-  server.Route(kFirst, HttpReply(200, "OK", first, kHtml));
-  server.Route("http://mall.jd.com/view_search-88-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
+  constexpr char kFirst[] = "http://mall.jd.com/view_search-77-0-5-1-24-1.html";
+  const std::string second = R"html(<html><body><div data-sku="1003"><a href="//item.jd.com/1003.html"></a></div>
+<a href="//item.jd.com/1002.html">again</a><a class="pn-next disabled">下一页</a></body></html>)html";
+  server.Route(kFirst, HttpReply(200, "OK", kScriptDrawnShopList, kHtml));
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
   Choose(BrowserReading::Auto);
 
   EXPECT_EQ(Retrieve(kFirst, harness.Home() / "shop", QStringLiteral("共3个商品")), QStringLiteral("共3个商品：成功0个，失败3个"));
-  EXPECT_EQ(AlbumNames(), (std::vector<std::string>{"https://item.jd.com/3002.html", "https://item.jd.com/3001.html",
-                                                    "https://item.jd.com/3003.html"}));
+  EXPECT_EQ(AlbumNames(), (std::vector<std::string>{"https://item.jd.com/1001.html", "https://item.jd.com/1002.html",
+                                                    "https://item.jd.com/1003.html"}));
   for (std::int32_t i = 0; i < AlbumCount(harness.Context().state.albumList); ++i) {
     EXPECT_FALSE(AlbumAt(harness.Context().state.albumList, i).remark.empty()) << i;  // a failed row
   }
