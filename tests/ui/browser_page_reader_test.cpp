@@ -206,6 +206,9 @@ TEST_F(BrowserPageReaderTest, TheWindowProgramReadsAPageWithoutAWindow) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "new_delete_type_mismatch=0");
   env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
+  const char* tsan = std::getenv("TSAN_OPTIONS");
+  env.push_back(std::string("TSAN_OPTIONS=") + (tsan ? std::string(tsan) + ":" : "") +
+                "ignore_noninstrumented_modules=1");
   if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
   const int status = RunProgram("/bin/sh", {"-c", std::string("\"$0\" --read-page http://item.jd.com/100.html > \"$1\""),
                                             VELKADO_PATH, out.string()}, env);

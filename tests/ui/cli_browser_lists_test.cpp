@@ -56,6 +56,9 @@ class CliBrowserListsTest : public ::testing::Test {
     const char* asan = std::getenv("ASAN_OPTIONS");
     env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "new_delete_type_mismatch=0");
     env.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string());
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    env.push_back(std::string("TSAN_OPTIONS=") + (tsan ? std::string(tsan) + ":" : "") +
+                  "ignore_noninstrumented_modules=1");
     if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
     const fs::path out = folder / "cli.out", err = folder / "cli.err";
     std::vector<std::string> shellArgs = {"-c", "p=$0 o=$1 e=$2; shift 2; \"$p\" \"$@\" > \"$o\" 2> \"$e\"", program,
