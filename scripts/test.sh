@@ -2,8 +2,8 @@
 # Installs what is needed, builds, and runs every test: a normal build, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests (worker pool,
 # download job, the session's commands, velkado-cli, the connection pool, the window and its
-# threads) under ThreadSanitizer. After the normal build the Debian package is made from it and
-# checked unpacked (it is never installed here).
+# threads, the browser's page reads) under ThreadSanitizer. After the normal build the Debian
+# package is made from it and checked unpacked (it is never installed here).
 # VELKADO_QUICK=1 skips the sanitizer builds (for quick local loops).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,12 +53,14 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
-  echo "== ThreadSanitizer: the pace of page reads, connection pool, cookies, worker pool, download job, session, velkado-cli, the window"
-  # Only the targets these tests need; velkado-cli is built with it and checked as a child process.
+  echo "== ThreadSanitizer: the pace of page reads, connection pool, cookies, worker pool, download job, session, velkado-cli, the window, the browser's page reads"
+  # Only the targets these tests need; velkado-cli and velkado are built with them and checked as
+  # child processes. login_tests gives the sanitizer its own options for Chromium, which is not
+  # built with it (tests/ui/webengine_sanitizer_options.cpp), and hands them to those children.
   cmake -S . -B build-tsan "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKADO_SANITIZE=thread -DVELKADO_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j "$jobs" --target core_tests net_tests download_tests session_tests cli_tests ui_tests
+  cmake --build build-tsan -j "$jobs" --target core_tests net_tests download_tests session_tests cli_tests ui_tests login_tests
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
   (cd build-tsan && ctest --output-on-failure -j "$jobs" \
-     -R '^(PagePace|PageReadGate|ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest)\.')
+     -R '^(PagePace|PageReadGate|ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest|BrowserPageReaderTest|BrowserReadingWindowTest|CliBrowserListsTest)\.')
 fi

@@ -8,7 +8,7 @@
 namespace velkado::test {
 
 // The environment entries ("NAME=value") a sanitizer build of a program of ours that runs WebEngine
-// gets as this test's child: the test's own ASan and UBSan options, and this program's exceptions
+// gets as this test's child: the test's own ASan, UBSan and TSan options, and this program's exceptions
 // for Chromium, its leak suppressions in a file written into `folder`.
 std::vector<std::string> WebEngineSanitizerEnvironment(const std::filesystem::path& folder);
 
