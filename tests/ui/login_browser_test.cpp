@@ -83,10 +83,13 @@ class LoginBrowserTest : public ::testing::Test {
     WaitLoaded(path);
   }
   void WaitLoaded(const char* path) {
+    // Only the load of `path` itself counts: the page's address names it as soon as its navigation
+    // starts, while a load of the page before it may still finish.
     bool loaded = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(Page(), &QWebEnginePage::loadFinished, Page(), [&](bool) { loaded = true; });
-    const bool done = WaitUntil([&] { return loaded && Page()->url().path() == QLatin1String(path); }, 60s);
+    const QMetaObject::Connection connection = QObject::connect(Page(), &QWebEnginePage::loadFinished, Page(), [&](bool ok) {
+      if (ok && Page()->url().path() == QLatin1String(path)) loaded = true;
+    });
+    const bool done = WaitUntil([&] { return loaded; }, 60s);
     QObject::disconnect(connection);
     ASSERT_TRUE(done) << "the page " << path << " did not load";
   }
