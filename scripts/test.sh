@@ -53,7 +53,7 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
 fi
 
 if [ "${VELKADO_QUICK:-0}" != 1 ]; then
-  echo "== ThreadSanitizer: the pace of page reads, connection pool, cookies, worker pool, download job, session, velkado-cli, the window, the browser's page reads"
+  echo "== ThreadSanitizer: the pace of page reads, connection pool, cookies, worker pool, download job, session, velkado-cli, the window, the login browser and its page reads"
   # Only the targets these tests need; velkado-cli and velkado are built with them and checked as
   # child processes. login_tests gives the sanitizer its own options for Chromium, which is not
   # built with it (tests/ui/webengine_sanitizer_options.cpp), and hands them to those children.
@@ -62,5 +62,5 @@ if [ "${VELKADO_QUICK:-0}" != 1 ]; then
   # Qt itself is not instrumented: its inner moves are left out (see the file).
   export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/ui/tsan.supp
   (cd build-tsan && ctest --output-on-failure -j "$jobs" \
-     -R '^(PagePace|PageReadGate|ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest|BrowserPageReaderTest|BrowserReadingWindowTest|CliBrowserListsTest)\.')
+     -R '^(PagePace|PageReadGate|ConnectionReuseTest|CookieStoreTest|PicturePoolTest|DownloadJobTest|CommandTest|SessionRoadTest|ProductListTest|PictureChecksTest|CliTest|TerminalWindowTest|ProgressBarLineTest|MainWindowTest|AlbumGridTest|WindowThreadCalls|SplashScreen|MenuCommandsTest|MenuCommandsWithoutManual|ManualFile|SettingsDialogsTest|SearchFilterTest|GridExportTest|LoginBrowserTest|BrowserPageReaderTest|BrowserReadingWindowTest|CliBrowserListsTest)\.')
 fi
