@@ -14,7 +14,8 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 // The name (column 1) takes what the others leave.
-constexpr int kListWidths[kListColumns] = {50, 400, 60, 220, 56, 0};
+// The number's column holds the row's check mark too.
+constexpr int kListWidths[kListColumns] = {74, 400, 60, 220, 56, 0};
 constexpr int kNameColumn = 1;
 constexpr int kCountColumn = 2;   // "数量"
 constexpr int kRemarkColumn = 3;  // "备注"

@@ -87,6 +87,28 @@ AlbumTable::AlbumTable(QWidget* parent) : QTableWidget(parent) {
   });
   // A plain click acts as a control-click: what is selected stays so.
   setSelectionMode(QAbstractItemView::MultiSelection);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            MarkChosenRows(selected);
+            MarkChosenRows(deselected);
+          });
+}
+
+void AlbumTable::MarkChosenRows(const QItemSelection& changed) {
+  if (!listMode_) return;
+  for (const QItemSelectionRange& range : changed) {
+    for (int row = range.top(); row <= range.bottom(); ++row) MarkRow(row);
+  }
+}
+
+void AlbumTable::MarkRow(int row) {
+  // Shown, not clicked on its own: a click anywhere on the row chooses it or lets it go.
+  QTableWidgetItem* cell = item(row, 0);
+  if (cell == nullptr) return;
+  const Qt::CheckState state = selectionModel()->rowIntersectsSelection(row, QModelIndex()) ? Qt::Checked : Qt::Unchecked;
+  if (cell->data(Qt::CheckStateRole).isValid() && cell->checkState() == state) return;
+  cell->setFlags(cell->flags() & ~Qt::ItemIsUserCheckable);
+  cell->setCheckState(state);
 }
 
 void AlbumTable::DeleteAll() {
@@ -128,7 +150,10 @@ QTableWidgetItem* AlbumTable::Cell(int row, int column) {
 }
 
 void AlbumTable::SetCellText(int row, int column, const QString& text) {
-  if (QTableWidgetItem* cell = Cell(row, column)) cell->setText(text);
+  QTableWidgetItem* cell = Cell(row, column);
+  if (cell == nullptr) return;
+  cell->setText(text);
+  if (listMode_ && column == 0) MarkRow(row);
 }
 
 void AlbumTable::SetCellData(int row, int column, int value) {

@@ -2,6 +2,7 @@
 // The album grid's control: a table with an optional header row, cells that carry an integer that
 // moves with them when rows are sorted, cells that draw an image above their text, a plain click
 // that adds to the selection, and a header click that sorts by code units and renumbers column 0.
+// In the list the first cell of each row carries a check mark that shows whether the row is chosen.
 #include <QPixmap>
 #include <QTableWidget>
 #include <vector>
@@ -69,6 +70,9 @@ class AlbumTable : public QTableWidget {
 
  private:
   QTableWidgetItem* Cell(int row, int column);
+  // Brings the check marks of the rows in `changed` in line with their selection.
+  void MarkChosenRows(const QItemSelection& changed);
+  void MarkRow(int row);
 
   bool listMode_ = false;
   int sortedColumn_ = -1;

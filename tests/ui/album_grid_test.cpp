@@ -102,10 +102,24 @@ TEST_F(AlbumGridTest, TheSelectionIsCountedShownInSelectAllAndKeptAcrossViews) {
     EXPECT_EQ(counter->text(), count);
     EXPECT_EQ(selectAll->checkState(), state);
   };
+  // The check marks of the list's rows, row by row.
+  const auto marks = [&] {
+    std::string seen;
+    for (int row = 0; row < Grid()->rowCount(); ++row) seen += Grid()->item(row, 0)->checkState() == Qt::Checked ? 'x' : '.';
+    return seen;
+  };
   shows(QStringLiteral("已选0/4"), Qt::Unchecked);
+  EXPECT_EQ(marks(), "....");
   ClickCell(1, 1);
   ClickCell(3, 1);
   shows(QStringLiteral("已选2/4"), Qt::PartiallyChecked);
+  EXPECT_EQ(marks(), ".x.x");
+  // A click on the mark itself lets the row go, as a click anywhere on the row does.
+  const QRect first = Grid()->visualItemRect(Grid()->item(1, 0));
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 12, first.center().y()));
+  EXPECT_EQ(marks(), "...x");
+  ClickCell(1, 1);
+  EXPECT_EQ(marks(), ".x.x");
 
   for (int flip = 0; flip < 2; ++flip) {
     TogglePreview();
@@ -113,11 +127,18 @@ TEST_F(AlbumGridTest, TheSelectionIsCountedShownInSelectAllAndKeptAcrossViews) {
     EXPECT_EQ(harness.Window()->Grid().ChosenAlbums(), (std::vector<std::int32_t>{1, 3}));
     shows(QStringLiteral("已选2/4"), Qt::PartiallyChecked);
   }
+  EXPECT_EQ(marks(), ".x.x");  // back in the list
+
+  // Sorted by name, the marks go with their rows.
+  Grid()->SortByColumn(1);  // 一 二 三 四 by code units: 一 三 二 四
+  EXPECT_EQ(marks(), "..xx");
 
   selectAll->click();  // from partly chosen: every album
   shows(QStringLiteral("已选4/4"), Qt::Checked);
+  EXPECT_EQ(marks(), "xxxx");
   selectAll->click();
   shows(QStringLiteral("已选0/4"), Qt::Unchecked);
+  EXPECT_EQ(marks(), "....");
 }
 
 TEST_F(AlbumGridTest, SevenAlbumsInPreviewMakeTwoRowsWithThumbnailsFromTheirCovers) {
