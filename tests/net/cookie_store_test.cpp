@@ -77,7 +77,8 @@ TEST_F(CookieStoreTest, PersistsPrivatelyAndLoadsInTheNextRun) {
 TEST_F(CookieStoreTest, FileIsWrittenOnlyWhenItWouldChange) {
   const fs::path file = dir / "cookies.txt";
   server.Route("/lb7", HttpReply(200, "OK", "p", "Set-Cookie: lb=node7; Path=/; Max-Age=3600\r\n"));
-  server.Route("/lb8", HttpReply(200, "OK", "p", "Set-Cookie: lb=node8; Path=/; Max-Age=3600\r\n"));
+  // A fixed end, so that the file written again below holds the same line whatever second it is.
+  server.Route("/lb8", HttpReply(200, "OK", "p", "Set-Cookie: lb=node8; Path=/; Expires=Wed, 01 Jan 2031 00:00:00 GMT\r\n"));
   // Every write makes a new file: one dated in the past shows that none was made since.
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
   auto untouched = [&] { return fs::last_write_time(file) == past; };
