@@ -2,7 +2,7 @@
 # Installs what is needed, builds, and runs every test: a normal build, then every test again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread tests (worker pool,
 # download job, the session's commands, velkado-cli, the connection pool, the window and its
-# threads, the browser's page reads) under ThreadSanitizer. After the normal build the Debian
+# threads, the login browser and its page reads) under ThreadSanitizer. After the normal build the Debian
 # package is made from it and checked unpacked (it is never installed here).
 # VELKADO_QUICK=1 skips the sanitizer builds (for quick local loops).
 set -euo pipefail

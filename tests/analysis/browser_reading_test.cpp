@@ -235,9 +235,10 @@ TEST_F(BrowserReadingTest, TheDocumentListsItsAlbumsAndTheDownloadSavesThem) {
 
   RunDownloadJob(context, {save.Folder(), retrieved.albums});
   const std::vector<std::string> asked = Asked();
-  // The description's pictures came from the document: no description document was asked for.
-  for (const std::string& address : asked) EXPECT_EQ(address.find("desc"), std::string::npos) << address;
+  // The description's pictures and the video's address came from the document: neither a
+  // description document nor a play address was asked for.
   for (const std::string& address : asked) {
+    EXPECT_EQ(address.find("desc"), std::string::npos) << address;
     EXPECT_EQ(address.find("getPlayUrl"), std::string::npos) << address;
     EXPECT_EQ(address.find("video_v3"), std::string::npos) << address;
   }

@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 using namespace ui;
 using namespace std::chrono_literals;
 
-constexpr char kHtml[] = "Content-Type: text/html; charset=utf-8\r\n";
 constexpr const char* kTitle = kScriptShopTitle;
 constexpr const char* kLogin = kScriptShopLogin;
 
@@ -48,7 +47,7 @@ class BrowserReadingWindowTest : public ::testing::Test {
     harness.Start();
     // The login the browser holds; JD gives its real page only to a logged-in browser's navigation.
     ASSERT_TRUE(harness.App().Cookies().AddCookie(".jd.com\tTRUE\t/\tFALSE\t4102444800\tthor\tlogged-in"));
-    server.Route(kLogin, HttpReply(200, "OK", "<html><title>京东-欢迎登录</title></html>", kHtml));
+    server.Route(kLogin, HttpReply(200, "OK", "<html><title>京东-欢迎登录</title></html>", kHtmlHeader));
   }
 
   void Choose(BrowserReading reading) {
@@ -127,7 +126,7 @@ TEST_F(BrowserReadingWindowTest, TheBrowserReadsWhatTheProgramIsWalledFromAndSav
 TEST_F(BrowserReadingWindowTest, ABrowserReadThatLandsOnAVerificationOpensTheDialogThere) {
   constexpr char kRisk[] =
       "http://cfe.m.jd.com/privatedomain/risk_handler/03101900/?returnurl=http%3A%2F%2Fitem.jd.com%2F100200302.html";
-  server.Route(kRisk, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html"), kHtml));
+  server.Route(kRisk, HttpReply(200, "OK", ReadFile(fs::path(VELKADO_FIXTURES_DIR) / "jd_wall_verification.html"), kHtmlHeader));
   // The browser is sent to the verification; the program finds no page at all.
   server.RouteHandler("http://item.jd.com/100200302.html", [&](const ReceivedRequest& request) {
     return request.Header("Upgrade-Insecure-Requests") == "1" ? Redirect(302, kRisk) : HttpReply(404, "Not Found", "");
@@ -154,7 +153,7 @@ TEST_F(BrowserReadingWindowTest, StoppingTheRunEndsABrowserReadAtOnce) {
   const auto byBrowser = [](const ReceivedRequest& r) { return r.Header("Upgrade-Insecure-Requests") == "1"; };
   server.RouteHandler(kSlow, [&](const ReceivedRequest& request) {
     if (!byBrowser(request)) return HttpReply(404, "Not Found", "");
-    ScriptedReply slow = HttpReply(200, "OK", "<html><title>慢</title></html>", kHtml);
+    ScriptedReply slow = HttpReply(200, "OK", "<html><title>慢</title></html>", kHtmlHeader);
     slow.delayBeforeMs = 60'000;
     return slow;
   });
@@ -190,8 +189,8 @@ TEST_F(BrowserReadingWindowTest, AShopListIsReadInTheBrowserAndItsProductsBecome
   constexpr char kFirst[] = "http://mall.jd.com/view_search-77-0-5-1-24-1.html";
   const std::string second = R"html(<html><body><div data-sku="1003"><a href="//item.jd.com/1003.html"></a></div>
 <a href="//item.jd.com/1002.html">again</a><a class="pn-next disabled">下一页</a></body></html>)html";
-  server.Route(kFirst, HttpReply(200, "OK", kScriptDrawnShopList, kHtml));
-  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtml));
+  server.Route(kFirst, HttpReply(200, "OK", kScriptDrawnShopList, kHtmlHeader));
+  server.Route("http://mall.jd.com/view_search-77-0-5-1-24-2.html", HttpReply(200, "OK", second, kHtmlHeader));
   Choose(BrowserReading::Auto);
 
   EXPECT_EQ(Retrieve(kFirst, harness.Home() / "shop", QStringLiteral("共3个商品")), QStringLiteral("共3个商品：成功0个，失败3个"));
